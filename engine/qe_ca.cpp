@@ -1,0 +1,3 @@
+#include "engine/qe_ca.h"
+
+pictabletype* pictable = nullptr;

@@ -1,0 +1,3 @@
+#include "engine/qe_vl.h"
+
+Screen_s screen;

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "engine/qe_ca.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+TEST(Quit, BeforeGraphicsPrintsAndExitsOne)
+{
+    pictable = nullptr;
+    auto ev = testenv::ExpectQuit([] { Quit("Can't open %s!", "vswap.qvd"); });
+    EXPECT_EQ(ev.message, "Can't open vswap.qvd!");
+    EXPECT_EQ(ev.exitCode, 1);
+    EXPECT_EQ(ev.pauseMs, 800u);
+    EXPECT_FALSE(ev.configWritten);
+}
+
+TEST(Quit, AfterGraphicsEmptyMessageWritesConfig)
+{
+    pictabletype table[1] = {};
+    pictable = table;
+    auto quiet = testenv::ExpectQuit([] { Quit(nullptr); });
+    auto loud = testenv::ExpectQuit([] { Quit("MoveObj: bad dir!"); });
+    pictable = nullptr;
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.configWritten);
+    EXPECT_EQ(quiet.pauseMs, 0u);
+    EXPECT_EQ(loud.exitCode, 1);
+    EXPECT_FALSE(loud.configWritten);
+    EXPECT_EQ(loud.pauseMs, 1600u);
+}
+
+TEST(Quit, LongMessageIsCutToTheBuffer)
+{
+    std::string longText(400, 'x');
+    auto ev = testenv::ExpectQuit([&] { Quit("%s", longText.c_str()); });
+    EXPECT_EQ(ev.message.size(), 255u);
+}
+
+TEST(Quit, AssertionNamesConditionFileAndLine)
+{
+    auto ev = testenv::ExpectQuit([] { VX_ASSERT(1 + 1 == 3); });
+    EXPECT_NE(ev.message.find("1 + 1 == 3"), std::string::npos);
+    EXPECT_NE(ev.message.find("quit_test.cpp"), std::string::npos);
+}
+
+} // namespace

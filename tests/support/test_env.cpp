@@ -1,0 +1,45 @@
+#include "tests/support/test_env.h"
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace testenv {
+namespace {
+vclock::ManualSource clock;
+} // namespace
+
+void Environment::SetUp()
+{
+    vclock::SetSource(&clock);
+    quitseam::SetHandler(quitseam::ThrowingHandler);
+}
+
+void Environment::TearDown()
+{
+    quitseam::SetHandler(nullptr);
+    vclock::SetSource(nullptr);
+}
+
+vclock::ManualSource& Clock() { return clock; }
+
+std::string DataPath(const std::string& name) { return std::string(VANTOR_TEST_DATA_DIR) + "/" + name; }
+
+RunResult RunVantor(const std::string& args, const std::string& workdir)
+{
+    std::string cmd = "cd '" + workdir + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+                      std::string(VANTOR_BINARY) + "' " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> chunk;
+    size_t n;
+    while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+        result.output.append(chunk.data(), n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+} // namespace testenv

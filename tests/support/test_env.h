@@ -1,0 +1,48 @@
+// Seams shared by every test: Quit throws quitseam::QuitCalled, time is a
+// ManualSource, data files come from the sample data set in the build tree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/qe_clock.h"
+#include "engine/tq_quit.h"
+
+namespace testenv {
+
+class Environment : public testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// The clock every test runs on; reset to 0 before each test binary starts.
+vclock::ManualSource& Clock();
+
+// Path of a file of the sample data set.
+std::string DataPath(const std::string& name);
+
+// Runs `body`, expects it to Quit, and returns what Quit would have done.
+template <typename F>
+quitseam::QuitEvent ExpectQuit(F&& body)
+{
+    try {
+        body();
+    } catch (const quitseam::QuitCalled& q) {
+        return q.event;
+    }
+    ADD_FAILURE() << "expected a Quit";
+    return {};
+}
+
+// Result of running the game binary in a subprocess.
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+// Runs the vantor binary with `args` (already shell-quoted) in `workdir`,
+// under the dummy drivers.
+RunResult RunVantor(const std::string& args, const std::string& workdir);
+
+} // namespace testenv
