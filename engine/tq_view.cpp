@@ -92,7 +92,7 @@ void SetViewRect(unsigned width, unsigned height)
 void BuildTables()
 {
     for (int i = 0; i < FINEANGLES / 8; i++) {
-        double t = std::tan((i + 0.5) / static_cast<double>(RADTOINT));
+        double t = std::tan((i + 0.5) / 572.9578);
         finetangent[i] = static_cast<int32_t>(t * 65536);
         finetangent[FINEANGLES / 4 - 1 - i] = static_cast<int32_t>(65536 / t);
     }
