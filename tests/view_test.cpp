@@ -66,7 +66,10 @@ TEST_P(ViewSize, RectangleAndProjectionAt640x400)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ViewSize,
                          testing::Values(SizeCase{19, 608, 304, 16, 8}, SizeCase{20, 640, 320, 0, 0},
-                                         SizeCase{21, 640, 400, 0, 0}, SizeCase{4, 128, 64, 256, 128}));
+                                         SizeCase{21, 640, 400, 0, 0}, SizeCase{4, 128, 64, 256, 128}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                             return "size" + std::to_string(info.param.size);
+                         });
 
 TEST(ViewRect, OddSizesRoundDownAndStayOnTheScreen)
 {

@@ -9,6 +9,7 @@
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
+#include "render/tq_vbuf.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -81,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, VideoMode,
                                          ModeCase{640, 400, 8, 2}, ModeCase{640, 400, 32, 2},
                                          ModeCase{960, 600, 8, 3}, ModeCase{960, 600, 32, 3},
                                          ModeCase{517, 333, 8, 1}, ModeCase{517, 333, 32, 1},
-                                         ModeCase{1920, 1080, 8, 5}, ModeCase{1024, 768, 32, 3}));
+                                         ModeCase{1920, 1080, 8, 5}, ModeCase{1024, 768, 32, 3}),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "x" +
+                                    std::to_string(info.param.bits);
+                         });
 
 TEST(VideoDraw, BarsLinesAndPointsLandOnTheirPixels)
 {
@@ -148,6 +153,22 @@ TEST(VideoDraw, DrawingOutsideTheScreenIsRefused)
     }
     EXPECT_EQ(CountColor(0), 640 * 400);
     SDL_FreeSurface(latch);
+}
+
+TEST(VideoDraw, ViewBufferLocksOffsetsAndForgetsOnUnlock)
+{
+    OpenScreen(320, 200, 8);
+    VBuf_t buf = VBufLockSurface();
+    ASSERT_EQ(buf.start, static_cast<byte*>(screen.swsurf->pixels));
+    EXPECT_EQ(buf.pix, buf.start);
+    EXPECT_EQ(buf.pitch, screen.swsurf->pitch);
+    VBuf_t at = VBufOffset(buf, 2 * buf.pitch + 3);
+    EXPECT_EQ(at.start, buf.start);
+    VBufWritePix2D(at, 1, 42);
+    buf = VBufUnlockSurface();
+    EXPECT_EQ(buf.start, nullptr);
+    EXPECT_EQ(buf.pix, nullptr);
+    EXPECT_EQ(Pixel(4, 2), 42);
 }
 
 // An 8 by 2 planar picture whose byte k has the value k.
