@@ -122,6 +122,12 @@ SDLKey FoldKey(SDLKey key, SDLMod mod)
     return key;
 }
 
+// Key bindings come from the configuration file: a code past the table reads as up.
+bool KeyHeld(int key)
+{
+    return key >= 0 && key < NumCodes && Keyboard[key];
+}
+
 void SetKey(SDLKey key, boolean down)
 {
     if (key >= 0 && key < NumCodes)
@@ -244,34 +250,34 @@ void IN_ReadControl(int, CursorInfo* info)
 {
     IN_ProcessEvents();
     int mx = 0, my = 0;
-    if (Keyboard[KbdDefs.upleft]) {
+    if (KeyHeld(KbdDefs.upleft)) {
         mx = -1;
         my = -1;
-    } else if (Keyboard[KbdDefs.upright]) {
+    } else if (KeyHeld(KbdDefs.upright)) {
         mx = 1;
         my = -1;
-    } else if (Keyboard[KbdDefs.downleft]) {
+    } else if (KeyHeld(KbdDefs.downleft)) {
         mx = -1;
         my = 1;
-    } else if (Keyboard[KbdDefs.downright]) {
+    } else if (KeyHeld(KbdDefs.downright)) {
         mx = 1;
         my = 1;
     }
-    if (Keyboard[KbdDefs.up])
+    if (KeyHeld(KbdDefs.up))
         my = -1;
-    else if (Keyboard[KbdDefs.down])
+    else if (KeyHeld(KbdDefs.down))
         my = 1;
-    if (Keyboard[KbdDefs.left])
+    if (KeyHeld(KbdDefs.left))
         mx = -1;
-    else if (Keyboard[KbdDefs.right])
+    else if (KeyHeld(KbdDefs.right))
         mx = 1;
 
     info->x = static_cast<short>(mx * 127);
     info->y = static_cast<short>(my * 127);
     info->xaxis = static_cast<short>(mx);
     info->yaxis = static_cast<short>(my);
-    info->button0 = Keyboard[KbdDefs.button0];
-    info->button1 = Keyboard[KbdDefs.button1];
+    info->button0 = KeyHeld(KbdDefs.button0);
+    info->button1 = KeyHeld(KbdDefs.button1);
     info->button2 = false;
     info->button3 = false;
     info->dir = DirTable[(my + 1) * 3 + (mx + 1)];

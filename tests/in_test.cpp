@@ -293,6 +293,15 @@ TEST_F(Input, ReadControlFromTheKeyboard)
     EXPECT_FALSE(info.button2);
     EXPECT_FALSE(info.button3);
     IN_ClearKeysDown();
+
+    // A binding past the key table (a damaged configuration) reads as up.
+    const KeyboardDef saved = KbdDefs;
+    KbdDefs.up = static_cast<SDLKey>(5000);
+    KbdDefs.button0 = static_cast<SDLKey>(-3);
+    IN_ReadControl(0, &info);
+    EXPECT_EQ(info.y, 0);
+    EXPECT_FALSE(info.button0);
+    KbdDefs = saved;
 }
 
 TEST_F(Input, JoystickAxesHatAndButtons)
