@@ -38,8 +38,9 @@ constexpr int NumCodes = 323;  // key symbols of the media layer
 enum Direction { dir_North, dir_NorthEast, dir_East, dir_SouthEast, dir_South, dir_SouthWest, dir_West,
                  dir_NorthWest, dir_None };
 
+// Key symbols as plain ints: the configuration file stores them as numbers.
 struct KeyboardDef {
-    SDLKey button0, button1, upleft, up, upright, left, right, downleft, down, downright;
+    int button0, button1, upleft, up, upright, left, right, downleft, down, downright;
 };
 
 struct CursorInfo {

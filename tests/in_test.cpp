@@ -296,8 +296,8 @@ TEST_F(Input, ReadControlFromTheKeyboard)
 
     // A binding past the key table (a damaged configuration) reads as up.
     const KeyboardDef saved = KbdDefs;
-    KbdDefs.up = static_cast<SDLKey>(5000);
-    KbdDefs.button0 = static_cast<SDLKey>(-3);
+    KbdDefs.up = 5000;
+    KbdDefs.button0 = -3;
     IN_ReadControl(0, &info);
     EXPECT_EQ(info.y, 0);
     EXPECT_FALSE(info.button0);
