@@ -230,9 +230,10 @@ void IN_ProcessEvents()
 
 void IN_WaitAndProcessEvents()
 {
+    // Polls rather than SDL_WaitEvent, so the wait runs on the game's clock.
     SDL_Event event;
-    if (!SDL_WaitEvent(&event))
-        return;
+    while (!SDL_PollEvent(&event))
+        Clock_Delay(5);
     do {
         processEvent(event);
     } while (SDL_PollEvent(&event));

@@ -407,6 +407,16 @@ TEST_F(Input, UserInputWaitsItsTicsOrTheFirstPress)
     dev.mouseRight = {start + 30, start + 40};
     EXPECT_TRUE(IN_UserInput(70));
     EXPECT_LT(Now() - start, 50u);
+
+    // IN_Ack waits for the press and its release.
+    start = Now();
+    dev.mouseLeft = {start + 20, start + 60};
+    IN_Ack();
+    EXPECT_GE(Now() - start, 60u);
+
+    PushKey(SDLK_z, KMOD_NONE, true);
+    IN_WaitAndProcessEvents();
+    EXPECT_TRUE(Keyboard[SDLK_z]);
 }
 
 TEST_F(Input, DebugInputReturnsNewKeysAndRepeatsHeldOnes)
