@@ -16,3 +16,12 @@ struct Screen_s {
 };
 
 extern Screen_s screen;
+
+// Opens the window or screen; called once, by the sign-on screen.
+void VL_SetVGAPlaneMode();
+void VL_Shutdown();
+void VL_FadeOutPrepare();
+// Fades palette entries start..end to the 6-bit colour (red, green, blue).
+void VL_FadeOut(int start, int end, int red, int green, int blue, int steps);
+// Fades palette entries start..end from the current palette to `palette`.
+void VL_FadeIn(int start, int end, SDL_Color* palette, int steps);
