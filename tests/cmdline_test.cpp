@@ -68,6 +68,15 @@ std::optional<quitseam::QuitEvent> Parse(std::vector<std::string> words)
     return std::nullopt;
 }
 
+// The words of a case for failure messages, long ones cut short.
+std::string Describe(const std::vector<std::string>& words)
+{
+    std::string line;
+    for (const auto& w : words)
+        line += w.substr(0, 20) + " ";
+    return line;
+}
+
 TEST(CommandLine, UsageTextIsExact)
 {
     EXPECT_EQ(UsageText(), expectedUsage);
@@ -159,10 +168,7 @@ TEST(CommandLine, AcceptedOptionsStoreTheirSettings)
          }},
     };
     for (const auto& c : cases) {
-        std::string line;
-        for (const auto& w : c.words)
-            line += w.substr(0, 20) + " ";
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(Describe(c.words));
         auto quit = Parse(c.words);
         EXPECT_FALSE(quit) << quit->message;
         c.check();
@@ -225,10 +231,7 @@ TEST(CommandLine, RefusedOptionsPrintTheirTextsInOrderThenTheUsage)
          "Extravbls must be positive!\n"},
     };
     for (const auto& c : cases) {
-        std::string line;
-        for (const auto& w : c.words)
-            line += w.substr(0, 20) + " ";
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(Describe(c.words));
         auto quit = Parse(c.words);
         ASSERT_TRUE(quit);
         EXPECT_EQ(quit->message, c.errors + "\n" + expectedUsage);
