@@ -1,0 +1,7 @@
+// Sound manager: mixer, digitised sounds, AdLib effects and music.
+#pragma once
+
+void SD_Startup();
+void SD_Shutdown();
+// Fills the digitised-sound tables and prepares every sample.
+void InitDigiMap();
