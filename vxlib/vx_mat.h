@@ -194,9 +194,9 @@ inline Point<double, N> mat_xform(const Mat<double, N>& m, const Point<double, N
 inline Mat3f mat_rotate_columns(const Mat3f& a, int k)
 {
     VX_ASSERT(((a.cols)) > 0);
-    while (k < 0)
+    k %= a.cols;  // the same as adding cols until k is not negative, without the loop
+    if (k < 0)
         k += a.cols;
-    k %= a.cols;
     Mat3f r = a;
     for (int i = 0; i < a.rows; ++i)
         for (int j = 0; j < a.cols; ++j)
