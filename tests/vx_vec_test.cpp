@@ -112,6 +112,7 @@ TEST(VecCompare, EqualityAndSelection)
     double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(vec2f(nan, 1) == vec2f(nan, 1));  // a NaN difference does not count
     EXPECT_TRUE(vec2i(1, 2) != vec2i(1, 3));
+    EXPECT_TRUE(vec_equal(vec2i(1, 2), vec2i(2, 2), 1));
 
     EXPECT_EQ(vec_maxind(vec2i(7, 7)), 0);
     EXPECT_EQ(vec_maxind(vec2i(6, 7)), 1);
@@ -189,7 +190,8 @@ TEST(VecScalar, ClipAndRanges)
 {
     EXPECT_EQ(clip(5, 10, 0), 10);  // lower wins when the bounds cross
     EXPECT_EQ(clip(5, 0, 10), 5);
-    EXPECT_EQ(clip(-1.5, 0.0, 1.0), 0.0);
+    EXPECT_EQ(clip(-1.5, 0, 1), 0.0);
+    EXPECT_EQ(clip(0.25, 0, 1), 0.25);
     EXPECT_TRUE(inrange(0, 0, 0));
     EXPECT_FALSE(inrange(11, 0, 10));
     EXPECT_TRUE(indelta(-3, 3));

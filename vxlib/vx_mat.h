@@ -235,14 +235,13 @@ inline void DegreesCosSin(double angle, double& c, double& s)
     }
 }
 
-} // namespace detail
-
-// Counter-clockwise in the x-y plane.
-inline Mat2f mat2f_rot(double angle)
+// The identity with the x-y block turned counter-clockwise: rows (c, -s), (s, c).
+template <int N>
+inline Mat<double, N> RotationXY(double angle)
 {
     double c, s;
-    detail::DegreesCosSin(angle, c, s);
-    Mat2f m;
+    DegreesCosSin(angle, c, s);
+    Mat<double, N> m = mat_ident<N>(N, N);
     m.at(0, 0) = c;
     m.at(0, 1) = -s;
     m.at(1, 0) = s;
@@ -250,20 +249,18 @@ inline Mat2f mat2f_rot(double angle)
     return m;
 }
 
+} // namespace detail
+
+// Counter-clockwise in the x-y plane.
+inline Mat2f mat2f_rot(double angle) { return detail::RotationXY<2>(angle); }
+
 // Right-handed rotation about coordinate axis 0, 1 or 2 (x, y, z): counter-
 // clockwise seen from the positive end of the axis. N = 3 or 4 (the 3x3
 // rotation in the upper-left block of the identity).
 template <int N = 4>
 inline Mat<double, N> mat_rot(double angle, int axis)
 {
-    double c, s;
-    detail::DegreesCosSin(angle, c, s);
-    Mat3f r;
-    r.at(0, 0) = c;
-    r.at(0, 1) = -s;
-    r.at(1, 0) = s;
-    r.at(1, 1) = c;
-    r.at(2, 2) = 1;
+    Mat3f r = detail::RotationXY<3>(angle);  // about z
     Mat3f shift = mat_shift(axis);
     Mat3f m3 = mat_mult(mat_mult(mat_xpose(shift), r), shift);
     if constexpr (N == 3) {

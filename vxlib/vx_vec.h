@@ -5,6 +5,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/tq_quit.h"
 
@@ -366,7 +367,7 @@ inline double lerp(double a, double b, double t) { return (1 - t) * a + t * b; }
 
 // NOTE: a NaN difference fails both tests, so it does not count as different.
 template <typename T, int N>
-inline bool vec_equal(const Point<T, N>& a, const Point<T, N>& b, T eps = 0)
+inline bool vec_equal(const Point<T, N>& a, const Point<T, N>& b, std::type_identity_t<T> eps = 0)
 {
     for (int i = 0; i < N; ++i) {
         T d = b.v[i] - a.v[i];
@@ -493,12 +494,19 @@ inline double vec_angle(const Point4f& p)
 
 // ---- scalar range helpers ----
 
+// The value decides the type, so clip(x, 0, 1) works on a double x.
 // When lower > upper the result is lower.
 template <typename T>
-inline T clip(T n, T lower, T upper) { return std::max(lower, std::min(n, upper)); }
+inline T clip(T n, std::type_identity_t<T> lower, std::type_identity_t<T> upper)
+{
+    return std::max(lower, std::min(n, upper));
+}
 template <typename T>
-inline bool inrange(T n, T lower, T upper) { return clip(n, lower, upper) == n; }
+inline bool inrange(T n, std::type_identity_t<T> lower, std::type_identity_t<T> upper)
+{
+    return clip(n, lower, upper) == n;
+}
 template <typename T>
-inline bool indelta(T n, T delta) { return inrange(n, -delta, delta); }
+inline bool indelta(T n, std::type_identity_t<T> delta) { return inrange(n, -delta, delta); }
 
 } // namespace vxlib
