@@ -3,7 +3,10 @@
 // along p[1], a plane passes through p[0] with normal p[1] (pointing out of a
 // box for its faces). Face 2*axis is the minimum face of that axis, 2*axis + 1
 // the maximum face. Header functions: every unit shares the one definition.
+// Nothing allocates.
 #pragma once
+
+#include <algorithm>
 
 #include "engine/tq_quit.h"
 #include "vxlib/vx_vec.h"

@@ -1,5 +1,5 @@
 // 16.16 fixed-point arithmetic shared by play, lighting and the rasteriser.
-// Header functions: every unit shares the one definition here.
+// Header functions: every unit shares the one definition here. Nothing allocates.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Small square matrices and Xform, a transform carried with its inverse.
 // Points are column vectors; a 4x4 matrix holds its translation in the last
 // column. Header functions: every unit shares the one definition here.
+// Nothing allocates: matrices and Xforms are plain values.
 #pragma once
 
 #include <cmath>
