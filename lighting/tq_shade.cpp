@@ -64,12 +64,10 @@ void ShadeNearest::init(const ShadeColorMap& map, unsigned char** pmpagearr, int
 
 unsigned char ShadeNearest::apply(unsigned char shade, unsigned short tex)
 {
-    if (!initialised())
-        return shade;
     const size_t slot = tex >= 256 ? 0 : size_t(tex) + 1;
-    if (slot >= tables.size() || !present[slot])
-        return tables[0][shade];
-    return tables[slot][shade];
+    if (slot < present.size() && present[slot])
+        return tables[slot][shade];
+    return initialised() ? tables[0][shade] : shade;
 }
 
 } // namespace lighting

@@ -24,7 +24,7 @@ public:
                                const std::vector<unsigned char>& cols);
 
     // Shade remapped for texture tex; 256 and above, or a texture without a
-    // table, use the generic table. Before init the shade is returned as is.
+    // table, use the generic table; with no table at all the shade is returned as is.
     static unsigned char apply(unsigned char shade, unsigned short tex);
 
     static bool initialised() { return !present.empty() && present[0]; }
