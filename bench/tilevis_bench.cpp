@@ -1,76 +1,110 @@
-// Time per frame of the renderer's visible-tile sweep from fixed viewpoints.
+// Time per frame of the renderer's visible-tile sweep from fixed viewpoints
+// on the larger sample map (map 1 of the sample data set).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "engine/qe_ca.h"
 #include "lighting/lt_tilevis.h"
 #include "lighting/lt_world.h"
 
 namespace {
 
 struct Level {
-    uint8_t tilemap[4096] = {};
+    bool loaded = false;
+    uint8_t tilemap[4096] = {};      // 64 x + y, as the play code keeps it
     uint8_t allowvismap[4096] = {};
+    std::vector<vxlib::Point2f> views;
 };
 
-// Rooms of 7x7 joined by doorways on a 8-tile grid, with pillars: many
-// walls near the eye, long views down the rows of doorways.
-Level RoomGrid()
+bool OpenTile(const Level& l, int x, int y)
 {
-    Level l;
-    for (int x = 0; x < 64; x++)
-        for (int y = 0; y < 64; y++) {
-            const bool wall = x % 8 == 0 || y % 8 == 0 || x == 63 || y == 63;
-            const bool door = (x % 8 == 0 && y % 8 == 4) || (y % 8 == 0 && x % 8 == 4);
-            const bool pillar = x % 8 == 2 && y % 8 == 6;
-            l.tilemap[64 * x + y] = (wall && !door) || pillar ? 1 : 0;
-        }
+    return x >= 0 && x < 64 && y >= 0 && y < 64 && l.tilemap[64 * x + y] == 0;
+}
+
+const Level& Depot()
+{
+    static Level l = [] {
+        Level l;
+        char old[4096];
+        if (!getcwd(old, sizeof old) || chdir(VANTOR_DATA_DIR) != 0)
+            return l;
+        CA_Startup();
+        CA_CacheMap(1);
+        // Wall codes are solid; doors and floors are open, as in play.
+        for (int x = 0; x < 64; x++)
+            for (int y = 0; y < 64; y++) {
+                const word code = mapsegs[0][y * 64 + x];
+                l.tilemap[64 * x + y] = code >= 1 && code <= 89 ? uint8_t(code) : 0;
+            }
+        CA_Shutdown();
+        if (chdir(old) != 0)
+            return l;
+        // Fixed anchors spread over the map, each moved to the nearest open
+        // tile in reading order of a growing square.
+        const int anchors[][2] = {{5, 5}, {20, 5}, {33, 10}, {40, 4}, {4, 14}, {22, 17}, {38, 12}, {30, 16}};
+        for (const auto& a : anchors)
+            for (int r = 0; r < 64; r++) {
+                bool found = false;
+                for (int dy = -r; dy <= r && !found; dy++)
+                    for (int dx = -r; dx <= r && !found; dx++)
+                        if (OpenTile(l, a[0] + dx, a[1] + dy)) {
+                            l.views.push_back(vxlib::vec2f(a[0] + dx + 0.5, a[1] + dy + 0.5));
+                            found = true;
+                        }
+                if (found)
+                    break;
+            }
+        l.loaded = !l.views.empty();
+        return l;
+    }();
     return l;
 }
 
-struct View {
-    double x, y, angle;
-};
-
-const View kViews[] = {
-    {4.5, 4.5, 0},     {4.5, 4.5, 315},  {20.5, 36.5, 90}, {36.5, 12.5, 180},
-    {60.5, 60.5, 135}, {12.5, 4.5, 270}, {44.5, 28.5, 45}, {28.5, 52.5, 0},
-};
-
-void BM_ViewSweep(benchmark::State& state)
+template <bool View>
+void Sweep(benchmark::State& state)
 {
-    static Level level = RoomGrid();
+    const Level& level = Depot();
+    if (!level.loaded) {
+        state.SkipWithError("sample map 1 not found in " VANTOR_DATA_DIR);
+        return;
+    }
     lighting::TileTracer tracer;
     tracer.setMapData(nullptr, level.tilemap, nullptr, level.allowvismap);
     auto tiles = std::make_unique<lighting::TilePosSet>();
-    const View& v = kViews[state.range(0)];
+    const double angles[] = {0, 45, 90, 135, 180, 225, 270, 315};
+    // One frame: every viewpoint once, each with its own heading.
+    int listed = 0;
     for (auto _ : state) {
-        tiles->reset();
-        tracer.vis(vxlib::vec2f(v.x, v.y), v.angle, 90, *tiles);
-        benchmark::DoNotOptimize(tiles->count());
+        listed = 0;
+        for (size_t i = 0; i < level.views.size(); i++) {
+            tiles->reset();
+            if (View)
+                tracer.vis(level.views[i], angles[i % 8], 90, *tiles);
+            else
+                tracer.vis(level.views[i], *tiles);
+            listed += tiles->count();
+        }
+        benchmark::DoNotOptimize(listed);
     }
-    state.counters["tiles"] = tiles->count();
+    state.counters["views"] = double(level.views.size());
+    state.counters["tiles/view"] = double(listed) / double(level.views.size());
+    state.counters["per_view"] = benchmark::Counter(double(level.views.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ViewSweep)->DenseRange(0, int(std::size(kViews)) - 1);
 
-void BM_FullSweep(benchmark::State& state)
-{
-    static Level level = RoomGrid();
-    lighting::TileTracer tracer;
-    tracer.setMapData(nullptr, level.tilemap, nullptr, level.allowvismap);
-    auto tiles = std::make_unique<lighting::TilePosSet>();
-    const View& v = kViews[state.range(0)];
-    for (auto _ : state) {
-        tiles->reset();
-        tracer.vis(vxlib::vec2f(v.x, v.y), *tiles);
-        benchmark::DoNotOptimize(tiles->count());
-    }
-    state.counters["tiles"] = tiles->count();
-}
-BENCHMARK(BM_FullSweep)->DenseRange(0, int(std::size(kViews)) - 1);
+// The renderer's sweep: the player's view wedge of 90 degrees.
+void BM_ViewSweep(benchmark::State& state) { Sweep<true>(state); }
+BENCHMARK(BM_ViewSweep);
+
+// The full-circle sweep (the flown drone's view).
+void BM_FullSweep(benchmark::State& state) { Sweep<false>(state); }
+BENCHMARK(BM_FullSweep);
 
 } // namespace
 
