@@ -275,6 +275,9 @@ bool File::getShade(const LuxelPos& luxelPos, unsigned char& shade)
 {
     if (luxelPos.fileOffset == 0 || !df)
         return false;
+    const int res = 1 << luxelPos.lodResLog2;
+    if (luxelPos.u < 0 || luxelPos.v < 0 || luxelPos.u >= res || luxelPos.v >= res)
+        return false;
     const uint64_t at = uint64_t(luxelPos.fileOffset) + 4 +
                         (uint64_t(uint32_t(luxelPos.u)) << luxelPos.lodResLog2) + uint32_t(luxelPos.v);
     if (at >= df->rf.cache.size())

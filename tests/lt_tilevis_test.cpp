@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -324,4 +325,76 @@ TEST(TileVis, TilePosSetKeepsToItsSlots)
     s->reset();
     EXPECT_EQ(s->count(), 0);
     EXPECT_FALSE(s->has(P(5, 5)));
+}
+
+namespace {
+
+// Whether the segment from a to b keeps clear of solid tiles by a margin.
+bool ClearRay(const TileTracer& t, vxlib::Point2f a, vxlib::Point2f b, double margin)
+{
+    const double len = std::sqrt(vxlib::vec_length_sq(b - a));
+    const int steps = int(len / 0.02) + 1;
+    for (int i = 0; i <= steps; i++) {
+        const vxlib::Point2f p = vxlib::vec_lerp(a, b, double(i) / steps);
+        for (int k = 0; k < 4; k++) {
+            const double x = p.v[0] + (k & 1 ? margin : -margin), y = p.v[1] + (k & 2 ? margin : -margin);
+            const auto tile = P(int(std::floor(x)), int(std::floor(y)));
+            if (!lighting::tilePosInMap(tile) || t.tileIsSolid(tile))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(TileVis, SweepListsEveryTileInClearSight)
+{
+    // Scattered pillars on a seeded map; a tile whose centre can be reached
+    // by a ray that keeps clear of every wall must be listed.
+    std::vector<std::string> rows = openMap();
+    uint32_t seed = 12345;
+    for (auto& row : rows)
+        for (auto& c : row) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 100 < 12)
+                c = '#';
+        }
+    const struct {
+        vxlib::Point2f st;
+        double viewAngle;
+    } starts[] = {{vec2f(32.5, 32.5), 45}, {vec2f(10.25, 50.75), 10}, {vec2f(60.5, 3.5), 225}, {vec2f(20.5, 20.5), 300}};
+    int checkedView = 0;
+    for (const auto& [st, viewAngle] : starts) {
+        rows[int(st.v[1])][int(st.v[0])] = 'o';
+        TextMap m(rows);
+        TileTracer t;
+        m.attach(t);
+        auto s = newSet();
+        t.vis(st, *s);
+        // The view sweep: tiles well inside the wedge.
+        auto view = newSet();
+        t.vis(st, viewAngle, 90, *view);
+        const auto start = vxlib::vec_int(st);
+        int checked = 0;
+        for (int x = 0; x < 64; x++)
+            for (int y = 0; y < 64; y++) {
+                if (t.tileIsSolid(P(x, y)) || manhattan(P(x, y), start) > 63)
+                    continue;
+                const auto centre = vec2f(x + 0.5, y + 0.5);
+                if (!ClearRay(t, st, centre, 0.02))
+                    continue;
+                checked++;
+                EXPECT_TRUE(s->has(P(x, y))) << "from " << st.v[0] << "," << st.v[1] << " tile " << x << "," << y;
+                const auto d = centre - st;
+                const double a = std::atan2(-d.v[1], d.v[0]) * 180 / M_PI;
+                if (std::abs(a - viewAngle) < 35 && vxlib::vec_length_sq(d) > 4) {
+                    checkedView++;
+                    EXPECT_TRUE(view->has(P(x, y))) << "view from " << st.v[0] << "," << st.v[1] << " tile " << x
+                                                    << "," << y;
+                }
+            }
+        EXPECT_GT(checked, 20);
+    }
+    EXPECT_GT(checkedView, 20);
 }
