@@ -365,6 +365,55 @@ TEST(StreamBinary, EnumTravelsAsIntWithoutRangeCheck)
     EXPECT_EQ(static_cast<int>(back), 7);
 }
 
+TEST(StreamGeometry, PointsNeedExactlyTheirItems)
+{
+    Point3f p;
+    ReadText("<p><item>1</item><item>2.5</item><item>-3</item></p>", [&](Stream& s) { s & makenvp("p", p); });
+    EXPECT_EQ(p.v[0], 1);
+    EXPECT_EQ(p.v[1], 2.5);
+    EXPECT_EQ(p.v[2], -3);
+    auto four = testenv::ExpectQuit([&] {
+        ReadText("<p><item>1</item><item>2</item><item>3</item><item>4</item></p>", [&](Stream& s) { s & makenvp("p", p); });
+    });
+    EXPECT_EQ(four.message, "tag mismatch");
+    auto two = testenv::ExpectQuit(
+        [&] { ReadText("<p><item>1</item><item>2</item></p>", [&](Stream& s) { s & makenvp("p", p); }); });
+    EXPECT_EQ(two.message, "unexpected tag");
+
+    PointPair3f pair;
+    pair.p[0] = p;
+    pair.p[1].v[2] = 9;
+    std::string text = Written(StreamFormat::text, nullptr, [&](Stream& s) { s & makenvp("seg", pair); });
+    PointPair3f back;
+    ReadText(text, [&](Stream& s) { s & makenvp("seg", back); });
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(back.p[i].v[j], pair.p[i].v[j]);
+}
+
+TEST(StreamGeometry, TransformTravelsWholeAndUnchecked)
+{
+    Xform x = xform_translate(vec4f(1, 2, 3, 0)) * xform_rot(30, 2);
+    x.invMat.at(0, 1) = 42;  // no longer the inverse: still read as stored
+    RecordingSink sink;
+    std::string bytes = Written(StreamFormat::binary, &sink, [&](Stream& s) { s & makenvp("xform", x); });
+    EXPECT_EQ(bytes.size(), 256u);
+    EXPECT_EQ(sink.calls.size(), 32u);
+    Xform back = xform_rot(90, 0);
+    MemFile f(bytes);
+    Stream in(f.fp, StreamDirection::in, StreamFormat::binary, nullptr);
+    in & back;
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(back.mat.v[i], x.mat.v[i]);
+        EXPECT_EQ(back.invMat.v[i], x.invMat.v[i]);
+    }
+
+    Point<int, 3> ip;
+    ip.v[0] = -7;
+    std::string pointBytes = Written(StreamFormat::binary, nullptr, [&](Stream& s) { s & ip; });
+    EXPECT_EQ(pointBytes.size(), 12u);
+}
+
 TEST(StreamFormats, PermittedSetsAndStartTagWords)
 {
     EXPECT_TRUE(StreamFormat::allPermitted.enabled(StreamFormat::text));

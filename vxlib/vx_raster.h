@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "engine/tq_types.h"
-
-typedef int32_t fixedpt;  // 16.16, the same representation as `fixed`
+#include "vxlib/vx_fixed.h"
 
 namespace vxlib {
 

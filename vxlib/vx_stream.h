@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "vxlib/vx_mat.h"
+#include "vxlib/vx_vec.h"
+
 namespace vxlib {
 
 namespace StreamDirection {
@@ -153,6 +156,13 @@ template <typename K, typename V>
 void serialize(Stream& stream, std::map<K, V>& x);
 template <typename K, typename V>
 void serialize(Stream& stream, std::pair<K, V>& x);
+template <typename T, int N>
+void serialize(Stream& stream, Point<T, N>& x);
+template <typename T, int N>
+void serialize(Stream& stream, PointPair<T, N>& x);
+template <typename T, int N>
+void serialize(Stream& stream, Mat<T, N>& x);
+void serialize(Stream& stream, Xform& x);
 
 template <typename T>
 Stream& operator&(Stream& stream, StreamNvp<T> nvp)
@@ -269,6 +279,36 @@ void serialize(Stream& stream, std::pair<K, V>& x)
 {
     stream & makenvp("first", x.first);
     stream & makenvp("second", x.second);
+}
+
+template <typename T, int N>
+void serialize(Stream& stream, Point<T, N>& x)
+{
+    for (int i = 0; i < N; ++i)
+        stream & makenvp("item", x.v[i]);
+}
+
+template <typename T, int N>
+void serialize(Stream& stream, PointPair<T, N>& x)
+{
+    stream & makenvp("first", x.p[0]);
+    stream & makenvp("second", x.p[1]);
+}
+
+// Row by row.
+template <typename T, int N>
+void serialize(Stream& stream, Mat<T, N>& x)
+{
+    for (int i = 0; i < x.rows; ++i)
+        for (int j = 0; j < x.cols; ++j)
+            stream & makenvp("item", x.at(i, j));
+}
+
+// Both matrices in full: the inverse is neither recomputed nor checked.
+inline void serialize(Stream& stream, Xform& x)
+{
+    stream & makenvp("mat", x.mat);
+    stream & makenvp("invMat", x.invMat);
 }
 
 // An enumeration travels as an int; no range check.
