@@ -107,9 +107,11 @@ inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, 
     }
 }
 
-// A run of pixels with constant steps.
-template <int Mode>
-inline void DrawRun(const Sampler& s, byte* dst, fixedpt* z, int len, int32_t u, int32_t v, int32_t w, int32_t du,
+// A run of pixels with constant steps. NOTE: the sampler is taken by value:
+// pixel stores through byte pointers may alias anything, and a local copy
+// keeps the table pointers in registers.
+template <int Mode, int FixedLen = 0>
+inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, int32_t v, int32_t w, int32_t du,
                     int32_t dv, int32_t dw)
 {
     if constexpr (Mode == 4) {
@@ -134,8 +136,10 @@ inline void DrawRun(const Sampler& s, byte* dst, fixedpt* z, int len, int32_t u,
             i += k;
         }
     } else {
+        if constexpr (FixedLen != 0)
+            len = FixedLen;  // lets the compiler unroll the full runs
         for (int i = 0; i < len; ++i) {
-            Plot<Mode>(s, dst + i, z ? z + i : nullptr, u, v, w);
+            Plot<Mode>(s, dst + i, StepsDepth(Mode) ? z + i : nullptr, u, v, w);
             u = Add(u, du);
             v = Add(v, dv);
             if constexpr (StepsDepth(Mode))
@@ -211,7 +215,10 @@ void TexturedSpan(const Sampler& s, byte* row, fixedpt* zrow, int width, int lx,
             dv = Sub(end.v, cur.v) / len;
             dw = Sub(end.w, cur.w) / len;
         }
-        DrawRun<Mode>(s, dst, z, len, cur.u, cur.v, cur.w, du, dv, dw);
+        if (len == 8)
+            DrawRun<Mode, 8>(s, dst, z, len, cur.u, cur.v, cur.w, du, dv, dw);
+        else
+            DrawRun<Mode>(s, dst, z, len, cur.u, cur.v, cur.w, du, dv, dw);
         cur = end;
         dst += len;
         if (z)
