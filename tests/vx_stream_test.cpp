@@ -354,7 +354,7 @@ TEST(StreamBinary, MapRoundTripInKeyOrderThroughFileCrc)
 
 TEST(StreamBinary, EnumTravelsAsIntWithoutRangeCheck)
 {
-    enum Mode { a, b };
+    enum Mode : int { a, b };
     Mode mode = static_cast<Mode>(7);
     std::string bytes = Written(StreamFormat::binary, nullptr, [&](Stream& s) { serializeEnum(s, mode); });
     EXPECT_EQ(bytes, std::string("\x07\x00\x00\x00", 4));

@@ -242,31 +242,6 @@ void StepEdge(RasterEdge& e)
 
 } // namespace
 
-void Raster::initEdge(RasterEdge* e, int cur, int next) const
-{
-    const RasterVertex& a = vertexs[cur];
-    const RasterVertex& b = vertexs[next];
-    e->vertexs = vertexs;
-    e->count = b.y - a.y;
-    e->xfrac = vxlib_FixedFracFromInt(a.x, b.x - a.x, e->count);
-    float rows = static_cast<float>(e->count);
-    e->uizfrac = vxlib_FloatFracInit(a.uiz, b.uiz - a.uiz, rows);
-    e->vizfrac = vxlib_FloatFracInit(a.viz, b.viz - a.viz, rows);
-    e->izfrac = vxlib_FloatFracInit(a.iz, b.iz - a.iz, rows);
-}
-
-void Raster::initMode9Edge(RasterEdge* e, int cur, int next) const
-{
-    const RasterVertex& a = vertexs[cur];
-    const RasterVertex& b = vertexs[next];
-    e->vertexs = vertexs;
-    e->count = b.y - a.y;
-    e->xfrac = vxlib_FixedFracFromInt(a.x, b.x - a.x, e->count);
-    float rows = static_cast<float>(e->count);
-    e->uizfrac = vxlib_FloatFracInit(a.uiz, b.uiz - a.uiz, rows);
-    e->vizfrac = vxlib_FloatFracInit(a.viz, b.viz - a.viz, rows);
-}
-
 void Raster::initMode10Edge(RasterEdge* e, int cur, int next) const
 {
     const RasterVertex& a = vertexs[cur];
@@ -274,6 +249,24 @@ void Raster::initMode10Edge(RasterEdge* e, int cur, int next) const
     e->vertexs = vertexs;
     e->count = b.y - a.y;
     e->xfrac = vxlib_FixedFracFromInt(a.x, b.x - a.x, e->count);
+}
+
+void Raster::initMode9Edge(RasterEdge* e, int cur, int next) const
+{
+    initMode10Edge(e, cur, next);
+    const RasterVertex& a = vertexs[cur];
+    const RasterVertex& b = vertexs[next];
+    const float rows = static_cast<float>(e->count);
+    e->uizfrac = vxlib_FloatFracInit(a.uiz, b.uiz - a.uiz, rows);
+    e->vizfrac = vxlib_FloatFracInit(a.viz, b.viz - a.viz, rows);
+}
+
+void Raster::initEdge(RasterEdge* e, int cur, int next) const
+{
+    initMode9Edge(e, cur, next);
+    const RasterVertex& a = vertexs[cur];
+    const RasterVertex& b = vertexs[next];
+    e->izfrac = vxlib_FloatFracInit(a.iz, b.iz - a.iz, static_cast<float>(e->count));
 }
 
 // The polygon walk shared by the three fill routines: span(row, lx, rx, left, right).

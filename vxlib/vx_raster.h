@@ -71,7 +71,7 @@ struct RasterEdge {
 };
 
 namespace RasterDrawMode {
-enum e {
+enum e : int {  // fixed type: any stored value is defined, above 10 draws nothing
     mode0_skyBox = 0,
     mode1_floorCeil = 1,
     mode2_wallsDoorsStats = 2,

@@ -102,6 +102,25 @@ bool Stream::binaryInputExhausted()
 
 namespace {
 
+template <size_t Size>
+struct UintOf;
+template <>
+struct UintOf<1> {
+    typedef uint8_t type;
+};
+template <>
+struct UintOf<2> {
+    typedef uint16_t type;
+};
+template <>
+struct UintOf<4> {
+    typedef uint32_t type;
+};
+template <>
+struct UintOf<8> {
+    typedef uint64_t type;
+};
+
 // Little-endian image of a scalar; bool is one byte holding 0 or 1.
 template <typename T>
 void EncodeLE(const T& x, unsigned char* out)
@@ -109,10 +128,7 @@ void EncodeLE(const T& x, unsigned char* out)
     if constexpr (std::is_same_v<T, bool>) {
         out[0] = x ? 1 : 0;
     } else {
-        typedef std::conditional_t<sizeof(T) == 8, uint64_t,
-                                   std::conditional_t<sizeof(T) == 4, uint32_t,
-                                                      std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>>
-            Bits;
+        typedef typename UintOf<sizeof(T)>::type Bits;
         Bits bits;
         std::memcpy(&bits, &x, sizeof bits);
         for (size_t i = 0; i < sizeof(T); ++i)
@@ -126,10 +142,7 @@ void DecodeLE(const unsigned char* in, T& x)
     if constexpr (std::is_same_v<T, bool>) {
         x = in[0] != 0;
     } else {
-        typedef std::conditional_t<sizeof(T) == 8, uint64_t,
-                                   std::conditional_t<sizeof(T) == 4, uint32_t,
-                                                      std::conditional_t<sizeof(T) == 2, uint16_t, uint8_t>>>
-            Bits;
+        typedef typename UintOf<sizeof(T)>::type Bits;
         Bits bits = 0;
         for (size_t i = 0; i < sizeof(T); ++i)
             bits |= static_cast<Bits>(in[i]) << (8 * i);
@@ -182,7 +195,10 @@ void Stream::serialize(T& x, const char* fmt)
         return;
     }
     if constexpr (std::is_same_v<T, bool>) {
-        StreamRaise("failed to parse item");  // text bools go through the string form
+        int i = 0;  // text bools normally go through the string form
+        if (std::fscanf(fp, fmt, &i) != 1)
+            StreamRaise("failed to parse item");
+        x = i != 0;
     } else {
         Slot slot = static_cast<Slot>(x);
         if (std::fscanf(fp, fmt, &slot) != 1)

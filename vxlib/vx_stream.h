@@ -311,7 +311,8 @@ inline void serialize(Stream& stream, Xform& x)
     stream & makenvp("invMat", x.invMat);
 }
 
-// An enumeration travels as an int; no range check.
+// An enumeration travels as an int; no range check. Give E a fixed
+// underlying type so that any stored number is a defined value.
 template <typename E>
 void serializeEnum(Stream& stream, E& x)
 {
