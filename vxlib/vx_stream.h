@@ -228,8 +228,10 @@ void serialize(Stream& stream, StreamNvp<T> nvp)
         StreamRaise("tag mismatch");
 }
 
-template <typename T>
-void serialize(Stream& stream, std::vector<T>& x)
+// Lists and maps: "count", then that many "item"s. Reading replaces the
+// contents; binary input stops at the end of the file whatever the count says.
+template <typename Item, typename Container, typename Add>
+void serializeCountedItems(Stream& stream, Container& x, Add add)
 {
     if (!stream.fp)
         return;
@@ -240,38 +242,29 @@ void serialize(Stream& stream, std::vector<T>& x)
         for (unsigned int i = 0; i < count; ++i) {
             if (stream.binaryInputExhausted())
                 break;
-            T item{};
+            Item item{};
             stream & makenvp("item", item);
-            x.push_back(std::move(item));
+            add(std::move(item));
         }
     } else {
-        for (T& item : x)
+        for (const auto& entry : x) {
+            Item item(entry);
             stream & makenvp("item", item);
+        }
     }
+}
+
+template <typename T>
+void serialize(Stream& stream, std::vector<T>& x)
+{
+    serializeCountedItems<T>(stream, x, [&x](T&& item) { x.push_back(std::move(item)); });
 }
 
 template <typename K, typename V>
 void serialize(Stream& stream, std::map<K, V>& x)
 {
-    if (!stream.fp)
-        return;
-    unsigned int count = static_cast<unsigned int>(x.size());
-    stream & makenvp("count", count);
-    if (stream.isIn()) {
-        x.clear();
-        for (unsigned int i = 0; i < count; ++i) {
-            if (stream.binaryInputExhausted())
-                break;
-            std::pair<K, V> item(K{}, V{});
-            stream & makenvp("item", item);
-            x.insert(std::move(item));  // a repeated key keeps its first value
-        }
-    } else {
-        for (const auto& entry : x) {
-            std::pair<K, V> item(entry.first, entry.second);
-            stream & makenvp("item", item);
-        }
-    }
+    // A repeated key keeps its first value.
+    serializeCountedItems<std::pair<K, V>>(stream, x, [&x](std::pair<K, V>&& item) { x.insert(std::move(item)); });
 }
 
 template <typename K, typename V>
