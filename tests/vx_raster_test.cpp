@@ -117,13 +117,20 @@ TEST(RasterTexture, LogDimsOfPowersOfTwo)
 
 TEST(RasterCoverage, ClockwiseRectangleCoversTopLeftHalfOpen)
 {
-    Target t;
-    auto rows = Draw10({V(2, 2), V(6, 2), V(6, 5), V(2, 5)}, t);
-    for (int y = 0; y < Target::VH; ++y)
-        for (int x = 0; x < Target::VW; ++x)
-            EXPECT_EQ(rows[y][x] == '#', x >= 2 && x < 6 && y >= 2 && y < 5) << x << "," << y;
-    EXPECT_EQ(t.at(2, 2), 7);
-    EXPECT_TRUE(t.bordersIntact());
+    // The same rectangle whichever corner the list starts at.
+    const std::vector<RasterVertex> corners = {V(2, 2), V(6, 2), V(6, 5), V(2, 5)};
+    for (int first = 0; first < 4; ++first) {
+        std::vector<RasterVertex> verts;
+        for (int i = 0; i < 4; ++i)
+            verts.push_back(corners[(first + i) % 4]);
+        Target t;
+        auto rows = Draw10(verts, t);
+        for (int y = 0; y < Target::VH; ++y)
+            for (int x = 0; x < Target::VW; ++x)
+                EXPECT_EQ(rows[y][x] == '#', x >= 2 && x < 6 && y >= 2 && y < 5) << first << ": " << x << "," << y;
+        EXPECT_EQ(t.at(2, 2), 7);
+        EXPECT_TRUE(t.bordersIntact());
+    }
 }
 
 TEST(RasterCoverage, PolygonsThatDrawNothing)

@@ -13,6 +13,24 @@
 
 using namespace vxlib;
 
+namespace lamps {
+
+// A record of the kind the data files hold; `hidden` is not listed by its
+// serialize function.
+struct Lamp {
+    int id = 0;
+    double power = 1;
+    std::string name = "none";
+    int hidden = 0;
+};
+
+void serialize(Stream& stream, Lamp& x)
+{
+    stream & makenvp("id", x.id) & makenvp("power", x.power) & makenvp("name", x.name);
+}
+
+} // namespace lamps
+
 namespace {
 
 // An in-memory file holding `text`, closed when the test's scope ends.
@@ -363,6 +381,48 @@ TEST(StreamBinary, EnumTravelsAsIntWithoutRangeCheck)
     Stream in(f.fp, StreamDirection::in, StreamFormat::binary, nullptr);
     serializeEnum(in, back);
     EXPECT_EQ(static_cast<int>(back), 7);
+}
+
+TEST(StreamRecords, RoundTripsAndWholeValueCopies)
+{
+    std::vector<lamps::Lamp> lamps(2);
+    lamps[0] = {1, 2.5, "torch", 0};
+    lamps[1] = {2, 0.25, "", 0};
+    for (StreamFormat::e format : {StreamFormat::binary, StreamFormat::text}) {
+        std::string bytes = Written(format, nullptr, [&](Stream& s) { s & makenvp("lamps", lamps); });
+        std::vector<lamps::Lamp> back(5);
+        MemFile f(bytes);
+        Stream in(f.fp, StreamDirection::in, format, nullptr);
+        in & makenvp("lamps", back);
+        ASSERT_EQ(back.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(back[i].id, lamps[i].id);
+            EXPECT_EQ(back[i].power, lamps[i].power);
+            EXPECT_EQ(back[i].name, lamps[i].name);
+        }
+    }
+
+    // A stored record is copied whole, unlisted members too; a member's own
+    // noread keeps the copied value, the others are read over it.
+    lamps::Lamp stored;
+    stored.hidden = 99;
+    ReadText("<lamp store lampA><id>7</id><power>3</power><name>red</name></lamp>", [&](Stream& s) {
+        s & makenvp("lamp", stored);
+    });
+    lamps::Lamp stored2;
+    stored2.hidden = 99;
+    // Inserting the same key again leaves the first.
+    ReadText("<lamp store lampA><id>8</id><power>0</power><name>x</name></lamp>", [&](Stream& s) {
+        s & makenvp("lamp", stored2);
+    });
+    lamps::Lamp copied;
+    ReadText("<lamp copy lampA><id noread></id><power>5</power><name noread></name></lamp>", [&](Stream& s) {
+        s & makenvp("lamp", copied);
+    });
+    EXPECT_EQ(copied.id, 7);
+    EXPECT_EQ(copied.power, 5);
+    EXPECT_EQ(copied.name, "red");
+    EXPECT_EQ(copied.hidden, 99);
 }
 
 TEST(StreamGeometry, PointsNeedExactlyTheirItems)
