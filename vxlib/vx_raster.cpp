@@ -281,6 +281,10 @@ void Raster::walkPoly(SpanFn&& span) const
     const int height = viewport.h;
     int minX = width, maxX = 0, minY = height, maxY = 0;
     for (int i = 0; i < n; ++i) {
+        // The edges step x in 16.16: a vertex beyond that range (one at the
+        // eye projects to infinity) cannot be walked, and its rows would not end.
+        if (vx[i].x < -32767 || vx[i].x > 32767 || vx[i].y < -32767 || vx[i].y > 32767)
+            return;
         if (vx[i].x < minX)
             minX = vx[i].x;
         if (vx[i].x > maxX)
