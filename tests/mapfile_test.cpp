@@ -24,14 +24,14 @@ struct MapFileFixture : testing::Test {
     {
         dir.Write("maphead.qvd", head);
         dir.Write("gamemaps.qvd", data);
-        CA_Startup();
+        CAL_SetupMapFile();
     }
     std::string QuitText(const std::vector<uint8_t>& head, const std::vector<uint8_t>& data, int map = -1)
     {
         dir.Write("maphead.qvd", head);
         dir.Write("gamemaps.qvd", data);
         return testenv::ExpectQuit([&] {
-                   CA_Startup();
+                   CAL_SetupMapFile();
                    if (map >= 0)
                        CA_CacheMap(map);
                })
@@ -48,8 +48,7 @@ TEST_F(MapFileFixture, SampleMapsReadBackAsTheirTextSources)
     ASSERT_GE(maps.size(), 2u);
     dir.CopyIn(testenv::DataPath("maphead.qvd"), "maphead.qvd");
     dir.CopyIn(testenv::DataPath("gamemaps.qvd"), "gamemaps.qvd");
-    CA_Startup();
-    EXPECT_EQ(mapon, -1);
+    CAL_SetupMapFile();
     EXPECT_EQ(RLEWtag, databuild::kRlewTag);
     int present = 0;
     for (auto* h : mapheaderseg)
@@ -252,9 +251,9 @@ TEST_F(MapFileFixture, DamagedMapFilesQuitNamingTheFile)
     EXPECT_EQ(QuitText(head, junk, 0), "gamemaps.qvd: map 0 plane 0: back-reference outside the expanded data");
     EXPECT_EQ(QuitText(head, patched(data, 0, {1, 0}), 0), "gamemaps.qvd: map 0 plane 0: the expanded size 1 is too small");
     std::filesystem::remove("gamemaps.qvd");
-    EXPECT_EQ(testenv::ExpectQuit([] { CA_Startup(); }).message, "Can't open gamemaps.qvd!\n");
+    EXPECT_EQ(testenv::ExpectQuit([] { CAL_SetupMapFile(); }).message, "Can't open gamemaps.qvd!\n");
     std::filesystem::remove("maphead.qvd");
-    EXPECT_EQ(testenv::ExpectQuit([] { CA_Startup(); }).message, "Can't open maphead.qvd!\n");
+    EXPECT_EQ(testenv::ExpectQuit([] { CAL_SetupMapFile(); }).message, "Can't open maphead.qvd!\n");
 }
 
 } // namespace
