@@ -44,6 +44,20 @@ bool ReadAt(FILE* f, long offset, void* dest, size_t n)
     return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(dest, 1, n, f) == n;
 }
 
+// Reads the first `size` bytes of a small data file; a missing or short file
+// ends the program.
+void ReadSmallFile(const std::string& name, byte* dest, size_t size, const char* what)
+{
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f)
+        CA_CannotOpen(name.c_str());
+    size_t got = std::fread(dest, 1, size, f);
+    std::fclose(f);
+    if (got != size)
+        Quit("%s: %s is truncated (%u of %u bytes)", name.c_str(), what, static_cast<unsigned>(got),
+             static_cast<unsigned>(size));
+}
+
 void CloseMapFile()
 {
     if (maphandle)
@@ -66,16 +80,8 @@ void CloseMapFile()
 void CAL_SetupMapFile()
 {
     CloseMapFile();
-    const std::string headName = std::string("maphead.") + extension;
-    FILE* head = std::fopen(headName.c_str(), "rb");
-    if (!head)
-        CA_CannotOpen(headName.c_str());
     byte raw[kMapHeaderFileSize];
-    size_t got = std::fread(raw, 1, sizeof raw, head);
-    std::fclose(head);
-    if (got != sizeof raw)
-        Quit("%s: map header file is truncated (%u of %u bytes)", headName.c_str(), static_cast<unsigned>(got),
-             static_cast<unsigned>(sizeof raw));
+    ReadSmallFile(std::string("maphead.") + extension, raw, sizeof raw, "map header file");
     const byte* p = raw;
     RLEWtag = READWORD(p);
 
@@ -297,15 +303,8 @@ void CAL_SetupGrFile()
 {
     CloseGrFile();
     const std::string dictName = std::string("vgadict.") + graphext;
-    FILE* dict = std::fopen(dictName.c_str(), "rb");
-    if (!dict)
-        CA_CannotOpen(dictName.c_str());
     byte raw[kDictionaryBytes];
-    size_t got = std::fread(raw, 1, sizeof raw, dict);
-    std::fclose(dict);
-    if (got != sizeof raw)
-        Quit("%s: huffman dictionary is truncated (%u of %u bytes)", dictName.c_str(), static_cast<unsigned>(got),
-             static_cast<unsigned>(sizeof raw));
+    ReadSmallFile(dictName, raw, sizeof raw, "huffman dictionary");
     const byte* p = raw;
     for (auto& node : grhuffman) {
         node.bit0 = READWORD(p);
@@ -327,7 +326,7 @@ void CAL_SetupGrFile()
              headName.c_str(), static_cast<int>(headSize / 3), NUMCHUNKS);
     }
     byte offsets[NUMCHUNKS * 3];
-    got = std::fread(offsets, 1, sizeof offsets, head);
+    size_t got = std::fread(offsets, 1, sizeof offsets, head);
     std::fclose(head);
     if (got != sizeof offsets)  // refused even under --ignorenumchunks: the rest would be undefined
         Quit("%s holds fewer than %i offsets", headName.c_str(), NUMCHUNKS);
@@ -370,6 +369,8 @@ void CAL_SetupGrFile()
 
 void CAL_GetGrChunkLength(int chunk)
 {
+    if (GRFILEPOS(chunk) < 0)
+        Quit("CAL_GetGrChunkLength: chunk %i is not in %s", chunk, grFileName.c_str());
     const int32_t size = CompressedSize(chunk);
     byte raw[4];
     if (size < 4 || !ReadAt(grhandle, GRFILEPOS(chunk), raw, 4))
