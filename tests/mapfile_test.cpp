@@ -196,6 +196,30 @@ TEST(MapExpansion, RlewRunsAndPlainWords)
     EXPECT_EQ(out, (std::vector<uint16_t>{0x11, 0x22, 0x22, 0x22, 0xABCC}));
 }
 
+// The builder's packings and the game's expansions undo each other, also for
+// words that look like tags: the run tag itself and both copy tags.
+TEST(MapExpansion, PackedPlanesExpandToTheOriginal)
+{
+    std::vector<uint16_t> plane;
+    for (int i = 0; i < 4096; i++) {
+        const uint16_t tricky[] = {databuild::kRlewTag, 0xA700, 0xA7FF, 0xA801, static_cast<uint16_t>(i & 7)};
+        plane.push_back(i % 97 < 40 ? 1 : i % 13 == 0 ? tricky[(i / 13) % 5] : static_cast<uint16_t>(i * 31 % 600));
+    }
+    std::vector<uint16_t> rlew{8192};
+    auto packed = databuild::RlewCompress(plane, databuild::kRlewTag);
+    rlew.insert(rlew.end(), packed.begin(), packed.end());
+    auto tessel = databuild::TesselCompress(rlew);
+    ASSERT_LT(tessel.size(), 8192u);
+
+    std::vector<uint16_t> expanded(rlew.size());
+    CAL_TesselExpand(tessel.data(), tessel.size(), expanded.data(), static_cast<int32_t>(rlew.size() * 2), "t");
+    ASSERT_EQ(expanded, rlew);
+    std::vector<uint16_t> out(4096);
+    CA_RLEWexpand(reinterpret_cast<const byte*>(expanded.data() + 1), (expanded.size() - 1) * 2, out.data(), 8192,
+                  databuild::kRlewTag, "t");
+    EXPECT_EQ(out, plane);
+}
+
 TEST(MapExpansion, DamagedStreamsQuit)
 {
     std::vector<uint16_t> out(8);
