@@ -25,9 +25,6 @@
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: engine layer (cache, page file, video, input, sound, text).
-void CA_CacheGrChunk(int) {}
-void CA_UnCacheGrChunk(int) {}
-void CA_CacheScreen(int) {}
 void VH_Startup() {}
 void VH_UpdateScreen() {}
 void VWB_DrawPic(int, int, int) {}

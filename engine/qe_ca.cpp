@@ -448,7 +448,7 @@ void CA_CacheScreen(int chunk)
     SDL_Surface* surface = screen.swsurf;
     if (!surface || SDL_LockSurface(surface) < 0)
         return;
-    const unsigned scale = screen.scaleFactor;
+    const unsigned scale = scaleFactor;
     auto* pixels = static_cast<byte*>(surface->pixels);
     for (int y = 0; y < 200; y++)
         for (int x = 0; x < 320; x++) {

@@ -100,13 +100,6 @@ inline void UNCACHEGRCHUNK(int chunk)
 void CA_Startup();
 void CA_Shutdown();
 
-// PLACEHOLDER: declared for start-up until the graphics file lands.
-// Loads a graphics chunk; no effect when it is cached already or absent.
-void CA_CacheGrChunk(int chunk);
-// Frees a cached graphics chunk and marks it absent.
-void CA_UnCacheGrChunk(int chunk);
-// Draws a full-screen picture into the screen buffer.
-void CA_CacheScreen(int chunk);
 
 // The audio file belongs to the sound module (engine/qe_ca_audio.cpp).
 void CAL_SetupAudioFile();

@@ -102,7 +102,7 @@ TEST_F(GrFileFixture, FullScreenPictureIsDrawnScaled)
     Screen_s saved = screen;
     screen.swsurf = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 400, 8, 0, 0, 0, 0);
     ASSERT_NE(screen.swsurf, nullptr);
-    screen.scaleFactor = 2;
+    scaleFactor = 2;
     CA_CacheScreen(CREDITSPIC);
     const databuild::Image want = databuild::PictureArt(CREDITSPIC);
     const auto* px = static_cast<const uint8_t*>(screen.swsurf->pixels);
