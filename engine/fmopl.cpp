@@ -52,11 +52,9 @@ struct Tables {
     }
 };
 
-const Tables& T()
-{
-    static const Tables tables;
-    return tables;
-}
+const Tables tables;
+
+inline const Tables& T() { return tables; }
 
 // Operator index (0..17) of a register offset 0x00..0x15, -1 for the gaps.
 int SlotOfOffset(int off)
@@ -69,11 +67,7 @@ int SlotOfOffset(int off)
 
 } // namespace
 
-Chip::Chip(double clock, int outRate) : chipRate(clock / 72), rate(outRate > 0 ? outRate : 1)
-{
-    T();
-    reset();
-}
+Chip::Chip(double clock, int outRate) : chipRate(clock / 72), rate(outRate > 0 ? outRate : 1) { reset(); }
 
 void Chip::reset()
 {
@@ -266,7 +260,7 @@ void Chip::write(int r, int v)
     }
 }
 
-void Chip::stepEnvelope(Operator& o)
+inline void Chip::stepEnvelope(Operator& o)
 {
     switch (o.eg) {
     case EgPhase::Off:
@@ -300,13 +294,13 @@ void Chip::stepEnvelope(Operator& o)
     }
 }
 
-int Chip::level(const Operator& o) const
+inline int Chip::level(const Operator& o) const
 {
     int total = static_cast<int>(o.att) + o.baseAtt + (o.am ? tremolo : 0);
     return total >= kGainLen ? 0 : T().gain[total];
 }
 
-int Chip::opOut(Operator& o, int phaseOffset)
+inline int Chip::opOut(Operator& o, int phaseOffset)
 {
     if (o.eg == EgPhase::Off)
         return 0;
@@ -316,7 +310,6 @@ int Chip::opOut(Operator& o, int phaseOffset)
 
 int16_t Chip::sample()
 {
-    const Tables& t = T();
     // Low-frequency oscillators: triangles.
     tremPhase += tremStep;
     vibPhase += vibStep;
@@ -347,7 +340,10 @@ int16_t Chip::sample()
             continue;
         Operator& m = c.op[0];
         Operator& k = c.op[1];
-        int fb = c.fb ? (m.out1 + m.out2) >> (9 - c.fb) : 0;
+        // Feedback of the last two outputs' mean: at FB 7 it swings the
+        // phase by half a cycle, which turns the tone to noise; FB 6 and
+        // below stay periodic. A full modulator swings the carrier by two cycles.
+        int fb = c.fb ? (m.out1 + m.out2) >> (11 - c.fb) : 0;
         int mo = opOut(m, fb);
         m.out2 = m.out1;
         m.out1 = mo;
@@ -357,7 +353,7 @@ int16_t Chip::sample()
         // Bass drum: channel 6 as FM (with the connection bit set only the carrier sounds).
         Channel& bd = ch[6];
         Operator& m = bd.op[0];
-        int fb = bd.fb ? (m.out1 + m.out2) >> (9 - bd.fb) : 0;
+        int fb = bd.fb ? (m.out1 + m.out2) >> (11 - bd.fb) : 0;
         int mo = opOut(m, fb);
         m.out2 = m.out1;
         m.out1 = mo;
@@ -382,7 +378,6 @@ int16_t Chip::sample()
         drum += pulse(cy, metal);
         mix += drum * 2;
     }
-    (void)t;
     return static_cast<int16_t>(std::clamp(mix * 2, -32768, 32767));
 }
 
