@@ -103,6 +103,14 @@ void DebugShow(const char* format, const char* a, const char* b = nullptr)
 
 namespace sdseam {
 void SetSynth(Synth* s) { synth = s ? s : &emulator; }
+
+void ResetHook()
+{
+    numreadysamples = 0;
+    soundTimeCounter = 5;
+    curAlSound = curAlSoundPtr = nullptr;
+    curAlLengthLeft = 0;
+}
 } // namespace sdseam
 
 bool SD_NoSamples() { return param_nosound || !SD_Started; }
@@ -209,6 +217,7 @@ void SD_Startup()
         rate = param_samplerate;
     {
         AudioLock lock;
+        sdseam::ResetHook();
         samplesPerMusicTick = SD_SamplesPerMusicTick(rate);
         if (YM3812Init(1, kOplClock, rate))
             std::printf("Unable to create virtual OPL!!\n");

@@ -110,6 +110,8 @@ public:
 
 // nullptr restores the emulator.
 void SetSynth(Synth* synth);
+// The hook's own clock and effect stepper back to their start.
+void ResetHook();
 
 } // namespace sdseam
 

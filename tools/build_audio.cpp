@@ -297,9 +297,12 @@ public:
     }
 
     // Type-1 form: the length word, then register, value and delay entries.
+    // The player loops one tick after the last entry, whatever its delay, so
+    // a silent write on the song's last tick keeps the loop in time.
     Bytes imf(uint32_t total) const
     {
         std::vector<Event> e = events;
+        e.push_back({total - 1, order, 0x00, 0x00});
         std::stable_sort(e.begin(), e.end(), [](const Event& a, const Event& b) {
             return a.t != b.t ? a.t < b.t : a.order < b.order;
         });
