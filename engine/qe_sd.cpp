@@ -77,8 +77,17 @@ public:
     }
     ~AudioLock()
     {
-        if (--depth == 0)
+        if (depth > 0 && --depth == 0)
             SDL_UnlockAudio();
+    }
+    // A Quit raised under the lock shuts sound down, which waits for the
+    // audio thread: let go first so that thread can finish.
+    static void ReleaseAll()
+    {
+        if (depth > 0) {
+            depth = 0;
+            SDL_UnlockAudio();
+        }
     }
     AudioLock(const AudioLock&) = delete;
     AudioLock& operator=(const AudioLock&) = delete;
@@ -238,6 +247,7 @@ void SD_Startup()
 
 void SD_Shutdown()
 {
+    AudioLock::ReleaseAll();
     if (!SD_Started)
         return;
     SD_MusicOff();
@@ -347,11 +357,12 @@ int SD_PlaySound(soundnames sound)
     if (param_debugmode)
         DebugShow("Playing sound: %s\n", SD_SoundName(sound));
 
+    // Under the lock: the hook clears the priority when an effect ends.
+    AudioLock lock;
     if (SoundMode == sdm_Off || record->length == 0 || record->priority < SoundPriority)
         return 0;
     if (SoundMode == sdm_AdLib)
         SDL_ALPlaySound(reinterpret_cast<AdLibSound*>(record));
-    AudioLock lock;
     SoundNumber = static_cast<word>(sound);
     SoundPriority = record->priority;
     return 0;
@@ -433,20 +444,11 @@ int SD_MusicOff()
     return static_cast<int>(sqHackPtr - sqHack) / 2;
 }
 
-void SD_StartMusic(int chunk)
-{
-    SD_MusicOff();
-    if (MusicMode != smm_AdLib)
-        return;
-    byte* start;
-    int32_t length;
-    SongExtent(chunk, start, length);
-    AudioLock lock;
-    SetSong(start, length, 0);
-    sqActive = true;
-}
+namespace {
 
-void SD_ContinueMusic(int chunk, int startoffs)
+// Stops the music; in smm_AdLib starts the song of `chunk`, resumed at
+// `startoffs` words when `resume` is set.
+void PlaySong(int chunk, int startoffs, bool resume)
 {
     SD_MusicOff();
     if (MusicMode != smm_AdLib)
@@ -454,9 +456,9 @@ void SD_ContinueMusic(int chunk, int startoffs)
     byte* start;
     int32_t length;
     SongExtent(chunk, start, length);
-    if (startoffs < 0 || startoffs * 2 >= length)
+    if (resume && (startoffs < 0 || startoffs * 2 >= length))
         Quit("SD_StartMusic: Illegal startoffs provided!");
-    int32_t offset = (startoffs * 2) & ~3;  // an entry's start
+    int32_t offset = resume ? (startoffs * 2) & ~3 : 0;  // an entry's start
     AudioLock lock;
     // Replay the register state up to the position without sounding a note.
     for (int32_t i = 0; i < offset; i += 4) {
@@ -470,6 +472,12 @@ void SD_ContinueMusic(int chunk, int startoffs)
     SetSong(start, length, offset);
     sqActive = true;
 }
+
+} // namespace
+
+void SD_StartMusic(int chunk) { PlaySong(chunk, 0, false); }
+
+void SD_ContinueMusic(int chunk, int startoffs) { PlaySong(chunk, startoffs, true); }
 
 boolean SD_MusicPlaying()
 {
