@@ -138,6 +138,20 @@ TEST(Fmopl, LevelFollowsTotalLevel)
     }
 }
 
+TEST(Fmopl, KeyScaleLevelAttenuatesEachOctave)
+{
+    // The same F-number an octave up: 0, 3, 1.5 or 6 dB quieter by the KSL bits.
+    auto peak = [](int ksl, int block) {
+        Tone tone(0, 0x24, ksl << 6);
+        tone.keyOn(0x300, block);
+        std::vector<int> s = tone.render(4000);
+        return *std::max_element(s.begin() + 2000, s.end());
+    };
+    const double perOctave[4] = {0, 3, 1.5, 6};
+    for (int ksl = 0; ksl < 4; ++ksl)
+        EXPECT_NEAR(Db(static_cast<double>(peak(ksl, 6)) / peak(ksl, 5)), -perOctave[ksl], 0.4) << "KSL " << ksl;
+}
+
 TEST(Fmopl, AttackTimesFollowTheRateTable)
 {
     // Block 4 with F-number bit 9 set: the key-scale offset is 2 without KSR.
@@ -157,15 +171,19 @@ TEST(Fmopl, AttackTimesFollowTheRateTable)
 
 TEST(Fmopl, DecayAndReleaseTimesFollowTheRateTable)
 {
+    // Key scaling: block 4 with F-number bit 9 adds 2 to the rate without
+    // KSR and 9 with it.
     struct Case {
         bool release;
         int rate;
-    } cases[] = {{false, 4}, {false, 8}, {false, 11}, {true, 5}, {true, 9}};
+        bool ksr;
+    } cases[] = {{false, 4, false}, {false, 8, false}, {false, 11, false}, {true, 5, false}, {true, 9, false},
+                 {false, 4, true}, {true, 6, true}};
     for (const auto& c : cases) {
         // Instant attack; sustain level 15 so decay runs the whole range.
         int r60 = c.release ? 0xF0 : 0xF0 | c.rate;
         int r80 = c.release ? 0x00 | c.rate : 0xF0;
-        Tone tone(0, 0x24, 0x00, r60, r80);
+        Tone tone(0, c.ksr ? 0x34 : 0x24, 0x00, r60, r80);
         tone.keyOn(0x200, 4);
         int start = 200;
         std::vector<int> s = tone.render(start);
@@ -179,8 +197,8 @@ TEST(Fmopl, DecayAndReleaseTimesFollowTheRateTable)
         double target = full / std::pow(10.0, 48.0 / 20);
         auto reached = std::find_if(env.begin() + 30, env.end(), [&](int v) { return v <= target; });
         double ms = (reached - env.begin()) * 1000.0 / kRate + (c.release ? 0 : start * 1000.0 / kRate);
-        double expected = TableMs(39280.64, c.rate * 4 + 2) / 2;
-        EXPECT_NEAR(ms, expected, expected * 0.1) << (c.release ? "RR " : "DR ") << c.rate;
+        double expected = TableMs(39280.64, c.rate * 4 + (c.ksr ? 9 : 2)) / 2;
+        EXPECT_NEAR(ms, expected, expected * 0.1) << (c.release ? "RR " : "DR ") << c.rate << (c.ksr ? " KSR" : "");
     }
 }
 
