@@ -263,6 +263,21 @@ TEST_F(SoundManager, DamagedAudioChunksAreCaught)
     }
 }
 
+TEST_F(SoundManager, MissingOrEmptyAudioFiles)
+{
+    auto old = std::filesystem::current_path();
+    char tmpl[] = "/tmp/vantor_noaudio_XXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    std::filesystem::current_path(dir);
+    auto q = testenv::ExpectQuit([] { CAL_SetupAudioFile(); });
+    EXPECT_EQ(q.message.rfind("Can't open audiohed.qvd", 0), 0u) << q.message;
+    std::fclose(std::fopen("audiohed.qvd", "wb"));
+    q = testenv::ExpectQuit([] { CAL_SetupAudioFile(); });
+    EXPECT_EQ(q.message, "CAL_SetupAudioFile: audiohed.qvd holds no chunks");
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SoundManager, SampleAudioFileHasEveryEffect)
 {
     // The builder's file: every AdLib effect caches and has a playable instrument.
@@ -283,8 +298,6 @@ TEST_F(SoundManager, SampleAudioFileHasEveryEffect)
     SD_PlaySound(PLAYERDEATHSND);
     EXPECT_EQ(SoundNumber, PLAYERDEATHSND);
     SD_StopSound();
-    for (int i = 0; i < numaudiochunks; ++i)
-        CA_UncacheAudioChunk(i);
     CAL_ShutdownAudioFile();
 }
 
