@@ -3,6 +3,7 @@
 // its module lands.
 #include "actors/tq_anyactor.h"
 #include "engine/qe_ca.h"
+#include "engine/qe_ca_audio.h"
 #include "engine/qe_in.h"
 #include "engine/qe_pm.h"
 #include "engine/qe_sd.h"
@@ -29,14 +30,20 @@ void VH_Startup() {}
 void VH_UpdateScreen() {}
 void VWB_DrawPic(int, int, int) {}
 void LoadLatchMem() {}
-void SD_Startup() {}
-void SD_Shutdown() {}
-void InitDigiMap() {}
 void US_Startup() {}
 void US_Shutdown() {}
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
-void ReadConfig() {}
+// PLACEHOLDER: no configuration file is read yet; the defaults of a machine
+// without one apply, so the sound manager still gets its modes.
+void ReadConfig()
+{
+    bool fm = AdLibPresent || SoundBlasterPresent;
+    SD_SetSoundMode(fm ? sdm_AdLib : sdm_PC);
+    SD_SetMusicMode(fm ? smm_AdLib : smm_Off);
+    SD_SetDigiDevice(SoundBlasterPresent ? sds_SoundBlaster : sds_Off);
+    viewsize = 19;
+}
 void WriteConfig() {}
 void FileCheck::run() {}
 void LoadMessages() {}
@@ -57,7 +64,13 @@ void AnyActor_Init() {}
 void IntroScreen() {}
 void SetupSaveGames() {}
 void EnableEndGameMenuItem() {}
-int StartCPMusic(int) { return 0; }
+// PLACEHOLDER: the least the menus need: stop the song, start menu song `song`.
+int StartCPMusic(int song)
+{
+    int position = SD_MusicOff();
+    SD_StartMusic(STARTMUSIC + song);
+    return position;
+}
 void PG13() {}
 void DrawHighScores() {}
 // PLACEHOLDER: without a control panel nothing could ever start a game or

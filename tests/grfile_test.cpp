@@ -23,6 +23,9 @@ struct GrFileFixture : testing::Test {
     {
         dir.CopyIn(testenv::DataPath("maphead.qvd"), "maphead.qvd");
         dir.CopyIn(testenv::DataPath("gamemaps.qvd"), "gamemaps.qvd");
+        // CA_Startup opens the audio file after the graphics.
+        dir.CopyIn(testenv::DataPath("audiohed.qvd"), "audiohed.qvd");
+        dir.CopyIn(testenv::DataPath("audiot.qvd"), "audiot.qvd");
     }
     void Write(const databuild::GraphicsFiles& f)
     {
