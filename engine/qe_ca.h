@@ -10,3 +10,7 @@ struct pictabletype {
 // Picture sizes from graphics chunk 0; null until the graphics file is set up
 // (Quit reads this to know whether the graphics are loaded).
 extern pictabletype* pictable;
+
+// The three planes of the current map, 64 x 64 words each, entry y * 64 + x:
+// plane 0 walls and areas, plane 1 objects, plane 2 floor and ceiling pages.
+extern uint16_t* mapsegs[3];

@@ -1,0 +1,15 @@
+// Player services the play simulation calls.
+#pragma once
+
+struct objstruct;
+
+enum keytype { key_gold, key_silver, key_green, key_red, key_bonus, key_skeleton };
+
+struct keytypeinfo_t {
+    const char* name;
+};
+extern const keytypeinfo_t keytypeinfos[6];
+
+bool HaveKey(int key);
+void SkelbinAtk_ObjRemoved(objstruct* ob);
+void HealthMeter_DeleteBar(int barId);
