@@ -136,3 +136,8 @@ ExtraState::World esWorld;
 void ExtraState::World::removeObj(int)
 {
 }
+
+// PLACEHOLDER: no floor scrolling yet.
+void SetFloorTexScroll(int, int, int, int)
+{
+}

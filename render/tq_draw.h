@@ -31,3 +31,6 @@ bool GetMessage(const char* text, msgnames msgname, bool clear, MsgQId::e queue)
 namespace LightTableId {
 enum e : int32_t { normal = 0, greenGas = 2 };
 }
+
+// Floor texture scrolling; texture 0 switches it off.
+void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);
