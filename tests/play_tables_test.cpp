@@ -45,6 +45,42 @@ TEST(StateIndex, BowBlock)
     EXPECT_EQ(StateId::BowTableBase(wp_remote), -1);
 }
 
+TEST(StateIndex, NumberingKeepsEveryGivenNumber)
+{
+    const std::pair<int, int> fixed[] = {
+        {StateId::s_removeobj, 1},
+        {StateId::s_player, 808}, {StateId::s_attack, 809},
+        {StateId::s_pigdead1, 1146}, {StateId::s_pigdead6, 1151},
+        {StateId::Ninja::s_stand, 1232}, {StateId::Ninja::s_die7, 1262},
+        {StateId::BowNinja::s_stand, 1263}, {StateId::BowNinja::s_die7, 1293},
+        {StateId::Ninja::s_leap1, 1294}, {StateId::Ninja::s_land2, 1298},
+        {StateId::s_woodbarrelproj, 1304}, {StateId::s_woodbarrelprojani, 1305},
+        {StateId::s_mutshoot5, 1306}, {StateId::s_mutshoot6, 1307},
+        {StateId::VeltraneContainer::s_stand, 1312}, {StateId::VeltraneContainer::s_die6, 1318},
+        {StateId::BlinkingLights::s_idle, 1319}, {StateId::BlinkingLights::s_delay3, 1333},
+        {StateId::VeltraneSoldier::s_stand, 1334}, {StateId::VeltraneSoldier::s_transform5, 1352},
+        {StateId::Spotlight::s_path, 1353},
+        {StateId::RocketSoldier::s_stand, 1354}, {StateId::RocketSoldier::s_shoot5, 1365},
+        {StateId::Missile::s_proj, 1366}, {StateId::Missile::s_boom3, 1369},
+        {StateId::Drone::s_idle, 1372}, {StateId::Drone::s_smoke2, 1374},
+        {StateId::s_playerdrain, 1382}, {StateId::s_playerpullarrow3, 1385},
+    };
+    for (auto [id, want] : fixed)
+        EXPECT_EQ(id, want);
+
+    // Tables neither overlap nor touch a number that names no state.
+    std::vector<bool> taken(STATEID_MAX + 1, false);
+    for (const StateId::Table& t : StateId::tables) {
+        for (int id = t.first; id < t.first + t.count; ++id) {
+            ASSERT_GE(id, 1);
+            ASSERT_LE(id, STATEID_MAX);
+            EXPECT_FALSE(StateId_IsReserved(id)) << id;
+            EXPECT_FALSE(taken[id]) << id;
+            taken[id] = true;
+        }
+    }
+}
+
 TEST(StateIndex, RegistrationRefusesBadNumbers)
 {
     struct Case {
