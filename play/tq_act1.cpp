@@ -9,6 +9,7 @@
 #include "engine/qe_pm.h"
 #include "engine/tq_main.h"
 #include "engine/tq_quit.h"
+#include "vxlib/vx_box.h"
 #include "play/tq_areas.h"
 #include "play/tq_extrastate.h"
 #include "play/tq_gamestate.h"

@@ -9,7 +9,7 @@
 #include "engine/tq_types.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_enums.h"
-#include "play/vx_standin.h"
+#include "vxlib/vx_vec.h"
 #include "vxlib/vx_misc.h"
 
 // ---- Static objects ------------------------------------------------------

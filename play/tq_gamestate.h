@@ -7,7 +7,7 @@
 #include "engine/tq_types.h"
 #include "play/tq_enums.h"
 #include "play/tq_physics.h"
-#include "play/vx_standin.h"
+#include "vxlib/vx_vec.h"
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: the taser attack's counters belong to the player code.

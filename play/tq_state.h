@@ -6,7 +6,7 @@
 
 #include "engine/tq_types.h"
 #include "play/tq_enums.h"
-#include "play/vx_standin.h"
+#include "vxlib/vx_vec.h"
 
 namespace vxlib {
 class Model;
