@@ -4,7 +4,6 @@
 
 #include "actors/tq_act2.h"
 #include "engine/qe_ca.h"
-#include "engine/qe_pm.h"
 #include "engine/qe_sd.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_extrastate.h"
@@ -12,10 +11,6 @@
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
-
-// PLACEHOLDER: map planes (the map loader's).
-static uint16_t placeholderPlanes[3][64 * 64];
-uint16_t* mapsegs[3] = {placeholderPlanes[0], placeholderPlanes[1], placeholderPlanes[2]};
 
 // PLACEHOLDER: frame timing, view size, messages.
 int tics = 1;
@@ -31,16 +26,6 @@ int SD_PlaySound(soundnames)
     return 0;
 }
 int PlaySoundLocGlobal(uint16_t, int, int, int)
-{
-    return 0;
-}
-
-// PLACEHOLDER: the page file has no sprites yet.
-uint8_t* PM_GetSprite(int)
-{
-    return nullptr;
-}
-size_t PM_GetSpriteSize(int)
 {
     return 0;
 }

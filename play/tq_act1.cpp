@@ -22,10 +22,6 @@
 namespace {
 
 constexpr int kBlockMarker = 127;       // actorat of a blocking static
-constexpr int16_t kSprKeyGreen = 490;   // SPR_KEYGREEN
-constexpr int16_t kSprGlassBroken = 1050;       // SPR_GLASS_BROKEN
-constexpr int16_t kSprGlassBrokenLower = 1188;  // SPR_GLASS_BROKENLOWER
-constexpr int16_t kSprCeilLight1 = 689;         // SPR_CEIL_LIGHT_1
 constexpr fixed kHalfSize = 0x5800;  // the player's and actors' half size
 
 fixed TileCentre(int tile)
@@ -64,7 +60,7 @@ statobj_t* SpawnStaticRow(int tilex, int tiley, int type, bool countTotals)
     int code = MapCode(1, tilex, tiley);
 
     if (type < 0)
-        type = spr_to_statinfo_type[kSprKeyGreen] + (-type - 1);
+        type = spr_to_statinfo_type[SPR_KEYGREEN] + (-type - 1);
     if (type < 0 || type >= NUMSTATINFO - 1)
         return nullptr;
     const StatInfo_t& row = statinfo[type];
@@ -240,8 +236,8 @@ void DamageStatic(int tilex, int tiley, statobj_t* statptr, int heightoff)
     int16_t pic = statptr->damagedpicnum;
     if (pic <= 0)
         return;
-    if (pic == kSprGlassBroken && heightoff < 0)
-        pic = kSprGlassBrokenLower;
+    if (pic == SPR_GLASS_BROKEN && heightoff < 0)
+        pic = SPR_GLASS_BROKENLOWER;
 
     int row = 0;
     while (statinfo[row].picnum != -1
@@ -303,7 +299,12 @@ void InitStaticHitBox(statobj_t* statptr)
 {
     // A negative mask (rows 65 and 66) names no sprite: use the static's own.
     int pic = statptr->hitmaskpicnum > 0 ? statptr->hitmaskpicnum : statptr->shapenum;
-    StaticHitBoxFromShape(PM_GetSprite(pic), PM_GetSpriteSize(pic), statptr->flags,
+    statptr->hitBox = statstruct::Box3f{};
+    // A data set without that sprite page gives no box rather than a quit.
+    int page = PMSpriteStart + pic;
+    if (!PMPages || pic < 0 || page >= PMSoundStart)
+        return;
+    StaticHitBoxFromShape(PM_GetPage(page), PM_GetPageSize(page), statptr->flags,
         statptr->hitBox);
 }
 
@@ -338,7 +339,7 @@ void T_Smuggler(statobj_t* statptr)
 
 void T_StrobeCeilingLight(statobj_t* statptr)
 {
-    statptr->shapenum = kSprCeilLight1;
+    statptr->shapenum = SPR_CEIL_LIGHT_1;
     int c = (gamestate.TimeCount / 10) % 5;
     int p = (gamestate.PrevLoopTimeCount / 10) % 5;
     if (c == 0 && p != 0) {

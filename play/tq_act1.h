@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/qe_sd.h"
+#include "engine/tq_sprites.h"
 #include "engine/tq_types.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_enums.h"
@@ -99,7 +100,6 @@ struct StatInfo_t {
 
 constexpr int MAXSTATS = 2500;
 constexpr int NUMSTATINFO = 276;  // 275 kinds and the end row
-constexpr int NUMSPRITES = 1776;
 
 extern statobj_t statobjlist[MAXSTATS];
 extern statobj_t* laststatobj;  // one past the highest record handed out

@@ -2,6 +2,7 @@
 // at a given tile, empty object, static and door lists.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/qe_ca.h"
@@ -42,8 +43,11 @@ inline void PlacePlayer(int tx, int ty)
 // Resets every table the play code touches. The whole map is area 0.
 inline void ResetLevel(int playerx = 32, int playery = 32)
 {
-    for (int p = 0; p < 3; ++p)
-        std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(uint16_t));
+    for (int p = 0; p < 3; ++p) {
+        if (!mapsegs[p])
+            mapsegs[p] = static_cast<word*>(std::calloc(MAPSIZE * MAPSIZE, sizeof(word)));
+        std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(word));
+    }
     FillArea(0, 0, MAPSIZE - 1, MAPSIZE - 1, 0);
     std::memset(tilemap, 0, sizeof(tilemap));
     std::memset(wallpatch, 0, sizeof(wallpatch));
