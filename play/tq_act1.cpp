@@ -35,20 +35,42 @@ bool IsTreasure(tq_stat_t kind)
         || kind == bo_crown || kind == bo_fullheal;
 }
 
-// Takes a static record: the first free one below the mark, else the one at
-// the mark. Records beyond the mark hold an earlier level's data, so every
-// record taken is cleared first.
-statobj_t* TakeStaticRecord()
+bool HaveFreeStatic()
 {
+    return std::any_of(statobjlist, laststatobj, [](const statobj_t& s) { return s.shapenum == -1; });
+}
+
+// Takes a static record (the first free one below the mark, else the one at
+// the mark) and fills what every static takes from its row. Records beyond
+// the mark hold an earlier level's data, so every record taken is cleared.
+statobj_t* TakeStaticRecord(int type, int tilex, int tiley)
+{
+    statobj_t* spot = laststatobj;
     for (statobj_t* s = statobjlist; s < laststatobj; ++s) {
         if (s->shapenum == -1) {
-            *s = statobj_t{};
-            return s;
+            spot = s;
+            break;
         }
     }
-    statobj_t* s = laststatobj++;
-    *s = statobj_t{};
-    return s;
+    if (spot == laststatobj)
+        ++laststatobj;
+    *spot = statobj_t{};
+
+    const StatInfo_t& row = statinfo[type];
+    spot->type = type;
+    spot->shapenum = row.picnum;
+    spot->tilex = uint8_t(tilex);
+    spot->tiley = uint8_t(tiley);
+    spot->visspot = &spotvis[tilex][tiley];
+    spot->anim = row.anim;
+    spot->damagedpicnum = row.damagedpicnum;
+    spot->damagedsnd = row.damagedsnd;
+    spot->hitmaskpicnum = row.hitmaskpicnum;
+    spot->hostageActorId = row.hostageActorId;
+    spot->blockproj = row.blockproj;
+    // A dropped item lies in its tile's area too: a cleared record would claim area 0.
+    spot->areanumber = uint8_t(TileArea(tilex, tiley));
+    return spot;
 }
 
 // Level set-up counts treasures and hostages; a static that breaks into
@@ -65,16 +87,9 @@ statobj_t* SpawnStaticRow(int tilex, int tiley, int type, bool countTotals)
         return nullptr;
     const StatInfo_t& row = statinfo[type];
 
-    if (laststatobj >= statobjlist + MAXSTATS - 1 && std::none_of(statobjlist, laststatobj,
-            [](const statobj_t& s) { return s.shapenum == -1; }))
+    if (laststatobj >= statobjlist + MAXSTATS - 1 && !HaveFreeStatic())
         Quit("Too many static objects!\n");
-    statobj_t* spot = TakeStaticRecord();
-
-    spot->type = type;
-    spot->shapenum = row.picnum;
-    spot->tilex = uint8_t(tilex);
-    spot->tiley = uint8_t(tiley);
-    spot->visspot = &spotvis[tilex][tiley];
+    statobj_t* spot = TakeStaticRecord(type, tilex, tiley);
 
     switch (row.type) {
     case none:
@@ -95,19 +110,9 @@ statobj_t* SpawnStaticRow(int tilex, int tiley, int type, bool countTotals)
         break;
     }
 
-    spot->areanumber = uint8_t(TileArea(tilex, tiley));
     spot->flags |= row.specialFlags;
-    spot->anim = row.anim;
     spot->prox = row.prox;
-    spot->damagedpicnum = row.damagedpicnum;
-    spot->damagedsnd = row.damagedsnd;
-    spot->hitmaskpicnum = row.hitmaskpicnum;
-    spot->hostageActorId = row.hostageActorId;
     spot->allowsight = row.allowsight;
-    spot->blockproj = row.blockproj;
-    spot->drawpri = 0;
-    spot->blend = 0;
-    spot->scalefactor = 0;
     spot->tile = code;
 
     InitStaticLight(spot, tilex, tiley, type);
@@ -180,27 +185,11 @@ statobj_t* PlaceItemType(int itemtype, int tilex, int tiley)
     }
     const StatInfo_t& row = statinfo[type];
 
-    bool haveFree = std::any_of(statobjlist, laststatobj,
-        [](const statobj_t& s) { return s.shapenum == -1; });
-    if (!haveFree && laststatobj == statobjlist + MAXSTATS)
+    if (!HaveFreeStatic() && laststatobj == statobjlist + MAXSTATS)
         return nullptr;
-    statobj_t* spot = TakeStaticRecord();
-
-    spot->type = type;
-    spot->shapenum = row.picnum;
-    spot->tilex = uint8_t(tilex);
-    spot->tiley = uint8_t(tiley);
-    spot->visspot = &spotvis[tilex][tiley];
+    statobj_t* spot = TakeStaticRecord(type, tilex, tiley);
     spot->flags = row.specialFlags | FL_BONUS;
     spot->itemnumber = uint8_t(row.type);
-    spot->anim = row.anim;
-    spot->damagedpicnum = row.damagedpicnum;
-    spot->damagedsnd = row.damagedsnd;
-    spot->hitmaskpicnum = row.hitmaskpicnum;
-    spot->hostageActorId = row.hostageActorId;
-    spot->blockproj = row.blockproj;
-    // A cleared record would claim area 0; the drop lies in its tile's area.
-    spot->areanumber = uint8_t(TileArea(tilex, tiley));
 
     InitStaticLight(spot, tilex, tiley, type);
     spot->hitBox = statstruct::Box3f{};
