@@ -221,3 +221,19 @@ void VisitFields(R& d, F&& f)
     f("lock", d.lock); f("action", d.action); f("ticcount", d.ticcount);
     f("switchoperated", d.switchoperated);
 }
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, statanim_t>
+void VisitFields(R& a, F&& f)
+{
+    f("frames", a.frames); f("period.value", a.period.value);
+    f("period.rangeStart", a.period.rangeStart); f("period.rangeEnd", a.period.rangeEnd);
+    f("tics", a.tics);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, statprox_t>
+void VisitFields(R& p, F&& f)
+{
+    f("enabled", p.enabled); f("dist", p.dist); f("shapenum", p.shapenum);
+}
