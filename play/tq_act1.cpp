@@ -413,7 +413,9 @@ void DoorOpen(int door)
     doorobj_t& d = doorobjlist[door];
     if (d.switchoperated)
         return;
-    d.ticcount = int16_t(d.ticcount + tics);
+    // Held at the top so that a door kept from closing for minutes cannot wrap
+    // its 16-bit timer and stop trying.
+    d.ticcount = int16_t(std::min(d.ticcount + tics, 0x7FFF));
     if (d.ticcount >= gamestate.ticscale * 300)
         CloseDoor(door);
 }
