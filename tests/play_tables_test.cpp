@@ -116,18 +116,18 @@ TEST(ActorNames, Lookup)
 
 TEST(LevelSpec, DayByDefaultAndRollByMode)
 {
-    LevelSpec spec;
-    EXPECT_EQ(spec.floorSkyTile, 330);
-    EXPECT_EQ(spec.ceilingSkyTile, 314);
-    EXPECT_EQ(spec.scrollSkyCeilingSecs, 360);
-    EXPECT_EQ(spec.extraWallTile, 394);
-    spec.setNightTime();
-    EXPECT_EQ(spec.floorSkyTile, 378);
-    EXPECT_EQ(spec.animSkyCeilingTics, 72);
-    EXPECT_EQ(spec.getRollAngle(12.5, Roll::none), 12.5);
-    spec.roll = Roll::sky;
-    EXPECT_EQ(spec.getRollAngle(12.5, Roll::sky), 12.5);
-    EXPECT_EQ(spec.getRollAngle(12.5, Roll::world), 0.0);
+    LevelSpec level;
+    EXPECT_EQ(level.floorSkyTile, 330);
+    EXPECT_EQ(level.ceilingSkyTile, 314);
+    EXPECT_EQ(level.scrollSkyCeilingSecs, 360);
+    EXPECT_EQ(level.extraWallTile, 394);
+    level.setNightTime();
+    EXPECT_EQ(level.floorSkyTile, 378);
+    EXPECT_EQ(level.animSkyCeilingTics, 72);
+    EXPECT_EQ(level.getRollAngle(12.5, Roll::none), 12.5);
+    level.roll = Roll::sky;
+    EXPECT_EQ(level.getRollAngle(12.5, Roll::sky), 12.5);
+    EXPECT_EQ(level.getRollAngle(12.5, Roll::world), 0.0);
     EXPECT_EQ(LevelSpec::singleton(), LevelSpec::singleton());
 }
 
