@@ -32,15 +32,9 @@ void CA_UnCacheGrChunk(int) {}
 void CA_CacheScreen(int) {}
 void PM_Startup() {}
 void PM_Shutdown() {}
-void VH_Startup() {}
-void VH_UpdateScreen() {}
-void VWB_DrawPic(int, int, int) {}
-void LoadLatchMem() {}
 void SD_Startup() {}
 void SD_Shutdown() {}
 void InitDigiMap() {}
-void US_Startup() {}
-void US_Shutdown() {}
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
 void ReadConfig() {}
@@ -62,7 +56,6 @@ void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
-void IntroScreen() {}
 void SetupSaveGames() {}
 void EnableEndGameMenuItem() {}
 int StartCPMusic(int) { return 0; }

@@ -11,6 +11,13 @@ struct pictabletype {
 // (Quit reads this to know whether the graphics are loaded).
 extern pictabletype* pictable;
 
+#include "engine/tq_types.h"
+
+// Chunks of the graphics file.
+constexpr int NUMCHUNKS = 206;
+// Loaded graphics chunks; null until cached.
+extern byte* grsegs[NUMCHUNKS];
+
 // Maps the map header can name.
 constexpr int NUMMAPS = 60;
 

@@ -5,3 +5,8 @@ void SD_Startup();
 void SD_Shutdown();
 // Fills the digitised-sound tables and prepares every sample.
 void InitDigiMap();
+
+#include "engine/tq_types.h"
+
+// Found by SD_Startup: FM output, digitised output.
+extern boolean AdLibPresent, SoundBlasterPresent;

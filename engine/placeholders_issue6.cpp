@@ -1,0 +1,18 @@
+// PLACEHOLDER: stand-ins for routines of modules not on this branch yet.
+#include "engine/qe_ca.h"
+#include "engine/qe_in.h"
+#include "engine/qe_sd.h"
+#include "menus/tq_menu.h"
+
+// PLACEHOLDER: the graphics cache fills these.
+byte* grsegs[NUMCHUNKS];
+
+// PLACEHOLDER: the sound manager finds the devices.
+boolean AdLibPresent = false;
+boolean SoundBlasterPresent = false;
+
+// PLACEHOLDER: the menus read the mouse and joystick as well.
+void ReadAnyControl(CursorInfo* ci)
+{
+    IN_ReadControl(0, ci);
+}
