@@ -25,13 +25,6 @@
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: engine layer (cache, page file, video, input, sound, text).
-void CA_Startup() {}
-void CA_Shutdown() {}
-void CA_CacheGrChunk(int) {}
-void CA_UnCacheGrChunk(int) {}
-void CA_CacheScreen(int) {}
-void PM_Startup() {}
-void PM_Shutdown() {}
 void SD_Startup() {}
 void SD_Shutdown() {}
 void InitDigiMap() {}

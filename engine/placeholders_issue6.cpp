@@ -1,11 +1,7 @@
 // PLACEHOLDER: stand-ins for routines of modules not on this branch yet.
-#include "engine/qe_ca.h"
 #include "engine/qe_in.h"
 #include "engine/qe_sd.h"
 #include "menus/tq_menu.h"
-
-// PLACEHOLDER: the graphics cache fills these.
-byte* grsegs[NUMCHUNKS];
 
 // PLACEHOLDER: the sound manager finds the devices.
 boolean AdLibPresent = false;

@@ -16,15 +16,6 @@ unsigned rndbits_y = 0, rndmask = 0;
 
 namespace {
 
-// PLACEHOLDER: chunk numbers until the graphics enumeration lands.
-constexpr int STARTFONT = 1;
-constexpr int STARTPICS = 3;
-constexpr int NUMPICS = 183;
-constexpr int STATUSBARPIC = 155;
-constexpr int TILE8 = 186;
-
-constexpr int NUMTILE8 = 72;
-
 // Taps of maximal-length shift registers of 17 to 25 bits.
 constexpr unsigned rndmasks[] = {0x12000, 0x20400, 0x40023, 0x90000, 0x140000,
                                  0x300000, 0x420000, 0xE10000, 0x1200000};
@@ -220,11 +211,11 @@ void LoadLatchMem()
     const byte* src = grsegs[TILE8];
     for (int i = 0; i < NUMTILE8; i++, src += 64)
         VL_MemToLatch(src, 8, 8, tiles, (i & 7) * 8, (i >> 3) * 8);
-    CA_UnCacheGrChunk(TILE8);
+    UNCACHEGRCHUNK(TILE8);
 
     for (int chunk = LATCHPICS_LUMP_START; chunk <= LATCHPICS_LUMP_END; chunk++) {
         // The status-bar backgrounds and the title pictures stay chunks.
-        if (chunk == STATUSBARPIC || (chunk >= 160 && chunk <= 171))
+        if (chunk == STATUSBARPIC || (chunk >= QUINTARPIC && chunk <= VANTORTITLEPIC2))
             continue;
         pictabletype size = PictureSize(chunk, "LoadLatchMem");
         SDL_Surface* surf = CreateLatch(size.width, size.height, "Unable to create surface for picture!");
@@ -233,6 +224,6 @@ void LoadLatchMem()
         if (!grsegs[chunk])
             Quit("LoadLatchMem: graphics chunk %i is missing!", chunk);
         VL_MemToLatch(grsegs[chunk], size.width, size.height, surf, 0, 0);
-        CA_UnCacheGrChunk(chunk);
+        UNCACHEGRCHUNK(chunk);
     }
 }

@@ -19,8 +19,6 @@ constexpr int FontHeaderSize = 2 + 2 * 256 + 256;
 
 // Latch slots: 0 the 8x8 tiles, 1 unused, 2 + (c - 101) picture chunk c.
 constexpr int NUMLATCHPICS = 200;
-constexpr int LATCHPICS_LUMP_START = 101;
-constexpr int LATCHPICS_LUMP_END = 185;
 
 // Text state of the proportional printer; fonts are chunk 1 + fontnumber.
 extern int fontnumber;

@@ -217,7 +217,6 @@ ChildResult RunChild(F&& body)
 
 TEST(QuitExit, TheThreeEndingsExitWithTheirCodesTextsAndPauses)
 {
-    pictabletype table[1] = {};
     struct Case {
         const char* name;
         bool graphicsLoaded;
@@ -233,7 +232,8 @@ TEST(QuitExit, TheThreeEndingsExitWithTheirCodesTextsAndPauses)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pictable = c.graphicsLoaded ? table : nullptr;
+        // Shut-down frees the picture table: the child gets a table of its own.
+        pictable = c.graphicsLoaded ? static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype))) : nullptr;
         auto r = RunChild([&] {
             if (c.message)
                 Quit("%s", c.message);
@@ -241,8 +241,9 @@ TEST(QuitExit, TheThreeEndingsExitWithTheirCodesTextsAndPauses)
         });
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.output, c.output);
+        std::free(pictable);
+        pictable = nullptr;
     }
-    pictable = nullptr;
 
     auto early = RunChild([] { QuitEarly("Unable to init SDL: no driver\n"); });
     EXPECT_EQ(early.exitCode, 1);
