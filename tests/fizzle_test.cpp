@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/qe_fizzle.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "tests/support/sample_graphics.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
-void OpenScreen(int w, int h, int bits = 8)
-{
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    fullscreen = false;
-    screen.w = w;
-    screen.h = h;
-    screen.bits = bits;
-    VL_SetVGAPlaneMode();
-    VH_Startup();
-}
+using testenv::OpenScreen;
 
 struct RegisterCase {
     int w, h;
@@ -113,11 +104,17 @@ void FillPattern(SDL_Surface* s)
             p[y * s->pitch + x] = static_cast<byte>(1 + (x * 7 + y * 13) % 250);
 }
 
-SDL_Surface* NewSurface8()
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// A w x h screen whose buffer holds the pattern, and a cleared 8-bit surface
+// of the same size to fade into.
+SurfacePtr PatternScene(int w, int h)
 {
+    OpenScreen(w, h);
+    FillPattern(screen.swsurf);
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, screen.w, screen.h, 8, 0, 0, 0, 0);
     SDL_FillRect(s, nullptr, 0);
-    return s;
+    return SurfacePtr(s, &SDL_FreeSurface);
 }
 
 int Mismatches(SDL_Surface* a, SDL_Surface* b, int x1, int y1, int w, int h)
@@ -131,9 +128,8 @@ int Mismatches(SDL_Surface* a, SDL_Surface* b, int x1, int y1, int w, int h)
 
 TEST(FizzleFade, CopiesTheWholeRectangleOverItsFrames)
 {
-    OpenScreen(960, 600);
-    FillPattern(screen.swsurf);
-    SDL_Surface* dest = NewSurface8();
+    SurfacePtr scene = PatternScene(960, 600);
+    SDL_Surface* dest = scene.get();
     const uint32_t start = testenv::Clock().now;
 
     EXPECT_FALSE(FizzleFade(screen.swsurf, dest, 0, 0, 960, 600, 20, false));
@@ -143,14 +139,12 @@ TEST(FizzleFade, CopiesTheWholeRectangleOverItsFrames)
     const uint32_t tics = (testenv::Clock().now - start) * 7 / 100;
     EXPECT_GE(tics, 18u);
     EXPECT_LE(tics, 21u);
-    SDL_FreeSurface(dest);
 }
 
 TEST(FizzleFade, LeavesEverythingOutsideTheRectangle)
 {
-    OpenScreen(640, 400);
-    FillPattern(screen.swsurf);
-    SDL_Surface* dest = NewSurface8();
+    SurfacePtr scene = PatternScene(640, 400);
+    SDL_Surface* dest = scene.get();
     EXPECT_FALSE(FizzleFade(screen.swsurf, dest, 100, 50, 320, 200, 10, false));
     EXPECT_EQ(Mismatches(screen.swsurf, dest, 100, 50, 320, 200), 0);
     int outside = 0;
@@ -159,7 +153,6 @@ TEST(FizzleFade, LeavesEverythingOutsideTheRectangle)
             if (x < 100 || x >= 420 || y < 50 || y >= 250)
                 outside += static_cast<byte*>(dest->pixels)[y * dest->pitch + x] != 0;
     EXPECT_EQ(outside, 0);
-    SDL_FreeSurface(dest);
 }
 
 TEST(FizzleFade, DeeperDestinationGetsThePaletteColours)
@@ -195,9 +188,8 @@ struct KeyOnWait : vclock::ManualSource {
 
 TEST(FizzleFade, AKeyAbortsOnlyAnAbortableFade)
 {
-    OpenScreen(640, 400);
-    FillPattern(screen.swsurf);
-    SDL_Surface* dest = NewSurface8();
+    SurfacePtr scene = PatternScene(640, 400);
+    SDL_Surface* dest = scene.get();
     KeyOnWait clock;
     vclock::SetSource(&clock);
     const bool aborted = FizzleFade(screen.swsurf, dest, 0, 0, 640, 400, 30, true);
@@ -212,17 +204,14 @@ TEST(FizzleFade, AKeyAbortsOnlyAnAbortableFade)
     EXPECT_LT(copied, 640 * 400 / 10);  // stopped after the first frame
     EXPECT_TRUE(completed);
     EXPECT_EQ(Mismatches(screen.swsurf, dest, 0, 0, 640, 400), 0);
-    SDL_FreeSurface(dest);
 }
 
 TEST(FizzleFade, NoFramesStillFinishes)
 {
-    OpenScreen(320, 200);
-    FillPattern(screen.swsurf);
-    SDL_Surface* dest = NewSurface8();
+    SurfacePtr scene = PatternScene(320, 200);
+    SDL_Surface* dest = scene.get();
     EXPECT_FALSE(FizzleFade(screen.swsurf, dest, 0, 0, 320, 200, 0, false));
     EXPECT_EQ(Mismatches(screen.swsurf, dest, 0, 0, 320, 200), 0);
-    SDL_FreeSurface(dest);
 }
 
 } // namespace
