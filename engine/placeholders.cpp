@@ -26,12 +26,6 @@
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: engine layer (cache, page file, video, input, sound, text).
-void VH_Startup() {}
-void VH_UpdateScreen() {}
-void VWB_DrawPic(int, int, int) {}
-void LoadLatchMem() {}
-void US_Startup() {}
-void US_Shutdown() {}
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
 // PLACEHOLDER: no configuration file is read yet; the defaults of a machine
@@ -60,7 +54,6 @@ void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
-void IntroScreen() {}
 void SetupSaveGames() {}
 void EnableEndGameMenuItem() {}
 // PLACEHOLDER: the least the menus need: stop the song, start menu song `song`.

@@ -8,3 +8,7 @@ int StartCPMusic(int song);
 void EnableEndGameMenuItem();
 // Reads the descriptions of the ten saved-game slots.
 void SetupSaveGames();
+
+struct CursorInfo;
+// One reading of keyboard, mouse and joystick.
+void ReadAnyControl(CursorInfo* ci);

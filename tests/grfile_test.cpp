@@ -103,6 +103,7 @@ TEST_F(GrFileFixture, FullScreenPictureIsDrawnScaled)
     Write(files);
     CA_Startup();
     Screen_s saved = screen;
+    const unsigned savedScale = scaleFactor;
     screen.swsurf = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 400, 8, 0, 0, 0, 0);
     ASSERT_NE(screen.swsurf, nullptr);
     scaleFactor = 2;
@@ -118,6 +119,7 @@ TEST_F(GrFileFixture, FullScreenPictureIsDrawnScaled)
     EXPECT_EQ(grsegs[CREDITSPIC], nullptr);  // not kept in the cache
     SDL_FreeSurface(screen.swsurf);
     screen = saved;
+    scaleFactor = savedScale;
 }
 
 TEST_F(GrFileFixture, HeaderCountIsChecked)

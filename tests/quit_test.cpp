@@ -19,12 +19,12 @@ TEST(Quit, BeforeGraphicsPrintsAndExitsOne)
 
 TEST(Quit, AfterGraphicsEmptyMessageWritesConfig)
 {
-    // Shut-down frees the picture table, as the cache would.
-    pictable = static_cast<pictabletype*>(calloc(1, sizeof(pictabletype)));
+    // Shut-down frees the picture table, so each quit gets its own.
+    pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto quiet = testenv::ExpectQuit([] { Quit(nullptr); });
-    pictable = static_cast<pictabletype*>(calloc(1, sizeof(pictabletype)));
+    pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto loud = testenv::ExpectQuit([] { Quit("MoveObj: bad dir!"); });
-    free(pictable);
+    std::free(pictable);
     pictable = nullptr;
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_TRUE(quiet.configWritten);

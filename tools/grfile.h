@@ -16,6 +16,9 @@ std::vector<std::vector<uint8_t>> SampleGraphicsChunks();
 // The picture of chunk `chunk` (STARTPICS .. STARTPICS + NUMPICS - 1).
 Image PictureArt(int chunk);
 
+// Tile `tile` (0..7) of the text-window frame.
+Image WindowFrameTile(int tile);
+
 // A proportional font chunk: height, 256 glyph offsets, 256 widths, glyphs.
 std::vector<uint8_t> FontChunk(bool bold);
 

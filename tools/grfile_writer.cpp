@@ -162,6 +162,8 @@ std::vector<std::vector<uint8_t>> SampleGraphicsChunks()
             tile.rect(0, 0, 8, 2, GamePal::Shade(GamePal::Gold, 11));
         for (int i = 0; i < 8; i++)
             tile.set(i, (i + t) % 8, GamePal::Shade(GamePal::Steel, 2 + t % 3));
+        if (t < 8)
+            tile = WindowFrameTile(t);
         auto bytes = tile.planar();
         tiles.insert(tiles.end(), bytes.begin(), bytes.end());
     }

@@ -87,17 +87,40 @@ void Landscape(Image& img)
     img.rect(26, 115, 4, 6, Shade(GamePal::Gold, 14));
 }
 
+// The sign-on screen leaves room for the start-up hardware report, which the
+// game draws at fixed places: three meters of ten segments at x 49, 89 and
+// 129 (rows 91..168), and a 12x2 mark at x 164 beside each device's name.
+void SignonArt(Image& img)
+{
+    Gradient(img, GamePal::Steel, 2, 5, 1);
+    img.frame(8, 8, 304, 184, Shade(GamePal::Gold, 9));
+    img.frame(10, 10, 300, 180, Shade(GamePal::Gold, 5));
+    Bow(img, 22, 16, 40, 40, GamePal::Wood);
+    Bow(img, 258, 16, 40, 40, GamePal::Wood);
+    Caption(img, 18, "VANTOR", Shade(GamePal::Gold, 13), 5);
+
+    DrawText(img, 52, 72, "SYSTEM", Shade(GamePal::Gold, 12));
+    Bevel(img, 38, 82, 108, 94, GamePal::Steel, 2);
+    for (int column : {49, 89, 129})
+        for (int i = 0; i < 10; i++)
+            img.rect(column - 1, 162 - 8 * i, 8, 7, Shade(GamePal::Grey, 0));  // unlit sockets
+
+    Bevel(img, 154, 74, 146, 86, GamePal::Steel, 2);
+    const char* devices[] = {"MOUSE", "JOYSTICK", "FM MUSIC", "DIGITAL SOUND"};
+    for (int i = 0; i < 4; i++) {
+        const int y = 82 + 23 * i;
+        img.rect(162, y - 1, 16, 4, Shade(GamePal::Grey, 0));
+        DrawText(img, 184, y - 3, devices[i], Shade(GamePal::Grey, 13));
+    }
+    Caption(img, 180, "Starting up...", Shade(GamePal::Grey, 12), 1);
+}
+
 Image FullScreen(int chunk)
 {
     Image img(320, 200, 0);
     switch (chunk) {
     case SIGNONPIC:
-        Gradient(img, GamePal::Steel, 2, 5, 1);
-        img.frame(8, 8, 304, 184, Shade(GamePal::Gold, 9));
-        img.frame(10, 10, 300, 180, Shade(GamePal::Gold, 5));
-        Bow(img, 120, 30, 80, 50, GamePal::Wood);
-        Caption(img, 96, "VANTOR", Shade(GamePal::Gold, 13), 6);
-        Caption(img, 150, "Starting up...", Shade(GamePal::Grey, 12), 1);
+        SignonArt(img);
         break;
     case VANTORTITLEPIC1:
     case VANTORTITLEPIC2:
