@@ -22,3 +22,6 @@ void CA_CacheGrChunk(int chunk);
 void CA_UnCacheGrChunk(int chunk);
 // Draws a full-screen picture into the screen buffer.
 void CA_CacheScreen(int chunk);
+// The three planes of the current map, 64 x 64 words each, entry y * 64 + x:
+// plane 0 walls and areas, plane 1 objects, plane 2 floor and ceiling pages.
+extern uint16_t* mapsegs[3];
