@@ -25,13 +25,9 @@
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: engine layer (cache, page file, video, input, sound, text).
-void CA_Startup() {}
-void CA_Shutdown() {}
 void CA_CacheGrChunk(int) {}
 void CA_UnCacheGrChunk(int) {}
 void CA_CacheScreen(int) {}
-void PM_Startup() {}
-void PM_Shutdown() {}
 void VH_Startup() {}
 void VH_UpdateScreen() {}
 void VWB_DrawPic(int, int, int) {}
@@ -51,7 +47,6 @@ void LoadMessages() {}
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void VBufInitTables() {}
 void ResetMessages() {}
-gametype gamestate;
 void NewGame(int, int) {}
 void GameLoop() {}
 void RecordDemo() {}

@@ -13,13 +13,8 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: map planes (the map loader's).
-static uint16_t placeholderPlanes[3][64 * 64];
-uint16_t* mapsegs[3] = {placeholderPlanes[0], placeholderPlanes[1], placeholderPlanes[2]};
-
 // PLACEHOLDER: frame timing, view size, messages.
 int tics = 1;
-int viewsize = 15;
 bool GetMessage(const char*, msgnames, bool, MsgQId::e)
 {
     return true;
@@ -31,16 +26,6 @@ int SD_PlaySound(soundnames)
     return 0;
 }
 int PlaySoundLocGlobal(uint16_t, int, int, int)
-{
-    return 0;
-}
-
-// PLACEHOLDER: the page file has no sprites yet.
-uint8_t* PM_GetSprite(int)
-{
-    return nullptr;
-}
-size_t PM_GetSpriteSize(int)
 {
     return 0;
 }
