@@ -6,13 +6,6 @@
 
 #include "engine/tq_quit.h"
 
-// PLACEHOLDER: the loose-file module owns this report.
-void CA_CannotOpen(const char* name)
-{
-    std::string text = std::string("Can't open ") + name + "!\n";
-    Quit("%s", text.c_str());
-}
-
 // PLACEHOLDER: the sound module reads the audio file.
 void CAL_SetupAudioFile()
 {
