@@ -300,7 +300,6 @@ void PlayLoop()
         }
         if (extravbls)
             Clock_Delay(uint32_t(extravbls) * 8);
-        ++frameon;
     } while (playstate == ex_stillplaying && !startgame);
 
     if (playstate != ex_died)
