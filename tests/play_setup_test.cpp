@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -430,6 +431,20 @@ TEST(NewGame, StartsAGameNotYetBegun)
         EXPECT_TRUE(startgame);
     }
     param_tedlevel = -1;
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelTestOption, AnAbsentMapEndsTheProgramWithItsMessage)
+{
+    testenv::ScratchDir dir;
+    for (const char* name : {"vswap.qvd", "maphead.qvd", "gamemaps.qvd"})
+        dir.CopyIn(testenv::DataPath(name), name);
+    const auto run = testenv::RunVantor("--tedlevel 9 --nowait --nosound", std::filesystem::current_path().string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("CA_CacheMap: map 9 is not in gamemaps.qvd"), std::string::npos) << run.output;
 }
 
 } // namespace
