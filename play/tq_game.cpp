@@ -465,6 +465,16 @@ void load()
 
 } // namespace LevelStartRecall
 
+void ResetPlayerEffects()
+{
+    PL_ResetGasAttack();
+    TimeWarp_SetEnabled(false);
+    gamestate.brassick_timer = 0;
+    gamestate.brassick_suicide = false;
+    EmpBlackOut_End();
+    HealthMeter_Reset();
+}
+
 void Died()
 {
     ScaleTime(1);
@@ -505,12 +515,7 @@ void Died()
     gamestate.keys = 0;
     pwallstate = 0;
     pwallpos = 0;
-    PL_ResetGasAttack();
-    TimeWarp_SetEnabled(false);
-    gamestate.brassick_timer = 0;
-    gamestate.brassick_suicide = false;
-    EmpBlackOut_End();
-    HealthMeter_Reset();
+    ResetPlayerEffects();
     std::memset(&gamestate.scroll, 0, sizeof gamestate.scroll);
 
     LevelStartRecall::load();

@@ -69,6 +69,18 @@ struct Movement : testing::Test {
         tilemap[x][y] = 0;
         actorat[x][y] = ActorCell();
     }
+    // The choice of a guard facing east, walled in but for the tile behind
+    // it when `backOpen`; the target is far to the east.
+    dirtype Boxed(void (*select)(objtype*), bool backOpen)
+    {
+        playtest::ResetLevel(20, 10);
+        WallIn(10, 10);
+        if (backOpen)
+            Open(9, 10);
+        objtype* ob = Actor(guardobj, 10, 10, east);
+        select(ob);
+        return ob->dir;
+    }
 };
 
 TEST_F(Movement, DoorsOpenForWalkersThatMayOpenThem)
@@ -232,12 +244,8 @@ TEST_F(Movement, ChaseHeadsForTheTargetAndReversesLast)
     EXPECT_EQ(ob->dir, east);
 
     // Only the way back is open: it is taken.
-    playtest::ResetLevel(5, 10);
-    WallIn(10, 10);
-    Open(9, 10);
-    ob = Actor(guardobj, 10, 10, east);
-    SelectChaseDir(ob);
-    EXPECT_EQ(ob->dir, west);
+    EXPECT_EQ(Boxed(SelectChaseDir, true), west);
+    EXPECT_EQ(Boxed(SelectChaseDir, false), nodir);
 
     // Target on the same tile, old way blocked: the random sweep decides.
     for (bool above : {true, false}) {
@@ -249,13 +257,6 @@ TEST_F(Movement, ChaseHeadsForTheTargetAndReversesLast)
         // north is the way back, so the north-first sweep takes northwest.
         EXPECT_EQ(ob->dir, above ? northwest : west) << above;
     }
-
-    // Nothing open.
-    playtest::ResetLevel(30, 30);
-    WallIn(10, 10);
-    ob = Actor(guardobj, 10, 10, east);
-    SelectChaseDir(ob);
-    EXPECT_EQ(ob->dir, nodir);
 }
 
 TEST_F(Movement, DodgeSidestepsAcrossTheLineOfFire)
@@ -279,18 +280,8 @@ TEST_F(Movement, DodgeSidestepsAcrossTheLineOfFire)
     EXPECT_EQ(ob->dir, northwest);
 
     // Without the first-attack flag the way back is the last resort.
-    playtest::ResetLevel(20, 10);
-    WallIn(10, 10);
-    Open(9, 10);
-    ob = Actor(guardobj, 10, 10, east);
-    SelectDodgeDir(ob);
-    EXPECT_EQ(ob->dir, west);
-
-    playtest::ResetLevel(20, 10);
-    WallIn(10, 10);
-    ob = Actor(guardobj, 10, 10, east);
-    SelectDodgeDir(ob);
-    EXPECT_EQ(ob->dir, nodir);
+    EXPECT_EQ(Boxed(SelectDodgeDir, true), west);
+    EXPECT_EQ(Boxed(SelectDodgeDir, false), nodir);
 }
 
 TEST_F(Movement, RunningGoesAwayFromThePlayer)
@@ -310,11 +301,7 @@ TEST_F(Movement, RunningGoesAwayFromThePlayer)
         SelectRunDir(ob);
         EXPECT_EQ(ob->dir, c.want) << c.px << "," << c.py;
     }
-    playtest::ResetLevel(20, 10);
-    WallIn(10, 10);
-    objtype* ob = Actor(guardobj, 10, 10, east);
-    SelectRunDir(ob);
-    EXPECT_EQ(ob->dir, nodir);
+    EXPECT_EQ(Boxed(SelectRunDir, false), nodir);
 }
 
 TEST(DirectionTables, OppositeAndDiagonal)
