@@ -171,6 +171,7 @@ void FadeOutSteps(int steps)
 // The death turn: towards the killer, or a half turn without one.
 void TurnToKiller()
 {
+    camobj->angle = int16_t((camobj->angle % 360 + 360) % 360);
     int target;
     if (killerobj) {
         double a = std::atan2(double(camobj->y - killerobj->y), double(killerobj->x - camobj->x));

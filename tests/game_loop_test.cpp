@@ -11,6 +11,8 @@
 #include "engine/tq_main.h"
 #include "play/tq_game.h"
 #include "play/tq_play.h"
+#include "play/tq_state.h"
+#include "player/tq_agent.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -136,6 +138,32 @@ TEST_F(GameLoopTest, TheRelicPutsThePlayerWhereItWasTaken)
     EXPECT_EQ(player->y, tarvoky);
     EXPECT_EQ(player->angle, 180);
     EXPECT_EQ(player->tilex, tarvokx >> 16);
+}
+
+TEST_F(GameLoopTest, TheDeathTurnFacesTheKillerOrTurnsHalfRound)
+{
+    struct Case {
+        int dx, dy;  // the killer's offset in tiles; 0, 0 for none
+        int16_t start, want;
+    } cases[] = {{0, 0, 90, 270}, {0, 0, 300, 120}, {3, 0, 90, 0}, {0, -3, 200, 90}, {-2, 2, 10, 225}};
+    for (const Case& c : cases) {
+        Start(3);
+        SetupGameLevel();
+        killerobj = nullptr;
+        if (c.dx || c.dy) {
+            GetNewActor();
+            newobj->x = player->x + c.dx * TILEGLOBAL;
+            newobj->y = player->y + c.dy * TILEGLOBAL;
+            killerobj = newobj;
+        }
+        player->angle = c.start;
+        gamestate.health = 0;
+        Died();
+        EXPECT_EQ(player->angle, c.want) << c.dx << "," << c.dy << " from " << c.start;
+        EXPECT_EQ(player->fineangle, c.want * 10);
+        EXPECT_EQ(gamestate.health, 100);
+        EXPECT_EQ(gamestate.weapon, wp_none);
+    }
 }
 
 TEST(SecretLevel, RoutesOutAndBack)
