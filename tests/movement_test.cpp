@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/qe_rnd.h"
+#include "engine/tq_view.h"
 #include "play/ph_particle.h"
 #include "play/tq_act1.h"
 #include "play/tq_physics.h"
@@ -409,6 +411,21 @@ TEST_F(Particles, JitterWithoutAnIdleTimeStaysStill)
         Phys_ParticleUpdateForce(p);  // must return
         EXPECT_FALSE(p.rejitter);
         EXPECT_EQ(p.jitterAmplitude.v[0], 0x10000);
+    }
+}
+
+TEST(Particle, VectorsAddAndTurnInThePlane)
+{
+    BuildTables();
+    const Phys_Vec3_t v = Phys_Vec3(0x10000, 0, 0x5000);
+    const Phys_Vec3_t sum = Phys_Vec3Add(v, Phys_Vec3(1, 2, 3));
+    EXPECT_EQ(sum.v[0], 0x10001);
+    EXPECT_EQ(sum.v[2], 0x5003);
+    for (auto [angle, x, y] : {std::tuple{90, 0, 1}, {180, -1, 0}, {450, 0, 1}, {-90, 0, -1}}) {
+        const Phys_Vec3_t r = Phys_Vec3Rot2D(v, angle);
+        EXPECT_NEAR(r.v[0], x * 0x10000, 2) << angle;
+        EXPECT_NEAR(r.v[1], y * 0x10000, 2) << angle;
+        EXPECT_EQ(r.v[2], 0x5000);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/qe_rnd.h"
 #include "engine/tq_params.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
@@ -404,6 +405,25 @@ TEST_F(LevelTest, CornerCellsBecomeFeatureFlags)
     EXPECT_EQ(GetFeatureFlags(), 0x2C2);
     EXPECT_EQ(tilemap[0][0], 5);
     EXPECT_EQ(tilemap[63][0], 1);
+}
+
+TEST_F(LevelTest, WhileRecordingADemoTheSetUpRepeatsItself)
+{
+    Open(gametest::SampleMaps());
+    demorecord = true;
+    std::vector<int> timers[2];
+    int index[2];
+    for (int run = 0; run < 2; ++run) {
+        Start(0);
+        rndindex = 77 + run;
+        SetupGameLevel();
+        index[run] = rndindex;
+        for (objtype* ob = player; ob; ob = ob->next)
+            timers[run].push_back(ob->ticcount);
+    }
+    demorecord = false;
+    EXPECT_EQ(index[0], index[1]);
+    EXPECT_EQ(timers[0], timers[1]);
 }
 
 TEST_F(LevelTest, AnAbsentMapEndsWithAMessage)
