@@ -2,7 +2,7 @@
 #pragma once
 
 #include "play/tq_state.h"
-#include "play/vx_standin.h"
+#include "vxlib/vx_vec.h"
 
 // Class behaviour record; only the fields the play code reads so far.
 struct objclassinfo_t {
