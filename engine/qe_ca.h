@@ -100,6 +100,5 @@ inline void UNCACHEGRCHUNK(int chunk)
 void CA_Startup();
 void CA_Shutdown();
 
-
 // The audio file belongs to the sound module (engine/qe_ca_audio.cpp).
 void CAL_SetupAudioFile();

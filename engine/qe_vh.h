@@ -23,6 +23,11 @@ constexpr int NUMLATCHPICS = 200;
 // Text state of the proportional printer; fonts are chunk 1 + fontnumber.
 extern int fontnumber;
 extern byte fontcolor, backcolor;
+inline void SETFONTCOLOR(int foreground, int background)
+{
+    fontcolor = byte(foreground);
+    backcolor = byte(background);
+}
 extern int px, py;  // where the next string is drawn, 320x200 layout
 
 // Written by LoadLatchMem; null where no latch is made.
