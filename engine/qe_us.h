@@ -3,3 +3,16 @@
 
 void US_Startup();
 void US_Shutdown();
+
+// Font and colours of printed text.
+extern int fontnumber;
+extern int fontcolor, backcolor;
+inline void SETFONTCOLOR(int foreground, int background)
+{
+    fontcolor = foreground;
+    backcolor = background;
+}
+// The current text window.
+extern int WindowX, WindowY, WindowW, WindowH;
+// Draws a framed text window of w x h character cells at cell (x, y).
+void US_DrawWindow(int x, int y, int w, int h);

@@ -100,3 +100,7 @@ void VL_FadeOut(int start, int end, int red, int green, int blue, int steps);
 void VL_FadeIn(int start, int end, const SDL_Color* palette, int steps);
 // Nothing to prepare: the palette fades need no copy of the screen.
 void VL_FadeOutPrepare();
+
+// Dissolves `dest` into `source` over `frames` frames; true when a key aborted it.
+bool FizzleFade(SDL_Surface* source, SDL_Surface* dest, int x1, int y1, unsigned width, unsigned height,
+                unsigned frames, signed char abortable);

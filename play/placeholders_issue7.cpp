@@ -12,8 +12,7 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: frame timing, view size, messages.
-int tics = 1;
+// PLACEHOLDER: messages.
 bool GetMessage(const char*, msgnames, bool, MsgQId::e)
 {
     return true;

@@ -1,7 +1,12 @@
-// Shade tables, frame timing and the message queues of the play view.
+// Shade tables and the on-screen message queues.
 #pragma once
 
 #include <cstdint>
+
+// Builds the shade tables once, first thing at start-up.
+void VBufInitTables();
+// Empties the on-screen message queues.
+void ResetMessages();
 
 // Tics elapsed in this frame (1..10), set by CalcTics.
 extern int tics;
@@ -36,7 +41,16 @@ enum e : int32_t { normal = 0, greenGas = 2 };
 // Floor texture scrolling; texture 0 switches it off.
 void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);
 
-// Builds the shade tables once, first thing at start-up.
-void VBufInitTables();
-// Empties the on-screen message queues.
-void ResetMessages();
+// Tic-rate setting: 0 means the default of 7 tics per 100 ms.
+extern int32_t brakticrate;
+// Tics per 100 ms: 14 under automatic play, else brakticrate or 7.
+int GetBrakTicRate();
+// Sets `tics` to the tics since the previous frame (1..10), giving the
+// lightmap refinement the spare time.
+void CalcTics();
+// Draws and shows one frame seen from camobj.
+void ThreeDRefresh();
+void UpdateFloorTexScroll();
+void LoadSkyBox(int segment);
+// Rescales every timer to a new tic scale (the death sequence).
+void ScaleTime(int scale);
