@@ -45,6 +45,17 @@ void SpawnPortal(int code, int x, int y);
 // The first state of a container kind; quits on an invalid code.
 statetype* TrashCan_States(int code);
 void CorvaneVoice_Spawn();
+// The player walked `speed` this control step; the idle companion notes it.
+void CorvaneVoice_Thrust(objstruct* voice, int speed);
+
+// The walls an object ran into during its current move (at most 2).
+void Object_ResetHitWalls(objstruct* ob);
+void Object_NewHitWall(objstruct* ob, int x, int y);
+
+namespace CampAlert {
+// The player's move may switch the camp alert off (area 0).
+void tryDisable();
+}
 
 namespace VeltraneContainer {
 void spawnStand(int x, int y, int code);

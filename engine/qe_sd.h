@@ -128,6 +128,8 @@ void InitDigiMap();
 void SD_PrepareSound(int which, const char* extFileName);
 int SD_PlayDigitized(word which, int leftpos, int rightpos, int distance);
 void SD_StopDigitized();
+// True while a digitised sound plays.
+bool SD_DigiPlaying();
 void SD_SetDigiDevice(SDSMode mode);
 int SD_GetRandomSoundsForDigi(int which, soundnames* snds, int maxSnds);
 void SD_PositionSound(int leftvol, int rightvol, int distance);

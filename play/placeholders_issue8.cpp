@@ -123,55 +123,15 @@ bool demoplayback = false;
 void FinishDemoRecord() {}
 void DrawPlayBorderSides() {}
 
-// PLACEHOLDER: the player. The stand-in player turns and walks by the
-// controls so that a level can be played through headless.
+// PLACEHOLDER: the player's weapons, damage and status bar.
 objstruct* LastAttacker;
 objstruct* killerobj;
 const weaponinfo_t weapinfo[9] = {{99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}};
 
-static void PlaceholderPlayerThink(objstruct* ob)
-{
-    ob->angle = int16_t(((ob->angle - controlx / 100) % ANGLES + ANGLES) % ANGLES);
-    const int32_t speed = -controly * 64;
-    const fixed nx = ob->x + fixedpt_mul(speed, costable[ob->angle]);
-    const fixed ny = ob->y - fixedpt_mul(speed, sintable[ob->angle]);
-    const int tx = nx >> TILESHIFT, ty = ny >> TILESHIFT;
-    if (TileInMap(tx, ty) && actorat[tx][ty].isFree()) {
-        ob->x = nx;
-        ob->y = ny;
-        ob->tilex = word(tx);
-        ob->tiley = word(ty);
-        ob->areanumber = byte(TileArea(tx, ty));
-    }
-}
-static statetype s_placeholderplayer = {0, 0, 0, 0, PlaceholderPlayerThink, nullptr, &s_placeholderplayer, 0,
-                                        nullptr, 0.0, nullptr};
-
-void SpawnPlayer(int x, int y, int dir)
-{
-    player->obclass = playerobj;
-    player->active = ac_yes;
-    player->state = &s_placeholderplayer;
-    player->flags = FL_NEVERMARK;
-    player->tilex = word(x);
-    player->tiley = word(y);
-    player->x = (fixed(x) << TILESHIFT) + 0x8000;
-    player->y = (fixed(y) << TILESHIFT) + 0x8000;
-    player->angle = int16_t(((90 - 90 * dir) % 360 + 360) % 360);
-    player->fineangle = int16_t(player->angle * FINEANGLES / ANGLES);
-    player->areanumber = byte(TileArea(x, y));
-    InitAreas();
-}
 void TakeDamage(int points, objstruct* attacker, damagetype)
 {
     gamestate.health = int16_t(std::max(0, gamestate.health - points));
     LastAttacker = attacker;
-}
-void Thrust(int, int32_t)
-{
-    player->tilex = word(player->x >> TILESHIFT);
-    player->tiley = word(player->y >> TILESHIFT);
-    player->areanumber = byte(TileArea(player->tilex, player->tiley));
 }
 void ResetWeapons() {}
 void GiveKey(int key)

@@ -30,6 +30,7 @@ extern int32_t madenoise;       // counts down a frame while positive
 extern int32_t wakeHobos;       // counts down a frame while positive
 extern int singlestep;          // debug: 8 ms units added to every frame
 extern bool DebugOk;            // the debug keys are unlocked
+extern bool noclip;             // debug: the player walks through walls
 
 // Keys with no binding of their own: the statistics key and the chords.
 namespace PlayKeys {

@@ -61,6 +61,9 @@ struct LevelTest : testing::Test {
         databuild::MapFileBytes(maps, head, data);
         dir.Write("maphead.qvd", head);
         dir.Write("gamemaps.qvd", data);
+        // The cache also opens the graphics and audio files.
+        for (const char* f : {"vgahead.qvd", "vgadict.qvd", "vgagraph.qvd", "audiohed.qvd", "audiot.qvd"})
+            dir.CopyIn(testenv::DataPath(f), f);
         playtest::EnsurePageFile();
         CA_Startup();
     }
