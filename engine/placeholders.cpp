@@ -25,13 +25,9 @@
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: engine layer (cache, page file, video, input, sound, text).
-void CA_Startup() {}
-void CA_Shutdown() {}
 void CA_CacheGrChunk(int) {}
 void CA_UnCacheGrChunk(int) {}
 void CA_CacheScreen(int) {}
-void PM_Startup() {}
-void PM_Shutdown() {}
 void VH_Startup() {}
 void VH_UpdateScreen() {}
 void VWB_DrawPic(int, int, int) {}
@@ -56,7 +52,6 @@ void NewGame(int, int) {}
 void GameLoop() {}
 void RecordDemo() {}
 void InitRedShifts() {}
-void lighting::test::all() {}
 void LT_Shutdown() {}
 void ArrowAttack::readXml() {}
 void AnyActor_Init() {}

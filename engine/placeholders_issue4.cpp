@@ -1,0 +1,8 @@
+// PLACEHOLDER: stand-ins for routines of modules not on this branch yet.
+#include "engine/qe_ca.h"
+#include "engine/qe_cafile.h"
+
+// PLACEHOLDER: the sound module reads the audio file.
+void CAL_SetupAudioFile()
+{
+}
