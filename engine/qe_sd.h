@@ -5,3 +5,18 @@ void SD_Startup();
 void SD_Shutdown();
 // Fills the digitised-sound tables and prepares every sample.
 void InitDigiMap();
+
+// PLACEHOLDER: only the effects the play code names so far; the sound
+// manager's full enumeration (0..319) replaces this list, values unchanged.
+enum soundnames : int {
+    NOWAYSND = 6,
+    OPENDOORSND = 18,
+    CLOSEDOORSND = 19,
+    PUSHWALLSND = 46,
+    GLASSBREAKSND = 162,
+    STREETLIGHTBREAKSND = 163,
+    LASTSOUND = 320
+};
+
+// Channel + 1 when a digitised sound started, else 0.
+int SD_PlaySound(soundnames sound);

@@ -5,3 +5,37 @@
 void VBufInitTables();
 // Empties the on-screen message queues.
 void ResetMessages();
+
+#include <cstdint>
+
+// Tics elapsed in this frame (1..10), set by CalcTics.
+extern int tics;
+
+// PLACEHOLDER: the messages file's numbering; MSG_LAST means "no entry".
+enum msgnames : int { MSG_LAST = 66 };
+
+namespace MsgQId {
+enum e : int32_t { endLevel, normal, atm, max };
+}
+
+// One message queue; kept in the game state, 536 bytes little-endian.
+struct MsgQ_t {
+    char strs[4][128];
+    int32_t first;
+    int32_t size;
+    uint8_t fontColor;
+    int32_t duration;
+    int32_t ticsPassed;
+    bool centreY;
+};
+
+// Posts a message; false when that message is already on display.
+bool GetMessage(const char* text, msgnames msgname, bool clear, MsgQId::e queue);
+
+// Which shade table is in use; saved with the game state.
+namespace LightTableId {
+enum e : int32_t { normal = 0, greenGas = 2 };
+}
+
+// Floor texture scrolling; texture 0 switches it off.
+void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);
