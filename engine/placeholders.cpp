@@ -45,7 +45,6 @@ void FileCheck::run() {}
 void LoadMessages() {}
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void VBufInitTables() {}
 void ResetMessages() {}
 void NewGame(int, int) {}
 void GameLoop() {}

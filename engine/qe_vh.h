@@ -6,5 +6,7 @@ void VH_Startup();
 void VH_UpdateScreen();
 // Draws cached picture `chunknum` at (x rounded down to 8, y), 320x200 space.
 void VWB_DrawPic(int x, int y, int chunknum);
+// Fills a rectangle of the virtual 320x200 screen.
+void VWB_Bar(int x, int y, int width, int height, int color);
 // Converts the tiles and latched pictures into surfaces.
 void LoadLatchMem();

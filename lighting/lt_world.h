@@ -344,3 +344,10 @@ private:
 
 // Closes and frees the lightmap cache file.
 void LT_Shutdown();
+// Refines cached lightmap surfaces for at most `ms` milliseconds; returns
+// the part of `ms` it did not use.
+unsigned LT_CacheSurfs(unsigned ms);
+// Once per frame: sums the ambient light of the live dynamic lights.
+void LT_InitFrame();
+// Frame counter stamped into cached geometry; never 0 during play.
+extern int LT_frameid;

@@ -14,7 +14,6 @@
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: frame timing, view size, messages.
-int tics = 1;
 bool GetMessage(const char*, msgnames, bool, MsgQId::e)
 {
     return true;
