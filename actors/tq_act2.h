@@ -30,3 +30,61 @@ int moveSpeed(int v);
 bool statObjIsFree(int statIndex);
 double computeSineHeight(vxlib::Point2f pos);
 }
+
+// Enemy kinds of the common spawn routines.
+enum enemy_t : int32_t { en_guard, en_officer, en_ss, en_dog, en_pig, en_mutant, en_mlbg, en_trashcan };
+
+// Spawns by map code; each leaves the new actor in `newobj`. dir -1: snoozing.
+void SpawnStand(enemy_t kind, int x, int y, int dir);
+void SpawnPatrol(enemy_t kind, int x, int y, int dir);
+void SpawnAngel(int x, int y);
+void SpawnDeadGuard(int x, int y);
+void SpawnEnemyEntry(int x, int y);
+void SpawnRavelle(int x, int y);
+void SpawnDruvek(int x, int y);
+void SpawnTillock(int x, int y);
+void SpawnToxicPool(int x, int y);
+void SpawnMetalBlock(int code, int x, int y);
+void SpawnSteelArrow(int code, int x, int y);
+void SpawnPortal(int code, int x, int y);
+// The first state of a container kind; quits on an invalid code.
+statetype* TrashCan_States(int code);
+void CorvaneVoice_Spawn();
+
+namespace VeltraneContainer {
+void spawnStand(int x, int y, int code);
+int spawnCount();
+int left();
+}
+namespace VeltraneSoldier {
+void spawnStand(int x, int y, int code);
+}
+namespace RocketSoldier {
+void spawnStand(int x, int y, int code);
+}
+namespace VeltraneBatch {
+void spawn(int x, int y);
+}
+namespace Ninja {
+void spawnStand(int x, int y, int dir);
+void spawnPatrol(int x, int y, int dir);
+}
+namespace BowNinja {
+void spawnStand(int x, int y, int dir);
+void spawnPatrol(int x, int y, int dir);
+}
+namespace Spotlight {
+void spawnPatrol(int x, int y, int dir);
+}
+namespace BlinkingLights {
+bool enabled();
+void spawnObject();
+}
+
+// Per-frame updates of the play loop.
+void Portal_ProcessPendingTransport();
+void PL_GasAttack();
+void PL_ResetGasAttack();
+void Brassick_UpdateTimer();
+void EmpBlackOut_Update();
+void EmpBlackOut_End();

@@ -46,8 +46,6 @@ void LoadMessages() {}
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void ResetMessages() {}
-void NewGame(int, int) {}
-void GameLoop() {}
 void RecordDemo() {}
 void InitRedShifts() {}
 void LT_Shutdown() {}

@@ -72,3 +72,6 @@ void CA_CacheScreen(int chunk);
 
 // The audio file belongs to the sound module (engine/qe_ca_audio.cpp).
 void CAL_SetupAudioFile();
+
+// Loads every AdLib sound of the audio file (level set-up).
+void CA_LoadAllSounds();

@@ -86,13 +86,8 @@ extern SDL_Color palette1[256];  // start of a fade
 extern SDL_Color palette2[256];  // working palette of a fade
 // Set by a fade-out, cleared by a fade-in; the frame code fades in when it is set.
 extern boolean screenfaded;
-// The next finished frame dissolves in instead of being flipped; cleared by the frame code.
-extern boolean fizzlein;
 // Colour of the view border.
 extern byte bordercol;
-// Dissolves a rectangle of source into dest over `frames` 70 Hz frames.
-bool FizzleFade(SDL_Surface* source, SDL_Surface* dest, int x, int y, unsigned width, unsigned height,
-                unsigned frames, bool abortable);
 
 // 6-bit components (0..63) to 8-bit ones: c * 255 / 63.
 void VL_ConvertPalette(const byte* srcpal, SDL_Color* destpal, int numColors);
@@ -107,3 +102,7 @@ void VL_FadeOut(int start, int end, int red, int green, int blue, int steps);
 void VL_FadeIn(int start, int end, const SDL_Color* palette, int steps);
 // Nothing to prepare: the palette fades need no copy of the screen.
 void VL_FadeOutPrepare();
+
+// Dissolves `dest` into `source` over `frames` frames; true when a key aborted it.
+bool FizzleFade(SDL_Surface* source, SDL_Surface* dest, int x1, int y1, unsigned width, unsigned height,
+                unsigned frames, signed char abortable);

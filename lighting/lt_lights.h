@@ -43,3 +43,7 @@ int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t predef);
 void LT_DeleteLight(int id);
 void LT_RefreshLightRegion(LT_Light_t* light);
 bool LT_SpawnWorldLight(double x, double y, int tilex, int tiley, int actor, bool allowStatActors);
+// Empties the light table (level set-up).
+void LT_ResetLights();
+// Runs the lights' thinks, once a frame.
+void LT_UpdateLights();

@@ -13,7 +13,7 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: frame timing, view size, messages.
+// PLACEHOLDER: messages.
 bool GetMessage(const char*, msgnames, bool, MsgQId::e)
 {
     return true;

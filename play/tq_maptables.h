@@ -47,8 +47,6 @@ extern int statshapemap[MAPSIZE][MAPSIZE];     // sprite + 1 of a non-bonus stat
 extern int dirstatshapemap[MAPSIZE][MAPSIZE];  // the same for flat statics, negated when vertical
 extern byte wallpatch[MAPSIZE][MAPSIZE];       // patch drawn over a wall
 extern byte spotvis[MAPSIZE][MAPSIZE];         // tiles seen this frame (renderer)
-extern objstruct* wallactormap[MAPSIZE][MAPSIZE];  // an object whose sprite covers the walls round its tile
-extern byte allowvismap[MAPSIZE][MAPSIZE];     // solid tiles the tracer sees through
 
 inline bool TileInMap(int x, int y)
 {

@@ -1,6 +1,8 @@
 // The player's weapons and their animation settings.
 #pragma once
 
+#include <cstdint>
+
 namespace ArrowAttack {
 // Reads the weapon animation settings "arrow.qvd" (defaults when absent).
 void readXml();
@@ -22,3 +24,43 @@ void HealthMeter_DeleteBar(int barId);
 void HealthMeter_Draw();
 // Draws the boss timer display over the view.
 void LedDraw();
+
+#include "play/tq_enums.h"
+
+extern objstruct* LastAttacker;  // the last actor to hurt the player
+extern objstruct* killerobj;     // what killed the player; null for none
+
+struct weaponinfo_t {
+    int maxammo;
+};
+extern const weaponinfo_t weapinfo[9];
+
+void SpawnPlayer(int x, int y, int dir);
+void TakeDamage(int points, objstruct* attacker, damagetype dmgtype);
+void Thrust(int angle, int32_t speed);
+void ResetWeapons();
+void GiveKey(int key);
+void GiveWeapon(int weapon);
+void HealthMeter_Reset();
+void TimeWarp_SetEnabled(bool enabled);
+void TimeWarp_Update();
+void TaserAtk_UpdateWeaponRaise();
+void WeaponShudder_UpdatePhysics();
+void Lid_UpdateState();
+void EmpAtk_UpdateRecharge();
+void StatusDrawFace(unsigned int pic);
+void DrawFace();
+void DrawHealth();
+void DrawLevel();
+void DrawAmmo();
+void DrawKeys();
+void DrawWeapon();
+void DrawScore();
+void DrawCoins();
+
+namespace Oxygen {
+void reset();
+void give(int amount);
+int maxAmount();
+void useOverTime(int tics);
+}

@@ -18,7 +18,6 @@
 // PLACEHOLDER: lighting frame cycle; no lightmap refinement yet.
 int LT_frameid = 0;
 void LT_InitFrame() {}
-unsigned LT_CacheSurfs(unsigned ms) { return ms; }
 
 // PLACEHOLDER: face lightmaps. Every face is drawn at full light through
 // the same path until the lighting world's surfaces are read here.
@@ -55,12 +54,6 @@ int previewmode = 0;
 void LedDraw() {}
 void HealthMeter_Draw() {}
 
-// PLACEHOLDER: level set-up's feature flags and map tables.
-word GetFeatureFlags() { return 0; }
-int ffDataBottomRight = 0;
-objstruct* wallactormap[MAPSIZE][MAPSIZE];
-byte allowvismap[MAPSIZE][MAPSIZE];
-
 // PLACEHOLDER: flooded levels and the drone.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
@@ -69,12 +62,8 @@ vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
 vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }
 
 // PLACEHOLDER: video and text printing of the engine layer.
-boolean fizzlein = false;
 byte bordercol = 127;
-bool FizzleFade(SDL_Surface*, SDL_Surface*, int, int, unsigned, unsigned, unsigned, bool) { return false; }
 void VWB_Bar(int x, int y, int width, int height, int color) { VL_Bar(x, y, width, height, color); }
 word PrintX, PrintY;
-byte fontcolor, backcolor;
-int fontnumber;
 void US_Print(const char*) {}
 void US_PrintSigned(int) {}

@@ -16,6 +16,7 @@
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "play/tq_maptables.h"
+#include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "play/tq_state.h"
 #include "render/tq_full3dmode.h"
@@ -27,18 +28,10 @@
 
 int tics = 1;
 int32_t brakticrate = 0;
-int32_t lasttimecount = 0;
 
 namespace {
 
 constexpr int kMaxTics = 10;
-
-int32_t TicClockAt(uint32_t ms)
-{
-    // kept: the product wraps in 32 bits and is divided unsigned, as the
-    // clock has always run.
-    return static_cast<int32_t>(ms * static_cast<uint32_t>(GetBrakTicRate()) / 100u);
-}
 
 // Divides a remaining duration by the old scale and multiplies by the new; a
 // scale of 0 (never set, or from a damaged saved game) counts as 1.
@@ -56,23 +49,18 @@ int GetBrakTicRate()
     return brakticrate != 0 ? brakticrate : 7;
 }
 
-int32_t GetTicClock() { return TicClockAt(Clock_GetTicks()); }
-
-void ResetTicClock() { lasttimecount = GetTicClock(); }
+void ResetTicClock() { lasttimecount = CurrentTicCount(); }
 
 void CalcTics()
 {
     const int rate = GetBrakTicRate();
-    if (GetTicClock() < lasttimecount)
+    if (CurrentTicCount() < lasttimecount)
         ResetTicClock();
 
+    // NOTE: one clock for the whole game, the play loop's, whose product of
+    // milliseconds and rate is formed in 64 bits and so never wraps in play.
     const uint32_t curtime = Clock_GetTicks();
-    int32_t elapsed = TicClockAt(curtime) - lasttimecount;
-    if (elapsed < 0) {
-        // The 32-bit product wrapped between the two reads: start over.
-        lasttimecount = TicClockAt(curtime);
-        elapsed = 0;
-    }
+    int32_t elapsed = static_cast<int32_t>(static_cast<int64_t>(curtime) * rate / 100) - lasttimecount;
 
     if (elapsed == 0) {
         // NOTE: 64 bits, because (lasttimecount + 1) * 100 leaves 32 bits after
@@ -80,12 +68,12 @@ void CalcTics()
         // so a clock that jumped cannot make the game sleep for ever.
         const int64_t next = (static_cast<int64_t>(lasttimecount) + 1) * 100 / rate;
         const int64_t maxWait = (100 + rate - 1) / rate;
-        const unsigned wait = static_cast<unsigned>(std::clamp<int64_t>(next - curtime, 0, maxWait));
-        const unsigned left = std::min(LT_CacheSurfs(wait), wait);
-        Clock_Delay(left);
+        const int wait = static_cast<int>(std::clamp<int64_t>(next - curtime, 0, maxWait));
+        const int left = std::clamp(LT_CacheSurfs(wait), 0, wait);
+        Clock_Delay(static_cast<uint32_t>(left));
         elapsed = 1;
     } else {
-        LT_CacheSurfs(static_cast<unsigned>(100 / rate));
+        LT_CacheSurfs(100 / rate);
     }
 
     lasttimecount += elapsed;

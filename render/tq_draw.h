@@ -17,13 +17,9 @@ extern int tics;
 // Tic-rate setting in tics per 100 ms, 0 for the default; saved first in every
 // saved game and set by nothing else, so it stays 0.
 extern int32_t brakticrate;
-// The tic count up to which game time has been consumed.
-extern int32_t lasttimecount;
 
 // 14 with automatic play, else brakticrate when set, else 7.
 int GetBrakTicRate();
-// The tic clock: milliseconds times the rate over 100, the product in 32 bits.
-int32_t GetTicClock();
 // Restarts the tic clock so that a pause does not count as game time.
 void ResetTicClock();
 // Sets `tics` for this frame and advances lasttimecount; idle time goes to
@@ -98,3 +94,6 @@ void DrawMessage();
 
 // Floor texture scrolling; texture 0 switches it off.
 void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);
+// Floor texture scrolling, once per frame; the sky boxes of a level.
+void UpdateFloorTexScroll();
+void LoadSkyBox(int segment);

@@ -7,6 +7,7 @@
 #include "engine/qe_vl.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_tilevis.h"
+#include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "play/tq_levelspec.h"
 #include "play/tq_maptables.h"

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/qe_ca.h"
 #include "engine/qe_pm.h"
@@ -18,6 +17,7 @@
 #include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
 namespace playtest {
@@ -43,27 +43,28 @@ inline void PlacePlayer(int tx, int ty)
     player->areanumber = byte(TileArea(tx, ty));
 }
 
-// Statics read their sprite pages, so the sample page file is loaded once.
-inline void LoadSamplePages()
+// Statics read their sprites' hit boxes: the sample page file is loaded once.
+inline void EnsurePageFile()
 {
-    if (ChunksInFile)
+    if (PMPages)
         return;
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(testenv::DataPath(""));
+    testenv::ScratchDir dir;
+    dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
     PM_Startup();
-    std::filesystem::current_path(old);
 }
 
 // Resets every table the play code touches. The whole map is area 0.
 inline void ResetLevel(int playerx = 32, int playery = 32)
 {
-    LoadSamplePages();
-    // The planes the map loader allocates when it reads a map file.
+    // Without a loaded map file the planes have no storage yet; the map
+    // loader frees them on shut-down, so they come from malloc.
     for (int p = 0; p < 3; ++p) {
         if (!mapsegs[p])
-            mapsegs[p] = static_cast<uint16_t*>(std::malloc(MAPSIZE * MAPSIZE * sizeof(uint16_t)));
-        std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(uint16_t));
+            mapsegs[p] = static_cast<word*>(std::malloc(MAPSIZE * MAPSIZE * sizeof(word)));
     }
+    EnsurePageFile();
+    for (int p = 0; p < 3; ++p)
+        std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(uint16_t));
     FillArea(0, 0, MAPSIZE - 1, MAPSIZE - 1, 0);
     std::memset(tilemap, 0, sizeof(tilemap));
     std::memset(wallpatch, 0, sizeof(wallpatch));
