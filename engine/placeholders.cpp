@@ -29,7 +29,6 @@ void CA_CacheGrChunk(int) {}
 void CA_UnCacheGrChunk(int) {}
 void CA_CacheScreen(int) {}
 void VH_Startup() {}
-void VH_UpdateScreen() {}
 void VWB_DrawPic(int, int, int) {}
 void LoadLatchMem() {}
 void SD_Startup() {}
@@ -39,7 +38,6 @@ void US_Startup() {}
 void US_Shutdown() {}
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
-void ReadConfig() {}
 void WriteConfig() {}
 void FileCheck::run() {}
 void LoadMessages() {}

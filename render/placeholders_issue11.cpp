@@ -5,6 +5,8 @@
 #include "engine/qe_us.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
+#include "engine/tq_config.h"
+#include "engine/tq_view.h"
 #include "lighting/lt_world.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
@@ -67,3 +69,14 @@ void VWB_Bar(int x, int y, int width, int height, int color) { VL_Bar(x, y, widt
 word PrintX, PrintY;
 void US_Print(const char*) {}
 void US_PrintSigned(int) {}
+
+// PLACEHOLDER: the picture layer's screen update; copies the screen buffer
+// to the window so that frames can be seen before that layer lands.
+void VH_UpdateScreen()
+{
+    SDL_BlitSurface(screen.swsurf, nullptr, screen.buf, nullptr);
+    SDL_Flip(screen.buf);
+}
+
+// PLACEHOLDER: the configuration reader; without a file the view size is 19.
+void ReadConfig() { viewsize = 19; }
