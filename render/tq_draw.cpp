@@ -65,8 +65,11 @@ void CalcTics()
     if (elapsed == 0) {
         // NOTE: 64 bits, because (lasttimecount + 1) * 100 leaves 32 bits after
         // about three and a half days; and never more than one tic of waiting,
-        // so a clock that jumped cannot make the game sleep for ever.
-        const int64_t next = (static_cast<int64_t>(lasttimecount) + 1) * 100 / rate;
+        // so a clock that jumped cannot make the game sleep for ever. The
+        // start of the next tic is rounded up: a truncated one wakes a
+        // fraction of a millisecond early, still inside the old tic, so the
+        // frame after would count that tic a second time.
+        const int64_t next = ((static_cast<int64_t>(lasttimecount) + 1) * 100 + rate - 1) / rate;
         const int64_t maxWait = (100 + rate - 1) / rate;
         const int wait = static_cast<int>(std::clamp<int64_t>(next - curtime, 0, maxWait));
         const int left = std::clamp(LT_CacheSurfs(wait), 0, wait);
