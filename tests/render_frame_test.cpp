@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "lighting/lt_world.h"
 #include "render/tq_full3dmode.h"
 #include "tests/render_scene.h"
 
@@ -219,6 +220,44 @@ TEST_F(Faces, LatticeVerticesAreReusedFrameToFrame)
     vbuf = VBufUnlockSurface();
     EXPECT_EQ(first, size_t(Full3DMode::numFixedVerts) + 4);  // the door's own four
     EXPECT_EQ(mode.model.vertVec.size(), first);
+}
+
+} // namespace
+
+namespace {
+
+class Refresh : public rendertest::Scene {};
+
+TEST_F(Refresh, FrameCounterNeverZeroAndSpotvisStartsFromTheCamera)
+{
+    Room(20, 20, 24, 24);
+    Camera(22.5, 22.5, 0);
+    spotvis[40][40] = 1;
+    LT_frameid = -1;
+    Draw();
+    EXPECT_EQ(LT_frameid, 1);
+    EXPECT_EQ(spotvis[40][40], 0);
+    EXPECT_EQ(spotvis[22][22], 1);
+    EXPECT_EQ(spotvis[24][22], 1);  // traced
+    EXPECT_EQ(spotvis[20][20], 0);  // behind the camera
+}
+
+TEST_F(Refresh, FramesPerSecondOverWholePeriodsOfASecond)
+{
+    Room(20, 20, 24, 24);
+    Camera(22.5, 22.5, 0);
+    fpscounter = true;
+    fps = 0;
+    // 20 frames 60 ms apart: the first period closes at 1020 ms with 18 frames.
+    for (int i = 0; i < 20; i++) {
+        Draw();
+        if (i < 17) {
+            EXPECT_EQ(fps, 0) << i;
+        }
+        testenv::Clock().advance(60);
+    }
+    EXPECT_EQ(fps, 18);  // floor(18 * 1000 / 1020 + 0.5)
+    fpscounter = false;
 }
 
 } // namespace
