@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -142,6 +143,7 @@ TEST(RasterCoverage, PolygonsThatDrawNothing)
         {V(16, 2), V(20, 2), V(20, 6), V(16, 6)},    // right of it
         {V(2, -8), V(6, -8), V(6, 0), V(2, 0)},      // above it
         {V(2, 12), V(6, 12), V(6, 15), V(2, 15)},    // below it
+        {V(2, INT_MIN), V(6, 2), V(6, 5), V(2, 5)},  // a corner at infinity
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         Target t;

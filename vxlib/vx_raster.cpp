@@ -57,18 +57,18 @@ struct Sampler {
     const byte* shade;
     int uMask;
     int vMask;
-    int nvLog2;
-    int lmShiftU;
+    int nv;  // NOTE: columns are stepped by multiplying with the power of two
+    int lmShiftU;  // rather than shifting by a variable: fewer register moves
     int lmShiftV;
-    int lmNvLog2;
+    int lmNv;
 
     int texelIndex(int32_t u, int32_t v, int& uc, int& vc) const
     {
         uc = (u >> 16) & uMask;
         vc = (v >> 16) & vMask;
-        return (uc << nvLog2) + vc;
+        return uc * nv + vc;
     }
-    byte lightmap(int uc, int vc) const { return lm[((uc >> lmShiftU) << lmNvLog2) + (vc >> lmShiftV)]; }
+    byte lightmap(int uc, int vc) const { return lm[(uc >> lmShiftU) * lmNv + (vc >> lmShiftV)]; }
     byte shaded(byte lmValue, int32_t w, byte col) const
     {
         unsigned s = static_cast<unsigned>(lmValue + (w >> shadeAttShift));
@@ -281,6 +281,10 @@ void Raster::walkPoly(SpanFn&& span) const
     const int height = viewport.h;
     int minX = width, maxX = 0, minY = height, maxY = 0;
     for (int i = 0; i < n; ++i) {
+        // The edges step x in 16.16: a vertex beyond that range (one at the
+        // eye projects to infinity) cannot be walked, and its rows would not end.
+        if (vx[i].x < -32767 || vx[i].x > 32767 || vx[i].y < -32767 || vx[i].y > 32767)
+            return;
         if (vx[i].x < minX)
             minX = vx[i].x;
         if (vx[i].x > maxX)
@@ -372,13 +376,13 @@ void Raster::drawTexturedPoly() const
     s.shade = shadetable;
     s.uMask = texture.nu - 1;
     s.vMask = texture.nv - 1;
-    s.nvLog2 = texture.nvLog2;
+    s.nv = 1 << texture.nvLog2;
     if (mode != 0) {
         VX_ASSERT(lightmapTexture.tex != nullptr);
         VX_ASSERT(lightmapTexture.nuLog2 <= texture.nuLog2 && lightmapTexture.nvLog2 <= texture.nvLog2);
         s.lmShiftU = texture.nuLog2 - lightmapTexture.nuLog2;
         s.lmShiftV = texture.nvLog2 - lightmapTexture.nvLog2;
-        s.lmNvLog2 = lightmapTexture.nvLog2;
+        s.lmNv = 1 << lightmapTexture.nvLog2;
     }
     if (mode == 3 || mode == 7)
         VX_ASSERT(patchTexture.tex != nullptr);
