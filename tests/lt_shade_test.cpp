@@ -80,8 +80,9 @@ TEST(ShadeNearest, TablesOfTheSamplePaletteAndTextures)
     testenv::ScratchDir dir;
     dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
     PM_Startup();
-    const int numtex = PMSpriteStart;
-    ASSERT_GT(numtex, 0);
+    // Tables for the first 200 walls only, so floor codes 200..255 have none.
+    const int numtex = std::min(PMSpriteStart, 200);
+    ASSERT_GT(numtex, 10);
 
     // The sample walls with page 5 made absent: it starts where page 6 does,
     // and page 6's bytes must not count as its texels.
@@ -96,8 +97,7 @@ TEST(ShadeNearest, TablesOfTheSamplePaletteAndTextures)
     for (int c = 0; c < 256; c++)
         all[c] = static_cast<unsigned char>(c);
     ExpectRemapProperties(map->m, 256, all);
-    // Floor bytes reach pages 0..255 only.
-    for (int t = 0; t < std::min(numtex, 256); t++) {
+    for (int t = 0; t < numtex; t++) {
         if (t == absent)
             continue;
         std::set<unsigned char> used(PMPages[t], PMPages[t] + 4096);
@@ -111,6 +111,7 @@ TEST(ShadeNearest, TablesOfTheSamplePaletteAndTextures)
     for (int i = 0; i < 256; i++) {
         const auto s = static_cast<unsigned char>(i);
         EXPECT_EQ(ShadeNearest::apply(s, 300), ShadeNearest::apply(s, 256));
+        EXPECT_EQ(ShadeNearest::apply(s, 230), ShadeNearest::apply(s, 256));
     }
     // A dim-stepped table makes refinement see fewer distinct shades.
     EXPECT_LT(ShadeNearest::apply(250, 256), 250);
