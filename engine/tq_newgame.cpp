@@ -1,7 +1,6 @@
 // A new game: the game state of a game that has not begun yet.
 #include <cstring>
 
-#include "actors/tq_act2.h"
 #include "engine/tq_main.h"
 #include "engine/tq_params.h"
 #include "play/tq_game.h"
@@ -25,11 +24,6 @@ void NewGame(int difficulty, int episode)
     gamestate.drainhptimes = 0;
     gamestate.nextextra = 40000;
     gamestate.episode = int16_t(episode);
-    PL_ResetGasAttack();
-    TimeWarp_SetEnabled(false);
-    gamestate.brassick_timer = 0;
-    gamestate.brassick_suicide = false;
-    EmpBlackOut_End();
-    HealthMeter_Reset();
+    ResetPlayerEffects();
     startgame = true;
 }

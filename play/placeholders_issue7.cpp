@@ -4,7 +4,6 @@
 
 #include "actors/tq_act2.h"
 #include "engine/qe_ca.h"
-#include "engine/qe_pm.h"
 #include "engine/qe_sd.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_extrastate.h"

@@ -343,6 +343,11 @@ enum : int {
     s_corvanevoiceidle = 799, s_corvanevoicewait, s_corvanevoicelisten,
 };
 
+// assembly-line hostage: only its first state is known yet; its other states take the next numbers of the block in declared order: 802-805
+enum : int {
+    s_assemblypain = 802,
+};
+
 // player: 808-809
 enum : int {
     s_player = 808, s_attack,
@@ -378,6 +383,51 @@ enum : int {
     s_chopperbosschase2, s_chopperbosschase3, s_chopperbosschase3s, s_chopperbosschase4,
     s_chopperbossshoot1, s_chopperbossshoot2, s_chopperbossshoot3, s_chopperbossshoot4,
     s_chopperbossshoot5,
+};
+
+// grd shock pain: only its first state is known yet; its other states take the next numbers of the block in declared order: 867-874
+enum : int {
+    s_grdshock1 = 867,
+};
+
+// ofc shock pain: only its first state is known yet; its other states take the next numbers of the block in declared order: 875-882
+enum : int {
+    s_ofcshock1 = 875,
+};
+
+// mut shock pain: only its first state is known yet; its other states take the next numbers of the block in declared order: 883-890
+enum : int {
+    s_mutshock1 = 883,
+};
+
+// ss shock pain: only its first state is known yet; its other states take the next numbers of the block in declared order: 891-898
+enum : int {
+    s_ssshock1 = 891,
+};
+
+// mlbg shock pain: only its first state is known yet; its other states take the next numbers of the block in declared order: 899-906
+enum : int {
+    s_mlbgshock1 = 899,
+};
+
+// spectre: only its first state is known yet; its other states take the next numbers of the block in declared order: 938-969
+enum : int {
+    s_spectrechase1 = 938,
+};
+
+// trans boss chase and attack: only its first state is known yet; its other states take the next numbers of the block in declared order: 970-993
+enum : int {
+    s_transchase1 = 970,
+};
+
+// uber boss chase and attack: only its first state is known yet; its other states take the next numbers of the block in declared order: 994-1017
+enum : int {
+    s_uberchase1 = 994,
+};
+
+// death boss chase and attack: only its first state is known yet; its other states take the next numbers of the block in declared order: 1018-1041
+enum : int {
+    s_deathchase1 = 1018,
 };
 
 // pig (the corpse chain s_pigdead0 .. s_pigdead6 ends the table): 1123-1151
@@ -532,11 +582,21 @@ constexpr Table tables[] = {
     {744, 6},
     {750, 49},
     {799, 3},
+    {802, 4},
     {808, 2},
     {810, 13},
     {823, 17},
     {840, 15},
     {855, 12},
+    {867, 8},
+    {875, 8},
+    {883, 8},
+    {891, 8},
+    {899, 8},
+    {938, 32},
+    {970, 24},
+    {994, 24},
+    {1018, 24},
     {1123, 29},
     {1232, 31},
     {1263, 31},

@@ -22,10 +22,6 @@
 namespace {
 
 constexpr int kBlockMarker = 127;       // actorat of a blocking static
-constexpr int16_t kSprKeyGreen = 490;   // SPR_KEYGREEN
-constexpr int16_t kSprGlassBroken = 1050;       // SPR_GLASS_BROKEN
-constexpr int16_t kSprGlassBrokenLower = 1188;  // SPR_GLASS_BROKENLOWER
-constexpr int16_t kSprCeilLight1 = 689;         // SPR_CEIL_LIGHT_1
 constexpr fixed kHalfSize = 0x5800;  // the player's and actors' half size
 
 fixed TileCentre(int tile)
@@ -39,20 +35,42 @@ bool IsTreasure(tq_stat_t kind)
         || kind == bo_crown || kind == bo_fullheal;
 }
 
-// Takes a static record: the first free one below the mark, else the one at
-// the mark. Records beyond the mark hold an earlier level's data, so every
-// record taken is cleared first.
-statobj_t* TakeStaticRecord()
+bool HaveFreeStatic()
 {
+    return std::any_of(statobjlist, laststatobj, [](const statobj_t& s) { return s.shapenum == -1; });
+}
+
+// Takes a static record (the first free one below the mark, else the one at
+// the mark) and fills what every static takes from its row. Records beyond
+// the mark hold an earlier level's data, so every record taken is cleared.
+statobj_t* TakeStaticRecord(int type, int tilex, int tiley)
+{
+    statobj_t* spot = laststatobj;
     for (statobj_t* s = statobjlist; s < laststatobj; ++s) {
         if (s->shapenum == -1) {
-            *s = statobj_t{};
-            return s;
+            spot = s;
+            break;
         }
     }
-    statobj_t* s = laststatobj++;
-    *s = statobj_t{};
-    return s;
+    if (spot == laststatobj)
+        ++laststatobj;
+    *spot = statobj_t{};
+
+    const StatInfo_t& row = statinfo[type];
+    spot->type = type;
+    spot->shapenum = row.picnum;
+    spot->tilex = uint8_t(tilex);
+    spot->tiley = uint8_t(tiley);
+    spot->visspot = &spotvis[tilex][tiley];
+    spot->anim = row.anim;
+    spot->damagedpicnum = row.damagedpicnum;
+    spot->damagedsnd = row.damagedsnd;
+    spot->hitmaskpicnum = row.hitmaskpicnum;
+    spot->hostageActorId = row.hostageActorId;
+    spot->blockproj = row.blockproj;
+    // A dropped item lies in its tile's area too: a cleared record would claim area 0.
+    spot->areanumber = uint8_t(TileArea(tilex, tiley));
+    return spot;
 }
 
 // Level set-up counts treasures and hostages; a static that breaks into
@@ -64,21 +82,14 @@ statobj_t* SpawnStaticRow(int tilex, int tiley, int type, bool countTotals)
     int code = MapCode(1, tilex, tiley);
 
     if (type < 0)
-        type = spr_to_statinfo_type[kSprKeyGreen] + (-type - 1);
+        type = spr_to_statinfo_type[SPR_KEYGREEN] + (-type - 1);
     if (type < 0 || type >= NUMSTATINFO - 1)
         return nullptr;
     const StatInfo_t& row = statinfo[type];
 
-    if (laststatobj >= statobjlist + MAXSTATS - 1 && std::none_of(statobjlist, laststatobj,
-            [](const statobj_t& s) { return s.shapenum == -1; }))
+    if (laststatobj >= statobjlist + MAXSTATS - 1 && !HaveFreeStatic())
         Quit("Too many static objects!\n");
-    statobj_t* spot = TakeStaticRecord();
-
-    spot->type = type;
-    spot->shapenum = row.picnum;
-    spot->tilex = uint8_t(tilex);
-    spot->tiley = uint8_t(tiley);
-    spot->visspot = &spotvis[tilex][tiley];
+    statobj_t* spot = TakeStaticRecord(type, tilex, tiley);
 
     switch (row.type) {
     case none:
@@ -99,19 +110,9 @@ statobj_t* SpawnStaticRow(int tilex, int tiley, int type, bool countTotals)
         break;
     }
 
-    spot->areanumber = uint8_t(TileArea(tilex, tiley));
     spot->flags |= row.specialFlags;
-    spot->anim = row.anim;
     spot->prox = row.prox;
-    spot->damagedpicnum = row.damagedpicnum;
-    spot->damagedsnd = row.damagedsnd;
-    spot->hitmaskpicnum = row.hitmaskpicnum;
-    spot->hostageActorId = row.hostageActorId;
     spot->allowsight = row.allowsight;
-    spot->blockproj = row.blockproj;
-    spot->drawpri = 0;
-    spot->blend = 0;
-    spot->scalefactor = 0;
     spot->tile = code;
 
     InitStaticLight(spot, tilex, tiley, type);
@@ -184,27 +185,11 @@ statobj_t* PlaceItemType(int itemtype, int tilex, int tiley)
     }
     const StatInfo_t& row = statinfo[type];
 
-    bool haveFree = std::any_of(statobjlist, laststatobj,
-        [](const statobj_t& s) { return s.shapenum == -1; });
-    if (!haveFree && laststatobj == statobjlist + MAXSTATS)
+    if (!HaveFreeStatic() && laststatobj == statobjlist + MAXSTATS)
         return nullptr;
-    statobj_t* spot = TakeStaticRecord();
-
-    spot->type = type;
-    spot->shapenum = row.picnum;
-    spot->tilex = uint8_t(tilex);
-    spot->tiley = uint8_t(tiley);
-    spot->visspot = &spotvis[tilex][tiley];
+    statobj_t* spot = TakeStaticRecord(type, tilex, tiley);
     spot->flags = row.specialFlags | FL_BONUS;
     spot->itemnumber = uint8_t(row.type);
-    spot->anim = row.anim;
-    spot->damagedpicnum = row.damagedpicnum;
-    spot->damagedsnd = row.damagedsnd;
-    spot->hitmaskpicnum = row.hitmaskpicnum;
-    spot->hostageActorId = row.hostageActorId;
-    spot->blockproj = row.blockproj;
-    // A cleared record would claim area 0; the drop lies in its tile's area.
-    spot->areanumber = uint8_t(TileArea(tilex, tiley));
 
     InitStaticLight(spot, tilex, tiley, type);
     spot->hitBox = statstruct::Box3f{};
@@ -240,8 +225,8 @@ void DamageStatic(int tilex, int tiley, statobj_t* statptr, int heightoff)
     int16_t pic = statptr->damagedpicnum;
     if (pic <= 0)
         return;
-    if (pic == kSprGlassBroken && heightoff < 0)
-        pic = kSprGlassBrokenLower;
+    if (pic == SPR_GLASS_BROKEN && heightoff < 0)
+        pic = SPR_GLASS_BROKENLOWER;
 
     int row = 0;
     while (statinfo[row].picnum != -1
@@ -303,7 +288,12 @@ void InitStaticHitBox(statobj_t* statptr)
 {
     // A negative mask (rows 65 and 66) names no sprite: use the static's own.
     int pic = statptr->hitmaskpicnum > 0 ? statptr->hitmaskpicnum : statptr->shapenum;
-    StaticHitBoxFromShape(PM_GetSprite(pic), PM_GetSpriteSize(pic), statptr->flags,
+    statptr->hitBox = statstruct::Box3f{};
+    // A data set without that sprite page gives no box rather than a quit.
+    int page = PMSpriteStart + pic;
+    if (!PMPages || pic < 0 || page >= PMSoundStart)
+        return;
+    StaticHitBoxFromShape(PM_GetPage(page), PM_GetPageSize(page), statptr->flags,
         statptr->hitBox);
 }
 
@@ -338,7 +328,7 @@ void T_Smuggler(statobj_t* statptr)
 
 void T_StrobeCeilingLight(statobj_t* statptr)
 {
-    statptr->shapenum = kSprCeilLight1;
+    statptr->shapenum = SPR_CEIL_LIGHT_1;
     int c = (gamestate.TimeCount / 10) % 5;
     int p = (gamestate.PrevLoopTimeCount / 10) % 5;
     if (c == 0 && p != 0) {
@@ -423,7 +413,9 @@ void DoorOpen(int door)
     doorobj_t& d = doorobjlist[door];
     if (d.switchoperated)
         return;
-    d.ticcount = int16_t(d.ticcount + tics);
+    // Held at the top so that a door kept from closing for minutes cannot wrap
+    // its 16-bit timer and stop trying.
+    d.ticcount = int16_t(std::min(d.ticcount + tics, 0x7FFF));
     if (d.ticcount >= gamestate.ticscale * 300)
         CloseDoor(door);
 }

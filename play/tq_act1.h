@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine/qe_sd.h"
+#include "engine/tq_sprites.h"
 #include "engine/tq_types.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_enums.h"
@@ -99,7 +100,6 @@ struct StatInfo_t {
 
 constexpr int MAXSTATS = 2500;
 constexpr int NUMSTATINFO = 276;  // 275 kinds and the end row
-constexpr int NUMSPRITES = 1776;
 
 extern statobj_t statobjlist[MAXSTATS];
 extern statobj_t* laststatobj;  // one past the highest record handed out
@@ -220,4 +220,20 @@ void VisitFields(R& d, F&& f)
     f("tilex", d.tilex); f("tiley", d.tiley); f("vertical", d.vertical);
     f("lock", d.lock); f("action", d.action); f("ticcount", d.ticcount);
     f("switchoperated", d.switchoperated);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, statanim_t>
+void VisitFields(R& a, F&& f)
+{
+    f("frames", a.frames); f("period.value", a.period.value);
+    f("period.rangeStart", a.period.rangeStart); f("period.rangeEnd", a.period.rangeEnd);
+    f("tics", a.tics);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, statprox_t>
+void VisitFields(R& p, F&& f)
+{
+    f("enabled", p.enabled); f("dist", p.dist); f("shapenum", p.shapenum);
 }

@@ -171,6 +171,7 @@ void FadeOutSteps(int steps)
 // The death turn: towards the killer, or a half turn without one.
 void TurnToKiller()
 {
+    camobj->angle = int16_t((camobj->angle % 360 + 360) % 360);
     int target;
     if (killerobj) {
         double a = std::atan2(double(camobj->y - killerobj->y), double(killerobj->x - camobj->x));
@@ -465,6 +466,16 @@ void load()
 
 } // namespace LevelStartRecall
 
+void ResetPlayerEffects()
+{
+    PL_ResetGasAttack();
+    TimeWarp_SetEnabled(false);
+    gamestate.brassick_timer = 0;
+    gamestate.brassick_suicide = false;
+    EmpBlackOut_End();
+    HealthMeter_Reset();
+}
+
 void Died()
 {
     ScaleTime(1);
@@ -505,12 +516,7 @@ void Died()
     gamestate.keys = 0;
     pwallstate = 0;
     pwallpos = 0;
-    PL_ResetGasAttack();
-    TimeWarp_SetEnabled(false);
-    gamestate.brassick_timer = 0;
-    gamestate.brassick_suicide = false;
-    EmpBlackOut_End();
-    HealthMeter_Reset();
+    ResetPlayerEffects();
     std::memset(&gamestate.scroll, 0, sizeof gamestate.scroll);
 
     LevelStartRecall::load();

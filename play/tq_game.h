@@ -37,6 +37,9 @@ extern int16_t tarvokangle;
 extern int32_t lastgamemusicoffset;
 
 void NewGame(int difficulty, int episode);
+// Ends the gas attack, time warp, boss timer, black-out and boss health bars
+// (a new game and a death).
+void ResetPlayerEffects();
 void GameLoop();
 void Died();
 void RecordDemo();

@@ -196,3 +196,25 @@ void VisitFields(R& g, F&& f)
     f("drainhptics", g.drainhptics); f("drainhptimes", g.drainhptimes);
     f("drainhpoid", g.drainhpoid); f("lastchosenweaps", g.lastchosenweaps);
 }
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, floorscroll_t>
+void VisitFields(R& s, F&& f)
+{
+    f("tex", s.tex); f("offset", s.offset); f("du", s.du); f("dv", s.dv);
+    f("timer", s.timer); f("secondsPerTile", s.secondsPerTile);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, tilestate_t>
+void VisitFields(R& t, F&& f)
+{
+    f("flags", t.flags);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, taseratk_t>
+void VisitFields(R& t, F&& f)
+{
+    f("state", t.state); f("tics", t.tics);
+}

@@ -115,6 +115,12 @@ void GiveEverything()
         DrawPlayBorder();
 }
 
+void ResetFont()
+{
+    fontnumber = 0;
+    fontcolor = 15;
+}
+
 void FadeOutAll()
 {
     VL_FadeOut(0, 255, 0, 0, 0, 30);
@@ -189,22 +195,22 @@ void CheckKeys()
         SD_StopDigitized();
         US_ControlPanel(scan);
         DrawPlayBorderSides();
-        SETFONTCOLOR(0, 15);
+        ResetFont();
         IN_ClearKeysDown();
         return;
     }
 
     if ((scan >= SDLK_F1 && scan <= SDLK_F6) || scan == SDLK_ESCAPE || buttonstate[bt_esc]) {
-        StopMusic();
+        const int musicPos = StopMusic();
         SD_StopDigitized();
         FadeOutAll();
         US_ControlPanel(buttonstate[bt_esc] ? SDLK_ESCAPE : scan);
-        SETFONTCOLOR(0, 15);
+        ResetFont();
         IN_ClearKeysDown();
         FadeOutAll();
         DrawPlayScreen(viewsize);
         if (!startgame && !loadedgame)
-            StartMusic();
+            ContinueMusic(musicPos);
         if (loadedgame)
             playstate = ex_abort;
         DrawPlayBorder();
@@ -300,7 +306,6 @@ void PlayLoop()
         }
         if (extravbls)
             Clock_Delay(uint32_t(extravbls) * 8);
-        ++frameon;
     } while (playstate == ex_stillplaying && !startgame);
 
     if (playstate != ex_died)

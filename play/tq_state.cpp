@@ -10,6 +10,7 @@
 #include "actors/tq_act2.h"
 #include "engine/qe_rnd.h"
 #include "engine/tq_quit.h"
+#include "engine/tq_sprites.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_areas.h"
 #include "play/tq_extrastate.h"
@@ -26,10 +27,8 @@ objtype* newobj;
 objtype* player;
 objtype* camobj;
 
-constexpr int16_t kSprDeathCam = 1;  // SPR_DEATHCAM
-
 statetype s_removeobj = {StateId::s_removeobj, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0.0, nullptr};
-statetype s_dummyobj = {StateId::s_dummyobj, 0, kSprDeathCam, 0, nullptr, nullptr, &s_dummyobj, 0, nullptr, 0.0, nullptr};
+statetype s_dummyobj = {StateId::s_dummyobj, 0, SPR_DEATHCAM, 0, nullptr, nullptr, &s_dummyobj, 0, nullptr, 0.0, nullptr};
 
 namespace {
 

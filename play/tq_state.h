@@ -299,3 +299,105 @@ void VisitFields(R& o, F&& f)
     f("temp1", o.temp1); f("temp2", o.temp2); f("hidden", o.hidden);
     f("next", o.next); f("prev", o.prev);
 }
+
+// The per-class data flattened to its leaves, in declaration order. The empty
+// records (EMP projectile, pig, the mini arrow's part of the union) have none.
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, objclassdata>
+void VisitFields(R& u, F&& f)
+{
+    f("gasProjectile.targetDist", u.gasProjectile.targetDist);
+    f("gasProjectile.targetHeight", u.gasProjectile.targetHeight);
+    f("gasProjectile.dist", u.gasProjectile.dist);
+    f("legropeProjectile.dist", u.legropeProjectile.dist);
+    f("skelbinProjectile.state", u.skelbinProjectile.state);
+    f("skelbinProjectile.dist", u.skelbinProjectile.dist);
+    f("skelbinProjectile.targetDist", u.skelbinProjectile.targetDist);
+    f("skelbinProjectile.targetHeight", u.skelbinProjectile.targetHeight);
+    f("skelbinProjectile.flatTrajectory", u.skelbinProjectile.flatTrajectory);
+    f("skelbinProjectile.variant", u.skelbinProjectile.variant);
+    f("skelbinProjectile.startX", u.skelbinProjectile.startX);
+    f("skelbinProjectile.startY", u.skelbinProjectile.startY);
+    f("skelbinProjectile.startFineAngle", u.skelbinProjectile.startFineAngle);
+    f("skelbinProjectile.startFineAnglePlayer", u.skelbinProjectile.startFineAnglePlayer);
+    f("skelbinProjectile.reveal", u.skelbinProjectile.reveal);
+    f("skelbinProjectile.u.dartGunProj.cloudTics", u.skelbinProjectile.u.dartGunProj.cloudTics);
+    f("skelbinProjectile.u.dartGunProj.cloudDamageTics", u.skelbinProjectile.u.dartGunProj.cloudDamageTics);
+    f("hooker.pimpAuthorized", u.hooker.pimpAuthorized);
+    f("hooker.flashedTits", u.hooker.flashedTits);
+    f("hobo.wakeTimer", u.hobo.wakeTimer);
+    f("trashCanLidProjectile.dist", u.trashCanLidProjectile.dist);
+    f("taserRing.dropTics", u.taserRing.dropTics);
+    f("flameProj.cloudTics", u.flameProj.cloudTics);
+    f("flameProj.cloudDamageTics", u.flameProj.cloudDamageTics);
+    f("flameSpark.timeElapsed", u.flameSpark.timeElapsed);
+    f("grendahl.holdsChain", u.grendahl.holdsChain);
+    f("grendahl.regenTimer", u.grendahl.regenTimer);
+    f("grendahl.ammoObjNum", u.grendahl.ammoObjNum);
+    f("chainLink.sever", u.chainLink.sever);
+    f("remoteCamera.totalTics", u.remoteCamera.totalTics);
+    f("remoteCamera.targetObjNum", u.remoteCamera.targetObjNum);
+    f("remoteCamera.corvaneObjNum", u.remoteCamera.corvaneObjNum);
+    f("pruvek.hostagePos", u.pruvek.hostagePos);
+    f("druvek.lastHp", u.druvek.lastHp);
+    f("druvek.phases", u.druvek.phases);
+    f("druvek.cinPlayed", u.druvek.cinPlayed);
+    f("druvek.skelbinProjVariant", u.druvek.skelbinProjVariant);
+    f("player.hitWalls", u.player.hitWalls);
+    f("player.numHitWalls", u.player.numHitWalls);
+    f("player.corvaneVoiceObjNum", u.player.corvaneVoiceObjNum);
+    f("player.nextWaveTics", u.player.nextWaveTics);
+    f("player.waveTics", u.player.waveTics);
+    f("player.waveStrength", u.player.waveStrength);
+    f("player.arrowHeldTics", u.player.arrowHeldTics);
+    f("ombrelFielded.forceFieldOn", u.ombrelFielded.forceFieldOn);
+    f("ombrelFielded.fieldTics", u.ombrelFielded.fieldTics);
+    f("assembly.moving", u.assembly.moving);
+    f("corvanevoice.gotDamage", u.corvanevoice.gotDamage);
+    f("corvanevoice.dmgtype", u.corvanevoice.dmgtype);
+    f("corvanevoice.damagePoints", u.corvanevoice.damagePoints);
+    f("corvanevoice.gotThrust", u.corvanevoice.gotThrust);
+    f("corvanevoice.thrustSpeed", u.corvanevoice.thrustSpeed);
+    f("corvanevoice.idleTics", u.corvanevoice.idleTics);
+    f("corvanevoice.damageCount", u.corvanevoice.damageCount);
+    f("corvanevoice.damageTics", u.corvanevoice.damageTics);
+    f("corvanevoice.shotDistSq", u.corvanevoice.shotDistSq);
+    f("corvanevoice.typeEnabledMask", u.corvanevoice.typeEnabledMask);
+    f("corvanevoice.typeReceivedMask", u.corvanevoice.typeReceivedMask);
+    f("corvanevoice.listenChannelReceived", u.corvanevoice.listenChannelReceived);
+    f("corvanevoice.listenChannel", u.corvanevoice.listenChannel);
+    f("corvanevoice.listenForType", u.corvanevoice.listenForType);
+    f("gravmudspawn.livesLeft", u.gravmudspawn.livesLeft);
+    f("portal.lastPx", u.portal.lastPx);
+    f("portal.lastPy", u.portal.lastPy);
+    f("guardbed.wakeTimer", u.guardbed.wakeTimer);
+    f("guardtruck.wakeTimer", u.guardtruck.wakeTimer);
+    f("guardtruck.dir", u.guardtruck.dir);
+    f("guardtruck.usesWall", u.guardtruck.usesWall);
+    f("tinbarrel.angularPos", u.tinbarrel.angularPos);
+    f("tinbarrel.angularVel", u.tinbarrel.angularVel);
+    f("tinbarrel.isAnim", u.tinbarrel.isAnim);
+    f("tinbarrel.distMoved", u.tinbarrel.distMoved);
+    f("tinbarrel.animFrame", u.tinbarrel.animFrame);
+    f("tinbarrel.animStartStateId", u.tinbarrel.animStartStateId);
+    f("chopperboss.elevated", u.chopperboss.elevated);
+    f("chopperboss.levelSecs", u.chopperboss.levelSecs);
+    f("ninja.tilesMoved", u.ninja.tilesMoved);
+    f("ninja.height", u.ninja.height);
+    f("ninja.totalTime", u.ninja.totalTime);
+    f("sticky.leg", u.sticky.leg);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, objphystype>
+void VisitFields(R& p, F&& f)
+{
+    f("a", p.a); f("v", p.v);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, projhittype>
+void VisitFields(R& h, F&& f)
+{
+    f("hitWall", h.hitWall); f("wallPos", h.wallPos);
+}

@@ -86,6 +86,7 @@ struct MsgQ_t {
     int32_t ticsPassed;
     bool centreY;
 };
+static_assert(sizeof(MsgQ_t) == 536, "saved games store the queue's layout");
 
 // Posts a message; false when that message is already on display.
 bool GetMessage(const char* text, msgnames msgname, bool clear, MsgQId::e queue);

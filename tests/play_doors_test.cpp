@@ -79,6 +79,19 @@ TEST_F(Doors, PositionNeverWrapsOnLongFrames)
     EXPECT_EQ(doorposition[0], 0);
 }
 
+TEST_F(Doors, BlockedDoorKeepsTryingToClose)
+{
+    OpenDoor(0);
+    Run(64);
+    GetNewActor();
+    actorat[10][10] = ActorCell::Object(newobj);  // stands in the doorway for long
+    Run(40000);
+    EXPECT_EQ(door.action, dr_open);
+    actorat[10][10] = ActorCell();
+    Run(1);
+    EXPECT_EQ(door.action, dr_closing);
+}
+
 TEST_F(Doors, TwoDoorsBetweenTheSameAreas)
 {
     SpawnDoor(10, 20, true, dr_normal);

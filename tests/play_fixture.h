@@ -56,15 +56,13 @@ inline void EnsurePageFile()
 // Resets every table the play code touches. The whole map is area 0.
 inline void ResetLevel(int playerx = 32, int playery = 32)
 {
-    // Without a loaded map file the planes have no storage yet; the map
-    // loader frees them on shut-down, so they come from malloc.
     for (int p = 0; p < 3; ++p) {
         if (!mapsegs[p])
-            mapsegs[p] = static_cast<word*>(std::malloc(MAPSIZE * MAPSIZE * sizeof(word)));
+            mapsegs[p] = static_cast<word*>(std::calloc(MAPSIZE * MAPSIZE, sizeof(word)));
+        std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(word));
     }
+    // Statics read their sprites' hit boxes from the page file.
     EnsurePageFile();
-    for (int p = 0; p < 3; ++p)
-        std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(uint16_t));
     FillArea(0, 0, MAPSIZE - 1, MAPSIZE - 1, 0);
     std::memset(tilemap, 0, sizeof(tilemap));
     std::memset(wallpatch, 0, sizeof(wallpatch));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "engine/qe_pm.h"
 #include "tests/play_fixture.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -256,6 +259,48 @@ TEST(StaticHitBox, NoBoxForLinesOrDamagedShapes)
     bad.resize(bad.size() - 8);  // and the last post list cut short
     StaticHitBoxFromShape(bad.data(), bad.size(), 0, box);  // must stay inside
     EXPECT_FALSE(StaticHitBoxFromShape(nullptr, 0, 0, box));
+}
+
+// Every blocking static of the sample data set gets the box of its sprite's
+// opaque pixels, read here from the page file's expanded images instead.
+TEST_F(Statics, HitBoxesOfTheSampleSprites)
+{
+    testenv::ScratchDir dir;
+    dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
+    PM_Startup();
+    int withBox = 0;
+    for (int row = 0; row < NUMSTATINFO - 1; ++row) {
+        if (statinfo[row].type != block)
+            continue;
+        SCOPED_TRACE(row);
+        playtest::ResetLevel();
+        statobj_t* s = SpawnStatic(5, 5, row);
+        ASSERT_NE(s, nullptr);
+        int pic = s->hitmaskpicnum > 0 ? s->hitmaskpicnum : s->shapenum;
+        const byte* image = PMSprites[pic];
+        int minx = 64, maxx = 0, miny = 64, maxy = 0;
+        for (int x = 0; x < 64; ++x)
+            for (int y = 0; y < 64; ++y)
+                if (image[x * 64 + y] != 255) {
+                    minx = std::min(minx, x);
+                    maxx = std::max(maxx, x);
+                    miny = std::min(miny, y);
+                    maxy = std::max(maxy, y);
+                }
+        if (!(minx < maxx && miny < maxy)) {
+            EXPECT_EQ(s->hitBox.p[1][2], 0.0);
+            continue;
+        }
+        ++withBox;
+        double r = (maxx - minx) / 64.0 / 2;
+        double lo = s->flags == FL_DIR_HORIZ_MID ? 0.4 : 0.5 - r;
+        EXPECT_DOUBLE_EQ(s->hitBox.p[0][1], s->flags == FL_DIR_VERT_MID ? 0.5 - r : lo);
+        EXPECT_DOUBLE_EQ(s->hitBox.p[1][0], s->flags == FL_DIR_VERT_MID ? 0.6 : 0.5 + r);
+        EXPECT_DOUBLE_EQ(s->hitBox.p[0][2], 1 - maxy / 64.0);
+        EXPECT_DOUBLE_EQ(s->hitBox.p[1][2], 1 - miny / 64.0);
+    }
+    EXPECT_GT(withBox, 10);
+    PM_Shutdown();
 }
 
 TEST_F(Statics, CeilingStrobeLightsOncePerCycle)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -115,18 +116,18 @@ TEST(ActorNames, Lookup)
 
 TEST(LevelSpec, DayByDefaultAndRollByMode)
 {
-    LevelSpec spec;
-    EXPECT_EQ(spec.floorSkyTile, 330);
-    EXPECT_EQ(spec.ceilingSkyTile, 314);
-    EXPECT_EQ(spec.scrollSkyCeilingSecs, 360);
-    EXPECT_EQ(spec.extraWallTile, 394);
-    spec.setNightTime();
-    EXPECT_EQ(spec.floorSkyTile, 378);
-    EXPECT_EQ(spec.animSkyCeilingTics, 72);
-    EXPECT_EQ(spec.getRollAngle(12.5, Roll::none), 12.5);
-    spec.roll = Roll::sky;
-    EXPECT_EQ(spec.getRollAngle(12.5, Roll::sky), 12.5);
-    EXPECT_EQ(spec.getRollAngle(12.5, Roll::world), 0.0);
+    LevelSpec level;
+    EXPECT_EQ(level.floorSkyTile, 330);
+    EXPECT_EQ(level.ceilingSkyTile, 314);
+    EXPECT_EQ(level.scrollSkyCeilingSecs, 360);
+    EXPECT_EQ(level.extraWallTile, 394);
+    level.setNightTime();
+    EXPECT_EQ(level.floorSkyTile, 378);
+    EXPECT_EQ(level.animSkyCeilingTics, 72);
+    EXPECT_EQ(level.getRollAngle(12.5, Roll::none), 12.5);
+    level.roll = Roll::sky;
+    EXPECT_EQ(level.getRollAngle(12.5, Roll::sky), 12.5);
+    EXPECT_EQ(level.getRollAngle(12.5, Roll::world), 0.0);
     EXPECT_EQ(LevelSpec::singleton(), LevelSpec::singleton());
 }
 
@@ -149,27 +150,38 @@ TEST(AnimWall, WaterCyclesEighteenTicsAFrame)
 // from every saved game. Fields must come in declaration order, not overlap,
 // and leave no gap wider than alignment padding.
 template <typename R>
-void ExpectCompleteFieldList(R& rec)
+void ExpectCompleteFieldList(R& rec, size_t slack = 0)
 {
     struct Span {
         size_t offset, size, align;
+        std::string name;
     };
     std::vector<Span> spans;
     auto base = reinterpret_cast<const char*>(&rec);
-    VisitFields(rec, [&](const char*, auto& field) {
+    VisitFields(rec, [&](const char* name, auto& field) {
         using T = std::remove_reference_t<decltype(field)>;
-        spans.push_back({size_t(reinterpret_cast<const char*>(&field) - base), sizeof(T), alignof(T)});
+        spans.push_back({size_t(reinterpret_cast<const char*>(&field) - base), sizeof(T), alignof(T), name});
     });
     ASSERT_FALSE(spans.empty());
     EXPECT_EQ(spans.front().offset, 0u);
     for (size_t i = 1; i < spans.size(); ++i) {
         size_t end = spans[i - 1].offset + spans[i - 1].size;
         ASSERT_GE(spans[i].offset, end) << "field " << i;
-        EXPECT_LT(spans[i].offset - end, spans[i].align) << "gap before field " << i;
+        size_t allowed = std::max(spans[i].align, slack);
+        EXPECT_LT(spans[i].offset - end, allowed) << "gap before " << spans[i].name;
     }
     size_t end = spans.back().offset + spans.back().size;
     EXPECT_LE(end, sizeof(R));
     EXPECT_LT(sizeof(R) - end, alignof(R));
+}
+
+// The per-class data is listed leaf by leaf, so the tail padding of its
+// records and its empty records (a byte each) leave gaps up to the record
+// alignment; a forgotten record or wide field still shows.
+TEST(SavedRecords, ClassDataListCoversEveryLeaf)
+{
+    objclassdata u{};
+    ExpectCompleteFieldList(u, alignof(objclassdata) + 1);
 }
 
 TEST(SavedRecords, FieldListsCoverEveryField)
@@ -183,6 +195,12 @@ TEST(SavedRecords, FieldListsCoverEveryField)
     ExpectCompleteFieldList(door);
     MsgQ_t q{};
     ExpectCompleteFieldList(q);
+    ExpectCompleteFieldList(ob.phys);
+    ExpectCompleteFieldList(ob.projHit);
+    ExpectCompleteFieldList(gamestate.scroll);
+    ExpectCompleteFieldList(gamestate.skelbinpath);
+    ExpectCompleteFieldList(st.anim);
+    ExpectCompleteFieldList(st.prox);
 }
 
 } // namespace
