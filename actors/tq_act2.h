@@ -7,6 +7,7 @@
 // Class behaviour record; only the fields the play code reads so far.
 struct objclassinfo_t {
     bool cinematicViewRemoves;  // runs in the letter-boxed cinematic view
+    bool anyAngle;              // faces its own angle, not its direction
 };
 
 // statetics = 0 when the state changes, then the state is set.
@@ -22,8 +23,12 @@ struct dirtypeinfo_t {
 extern const dirtypeinfo_t dirtypeinfos[9];
 
 namespace SunkFloor {
+constexpr double deep = 0.3;  // the flooded floor's height in tiles
 bool enabled();
 int moveSpeed(int v);
+// Whether a static floats on the water, and the wave height at a map position.
+bool statObjIsFree(int statIndex);
+double computeSineHeight(vxlib::Point2f pos);
 }
 
 // Enemy kinds of the common spawn routines.

@@ -43,7 +43,6 @@ void FileCheck::run() {}
 void LoadMessages() {}
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void VBufInitTables() {}
 void ResetMessages() {}
 void RecordDemo() {}
 void InitRedShifts() {}

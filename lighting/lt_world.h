@@ -351,3 +351,7 @@ void LT_PrepareWorldForFrame();
 void LT_SpawnAreaLights();
 // Refines lightmaps for up to `ms` milliseconds; returns the time left over.
 int LT_CacheSurfs(int ms);
+// Once per frame: sums the ambient light of the live dynamic lights.
+void LT_InitFrame();
+// Frame counter stamped into cached geometry; never 0 during play.
+extern int LT_frameid;

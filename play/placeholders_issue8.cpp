@@ -28,43 +28,9 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: frame timing (the renderer's). Waits on the one clock until a
-// tic has passed, handing the wait to the lightmap refinement first.
-int tics = 1;
-int32_t brakticrate = 0;
-int GetBrakTicRate()
-{
-    if (param_autoplay)
-        return 14;
-    return brakticrate ? brakticrate : 7;
-}
-void CalcTics()
-{
-    const int rate = GetBrakTicRate();
-    int32_t now = CurrentTicCount();
-    if (now < lasttimecount)
-        lasttimecount = now;
-    if (now - lasttimecount >= 1) {
-        LT_CacheSurfs(100 / rate);
-    } else {
-        while (now - lasttimecount < 1) {
-            const int64_t nextMs = (int64_t(lasttimecount) + 1) * 100 / rate + 1;
-            const int wait = int(std::max<int64_t>(1, nextMs - Clock_GetTicks()));
-            const int left = LT_CacheSurfs(wait);
-            Clock_Delay(uint32_t(std::max(1, left)));
-            now = CurrentTicCount();
-        }
-    }
-    tics = int(std::min<int32_t>(now - lasttimecount, 10));
-    lasttimecount = now;
-}
-void ThreeDRefresh() {}
+// PLACEHOLDER: floor scrolling and sky boxes (the renderer's).
 void UpdateFloorTexScroll() {}
 void LoadSkyBox(int) {}
-void ScaleTime(int scale)
-{
-    gamestate.ticscale = int16_t(scale);
-}
 
 // PLACEHOLDER: lighting world and lights.
 void LT_ResetWorld() {}

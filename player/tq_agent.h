@@ -21,6 +21,10 @@ extern const keytypeinfo_t keytypeinfos[6];
 bool HaveKey(int key);
 void SkelbinAtk_ObjRemoved(objstruct* ob);
 void HealthMeter_DeleteBar(int barId);
+// Draws the boss health bars over the view.
+void HealthMeter_Draw();
+// Draws the boss timer display over the view.
+void LedDraw();
 
 #include "play/tq_enums.h"
 
