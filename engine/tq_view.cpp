@@ -4,7 +4,10 @@
 
 #include "engine/qe_vl.h"
 #include "engine/tq_quit.h"
+#include "actors/tq_act2.h"
 #include "play/tq_game.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_state.h"
 
 int viewsize = 0;
 int viewwidth = 0, viewheight = 0;
@@ -163,7 +166,7 @@ void ShowViewSize(int size)
 
 void SetCinematicView()
 {
-    // PLACEHOLDER: gamestate.oldviewsize = viewsize, once the game state exists.
+    gamestate.oldviewsize = viewsize;
     viewsize = 22;
     viewwidth = screen.w & ~15;
     viewheight = (screen.h - STATUSLINES * static_cast<int>(scaleFactor)) & ~1;
@@ -173,6 +176,9 @@ void SetCinematicView()
     viewscreeny = STATUSLINES / 2 * static_cast<int>(scaleFactor);
     CalcProjection(0x5700);
     DrawPlayScreen(viewsize);
-    // PLACEHOLDER: objects after the player whose class has cinematicViewRemoves
-    // go to s_removeobj, once the object list and the class table exist.
+    if (!player)
+        return;
+    for (objtype* ob = player->next; ob; ob = ob->next)
+        if (Object_ClassInfo(ob)->cinematicViewRemoves)
+            NewState(ob, &s_removeobj);
 }

@@ -5,6 +5,7 @@
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
+#include "play/tq_gamestate.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -98,6 +99,7 @@ TEST(ViewRect, ShowViewSizeLeavesTheViewAndCinematicCoversTheWidth)
     EXPECT_EQ(viewscreeny, 8);
 
     SetCinematicView();
+    EXPECT_EQ(gamestate.oldviewsize, 19);  // where the cinematic view returns to
     EXPECT_EQ(viewsize, 22);
     EXPECT_EQ(viewwidth, 640);
     EXPECT_EQ(viewheight, 320);
