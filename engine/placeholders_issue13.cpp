@@ -79,5 +79,4 @@ const char* SD_SoundName(int sound)
     std::snprintf(name, sizeof name, "sound %d", sound);
     return name;
 }
-// PLACEHOLDER: the cache module's own report.
-void CA_CannotOpen(const char* name) { Quit("Can't open %s!\n", name); }
+

@@ -1,3 +1,369 @@
 #include "engine/qe_vl.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/gamepal.h"
+#include "engine/qe_clock.h"
+#include "engine/tq_params.h"
+#include "engine/tq_quit.h"
+#include "engine/tq_view.h"
+#include "render/tq_parallax.h"
+#include "render/tq_vbuf.h"
+
 Screen_s screen;
+unsigned scaleFactor = 1;
+int scxtrans = 0, scytrans = 0;
+
+SDL_Color curpal[256];
+SDL_Color palette1[256];
+SDL_Color palette2[256];
+boolean screenfaded = false;
+
+namespace {
+
+// Allocation failures name this unit, not the full source path.
+#define VL_CHECKMALLOC(p) ((p) ? (void)0 : Quit("Out of memory at %s:%i", "qe_vl", __LINE__))
+
+// Rectangle (x, y, w, h) inside a width x height area; 64-bit so huge sizes cannot wrap.
+bool RectInside(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t height)
+{
+    return x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= width && y + h <= height;
+}
+
+void CheckScreenRect(int64_t x, int64_t y, int64_t w, int64_t h, const char* routine)
+{
+    if (!RectInside(x, y, w, h, screen.w, screen.h))
+        Quit("%s: Destination rectangle out of bounds!", routine);
+}
+
+// Byte of pixel (x, y) of a planar width x height picture: four planes of
+// columns x mod 4, each height rows of width / 4 bytes.
+inline int PlanarOffset(int width, int height, int x, int y)
+{
+    return (width >> 2) * (y + height * (x & 3)) + (x >> 2);
+}
+
+SDL_Surface* CreateScreenBuffer()
+{
+    SDL_Surface* surf = SDL_CreateRGBSurface(SDL_SWSURFACE, screen.w, screen.h, 8, 0, 0, 0, 0);
+    if (!surf)
+        Quit("Unable to create screen buffer surface: %s", SDL_GetError());
+    SDL_SetColors(surf, gamepal, 0, 256);
+    return surf;
+}
+
+// Shows `palette` on a display deeper than 8 bits: the screen buffer is
+// converted through its logical palette onto the window.
+void PresentWithPalette(const SDL_Color* palette)
+{
+    SDL_SetPalette(screen.swsurf, SDL_LOGPAL, const_cast<SDL_Color*>(palette), 0, 256);
+    SDL_BlitSurface(screen.swsurf, nullptr, screen.buf, nullptr);
+    SDL_UpdateRect(screen.buf, 0, 0, 0, 0);
+}
+
+} // namespace
+
+void VL_SetVGAPlaneMode()
+{
+    SDL_WM_SetCaption("Vantor", nullptr);
+
+    if (screen.bits == 0) {
+        const SDL_VideoInfo* info = SDL_GetVideoInfo();
+        screen.bits = info && info->vfmt ? info->vfmt->BitsPerPixel : 32;
+    }
+
+    Uint32 flags = SDL_SWSURFACE;
+    if (screen.bits == 8)
+        flags |= SDL_HWPALETTE;
+    if (fullscreen)
+        flags |= SDL_FULLSCREEN;
+    screen.buf = SDL_SetVideoMode(screen.w, screen.h, screen.bits, flags);
+    if (!screen.buf)
+        Quit("Unable to set %ix%ix%i video mode: %s", screen.w, screen.h, screen.bits, SDL_GetError());
+    screen.isDoubleBuffered = false;
+
+    SDL_SetColors(screen.buf, gamepal, 0, 256);
+    screen.pitch = screen.buf->pitch;
+    SDL_ShowCursor(SDL_DISABLE);
+    std::memcpy(curpal, gamepal, sizeof curpal);
+
+    // A second call (tests open several sizes) replaces the old buffers.
+    if (screen.swsurf)
+        SDL_FreeSurface(screen.swsurf);
+    if (screen.skysurf)
+        SDL_FreeSurface(screen.skysurf);
+    screen.swsurf = nullptr;
+    screen.skysurf = nullptr;
+    screen.swsurf = CreateScreenBuffer();
+    screen.swsurfPitch = screen.swsurf->pitch;
+    screen.skysurf = CreateScreenBuffer();
+    screen.skysurfPitch = screen.skysurf->pitch;
+
+    size_t pixels = static_cast<size_t>(screen.w) * static_cast<size_t>(screen.h);
+    std::free(screen.zbuf);
+    screen.zbuf = static_cast<int32_t*>(std::calloc(pixels, sizeof(int32_t)));
+    VL_CHECKMALLOC(screen.zbuf);
+    screen.zbufPitch = screen.w;
+
+    unsigned sx = static_cast<unsigned>(screen.w) / 320, sy = static_cast<unsigned>(screen.h) / 200;
+    scaleFactor = sx < sy ? sx : sy;
+
+    std::free(pixelangle);
+    pixelangle = static_cast<short*>(std::calloc(screen.w, sizeof(short)));
+    VL_CHECKMALLOC(pixelangle);
+    std::free(wallheight);
+    wallheight = static_cast<int*>(std::calloc(screen.w, sizeof(int)));
+    VL_CHECKMALLOC(wallheight);
+}
+
+void VL_Shutdown()
+{
+}
+
+byte* VL_LockSurface(SDL_Surface* surf)
+{
+    if (SDL_MUSTLOCK(surf) && SDL_LockSurface(surf) < 0)
+        return nullptr;
+    return static_cast<byte*>(surf->pixels);
+}
+
+void VL_UnlockSurface(SDL_Surface* surf)
+{
+    if (SDL_MUSTLOCK(surf))
+        SDL_UnlockSurface(surf);
+}
+
+// ---- Fills and lines ----
+
+namespace {
+
+// Fills a rectangle already checked to lie inside the screen buffer.
+void FillRect(int x, int y, int width, int height, int color)
+{
+    VBuf_t vbuf = VBufLockSurface();
+    if (!vbuf.start)
+        return;
+    VBuf_t row = VBufOffset(vbuf, y * vbuf.pitch + x);
+    for (int j = 0; j < height; j++, row = VBufOffset(row, row.pitch))
+        for (int i = 0; i < width; i++)
+            VBufWritePix2D(row, i, static_cast<byte>(color));
+    vbuf = VBufUnlockSurface();
+}
+
+} // namespace
+
+void VL_BarScaledCoord(int scx, int scy, int scwidth, int scheight, int color)
+{
+    CheckScreenRect(scx, scy, scwidth, scheight, "VL_BarScaledCoord");
+    FillRect(scx, scy, scwidth, scheight, color);
+}
+
+void VL_Vlin(int x, int y, int height, int color)
+{
+    CheckScreenRect(x, y, 1, height, "VL_Vlin");
+    FillRect(x, y, 1, height, color);
+}
+
+void VL_Hlin(int x, int y, int width, int color)
+{
+    CheckScreenRect(x, y, width, 1, "VL_Hlin");
+    FillRect(x, y, width, 1, color);
+}
+
+void VL_Plot(int x, int y, int color)
+{
+    if (!RectInside(x, y, 1, 1, screen.w, screen.h))
+        Quit("VL_Plot: Pixel out of bounds!");
+    FillRect(x, y, 1, 1, color);
+}
+
+void VL_ClearScreen(int color)
+{
+    VL_BarScaledCoord(0, 0, screen.w, screen.h, color);
+}
+
+// ---- Planar pictures and latches ----
+
+void VL_MemToScreenScaledCoord(const byte* source, int width, int height, int destx, int desty)
+{
+    VL_MemToScreenScaledCoord(source, width, height, 0, 0, destx, desty, width, height);
+}
+
+void VL_MemToScreenScaledCoord(const byte* source, int origwidth, int origheight, int srcx, int srcy,
+                               int destx, int desty, int width, int height)
+{
+    const int64_t f = scaleFactor;
+    CheckScreenRect(destx, desty, width * f, height * f, "VL_MemToScreenScaledCoord");
+    if (!RectInside(srcx, srcy, width, height, origwidth, origheight))
+        Quit("VL_MemToScreenScaledCoord: Source rectangle out of bounds!");
+
+    VBuf_t vbuf = VBufLockSurface();
+    if (!vbuf.start)
+        return;
+    for (int j = 0; j < height; j++) {
+        for (int i = 0; i < width; i++) {
+            byte col = source[PlanarOffset(origwidth, origheight, srcx + i, srcy + j)];
+            VBuf_t block = VBufOffset(vbuf, static_cast<int>((desty + j * f) * vbuf.pitch + destx + i * f));
+            for (int m = 0; m < f; m++, block = VBufOffset(block, block.pitch))
+                for (int n = 0; n < f; n++)
+                    VBufWritePix2D(block, n, col);
+        }
+    }
+    vbuf = VBufUnlockSurface();
+}
+
+void VL_MemToLatch(const byte* source, int width, int height, SDL_Surface* destSurface, int x, int y)
+{
+    VX_ASSERT(destSurface && destSurface->format->BytesPerPixel == 1);
+    // NOTE: checked against the surface written, not the screen: latches are
+    // smaller than the screen and a screen-sized check let writes run past them.
+    if (!RectInside(x, y, width, height, destSurface->w, destSurface->h))
+        Quit("VL_MemToLatch: Destination rectangle out of bounds!");
+
+    VBuf_t vbuf = VBufLockSurfaceEx(destSurface);
+    if (!vbuf.start)
+        return;
+    VBuf_t row = VBufOffset(vbuf, y * vbuf.pitch + x);
+    for (int j = 0; j < height; j++, row = VBufOffset(row, row.pitch))
+        for (int i = 0; i < width; i++)
+            VBufWritePix2D(row, i, source[PlanarOffset(width, height, i, j)]);
+    vbuf = VBufUnlockSurfaceEx(destSurface);
+}
+
+void VL_LatchToScreenScaledCoord(SDL_Surface* source, int xsrc, int ysrc, int width, int height, int scxdest,
+                                 int scydest)
+{
+    VX_ASSERT(source && source->format->BytesPerPixel == 1);
+    const int64_t f = scaleFactor;
+    const int64_t destx = static_cast<int64_t>(scxdest) + scxtrans, desty = static_cast<int64_t>(scydest) + scytrans;
+    CheckScreenRect(destx, desty, width * f, height * f, "VL_LatchToScreenScaledCoord");
+    if (!RectInside(xsrc, ysrc, width, height, source->w, source->h))
+        Quit("VL_LatchToScreenScaledCoord: Source rectangle out of bounds!");
+
+    VBuf_t src = VBufLockSurfaceEx(source);
+    if (!src.start)
+        return;
+    VBuf_t dst = VBufLockSurface();
+    if (!dst.start) {
+        src = VBufUnlockSurfaceEx(source);
+        return;
+    }
+    VBuf_t srow = VBufOffset(src, ysrc * src.pitch + xsrc);
+    VBuf_t drow = VBufOffset(dst, static_cast<int>(desty * dst.pitch + destx));
+    for (int j = 0; j < height; j++, srow = VBufOffset(srow, srow.pitch)) {
+        if (f == 1) {
+            std::memcpy(drow.pix, srow.pix, width);
+            drow = VBufOffset(drow, drow.pitch);
+            continue;
+        }
+        for (int m = 0; m < f; m++, drow = VBufOffset(drow, drow.pitch))
+            for (int i = 0; i < width; i++)
+                for (int n = 0; n < f; n++)
+                    VBufWritePix2D(drow, static_cast<int>(i * f + n), srow.pix[i]);
+    }
+    dst = VBufUnlockSurface();
+    src = VBufUnlockSurfaceEx(source);
+}
+
+// ---- Palette and fades ----
+
+void VL_ConvertPalette(const byte* srcpal, SDL_Color* destpal, int numColors)
+{
+    for (int i = 0; i < numColors; i++) {
+        destpal[i].r = static_cast<Uint8>(srcpal[i * 3] * 255 / 63);
+        destpal[i].g = static_cast<Uint8>(srcpal[i * 3 + 1] * 255 / 63);
+        destpal[i].b = static_cast<Uint8>(srcpal[i * 3 + 2] * 255 / 63);
+        destpal[i].unused = 0;
+    }
+}
+
+void VL_SetPalette(const SDL_Color* palette)
+{
+    if (palette != curpal)
+        std::memcpy(curpal, palette, sizeof curpal);
+    if (!screen.buf)
+        return;
+    if (screen.bits == 8)
+        SDL_SetPalette(screen.buf, SDL_PHYSPAL, curpal, 0, 256);
+    else
+        PresentWithPalette(curpal);
+}
+
+void VL_GetPalette(SDL_Color* palette)
+{
+    std::memcpy(palette, curpal, sizeof curpal);
+}
+
+void VL_FillPalette(int red, int green, int blue)
+{
+    SDL_Color pal[256];
+    for (SDL_Color& c : pal)
+        c = SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 0};
+    VL_SetPalette(pal);
+}
+
+namespace {
+
+// Entries start..end of palette2 step i of `steps` from palette1 toward `target`.
+void FadeStep(int start, int end, const SDL_Color* target, int i, int steps)
+{
+    for (int j = start; j <= end; j++) {
+        const SDL_Color& a = palette1[j];
+        const SDL_Color& b = target[j];
+        palette2[j].r = static_cast<Uint8>(a.r + i * (b.r - a.r) / steps);
+        palette2[j].g = static_cast<Uint8>(a.g + i * (b.g - a.g) / steps);
+        palette2[j].b = static_cast<Uint8>(a.b + i * (b.b - a.b) / steps);
+    }
+}
+
+// The shared loop of both fades: steps shown 8 ms apart, each one short of the target.
+void Fade(int start, int end, const SDL_Color* target, int steps)
+{
+    if (start < 0)
+        start = 0;
+    if (end > 255)
+        end = 255;
+    Clock_Delay(8);
+    std::memcpy(palette1, curpal, sizeof palette1);
+    std::memcpy(palette2, curpal, sizeof palette2);
+    if (param_nofade)
+        steps = 0;
+    for (int i = 0; i < steps; i++) {
+        FadeStep(start, end, target, i, steps);
+        Clock_Delay(8);
+        VL_SetPalette(palette2);
+    }
+}
+
+} // namespace
+
+void VL_FadeOut(int start, int end, int red, int green, int blue, int steps)
+{
+    if (SkyBoxFadeOut(start, end, red, green, blue, steps))
+        return;
+    red = red * 255 / 63;
+    green = green * 255 / 63;
+    blue = blue * 255 / 63;
+    SDL_Color target[256];
+    for (SDL_Color& c : target)
+        c = SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 0};
+    Fade(start, end, target, steps);
+    VL_FillPalette(red, green, blue);
+    screenfaded = true;
+}
+
+void VL_FadeIn(int start, int end, const SDL_Color* palette, int steps)
+{
+    if (SkyBoxFadeIn(start, end, const_cast<SDL_Color*>(palette), steps))
+        return;
+    Fade(start, end, palette, steps);
+    VL_SetPalette(palette);
+    screenfaded = false;
+}
+
+void VL_FadeOutPrepare()
+{
+}

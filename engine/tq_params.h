@@ -37,3 +37,7 @@ extern char SaveName[13];          // "savegam?." + extension
 extern char demoname[13];          // "DEMO?." + extension
 extern char helpfilename[13];      // "helpart." + extension
 extern char endfilename[13];       // "endart1." + extension
+
+// Puts every command-line setting (and screen.w, .h, .bits) back to its
+// default; CheckParameters starts from here.
+void Params_Reset();

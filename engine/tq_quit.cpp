@@ -6,6 +6,7 @@
 
 #include "engine/qe_ca.h"
 #include "engine/qe_clock.h"
+#include "engine/tq_config.h"
 #include "engine/tq_main.h"
 
 namespace quitseam {
@@ -75,6 +76,15 @@ void Quit(const char* format, ...)
         event.exitCode = 1;
         event.pauseMs = 1600;
     }
+    Finish(event);
+}
+
+void QuitEarly(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    quitseam::QuitEvent event;
+    event.message = text;
+    event.exitCode = 1;
     Finish(event);
 }
 

@@ -11,6 +11,11 @@
 #endif
     ;
 
+// Ends the program before any engine part has started (command-line errors,
+// a media layer that will not start, a bad joystick index): prints `text`
+// as it stands, no shut-down, no configuration, no pause, exit code 1.
+[[noreturn]] void QuitEarly(const std::string& text);
+
 // Library preconditions: stay on in release builds and name what failed.
 [[noreturn]] void VantorAssertFail(const char* condition, const char* file, int line);
 #define VX_ASSERT(cond) ((cond) ? (void)0 : VantorAssertFail(#cond, __FILE__, __LINE__))

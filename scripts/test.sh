@@ -9,12 +9,14 @@ jobs=$(nproc)
 
 run_pass() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
+  # Tests and benchmarks switched on explicitly: a cache left by another
+  # configuration must not build a pass without them.
+  cmake -S . -B "$dir" -G Ninja -DVANTOR_TESTS=ON "$@"
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600 </dev/null)
 }
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-run_pass build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_pass build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_BENCH=ON
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_pass build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF

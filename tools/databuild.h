@@ -17,6 +17,9 @@ struct Registrar {
     Registrar(const char* name, int order, WriterFn fn);
 };
 
+// Runs every registered writer in order; false at the first that fails.
+bool RunWriters(const Context& ctx);
+
 } // namespace databuild
 
 // Registers a writer: DATABUILD_WRITER(pagefile, 10) { ... return true; }

@@ -1,33 +1,8 @@
 // Writes the sample data set: vantor_databuild <source data dir> <output dir>.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <string>
-#include <tuple>
-#include <vector>
 
 #include "tools/databuild.h"
-
-namespace databuild {
-namespace {
-
-struct Entry {
-    std::string name;
-    int order;
-    WriterFn fn;
-};
-
-std::vector<Entry>& Writers()
-{
-    static std::vector<Entry> writers;
-    return writers;
-}
-
-} // namespace
-
-Registrar::Registrar(const char* name, int order, WriterFn fn) { Writers().push_back({name, order, fn}); }
-
-} // namespace databuild
 
 int main(int argc, char** argv)
 {
@@ -42,14 +17,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vantor_databuild: cannot create %s: %s\n", ctx.outDir.c_str(), ec.message().c_str());
         return 1;
     }
-    auto writers = databuild::Writers();
-    std::sort(writers.begin(), writers.end(),
-              [](const auto& a, const auto& b) { return std::tie(a.order, a.name) < std::tie(b.order, b.name); });
-    for (const auto& w : writers) {
-        if (!w.fn(ctx)) {
-            std::fprintf(stderr, "vantor_databuild: writing %s failed\n", w.name.c_str());
-            return 1;
-        }
-    }
-    return 0;
+    return databuild::RunWriters(ctx) ? 0 : 1;
 }

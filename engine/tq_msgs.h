@@ -1,0 +1,4 @@
+// Message texts for the player, read from "msgs.qvd".
+#pragma once
+
+void LoadMessages();

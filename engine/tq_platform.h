@@ -1,0 +1,14 @@
+// Start-up details of the Windows platform; on every other system these do
+// nothing.
+#pragma once
+
+namespace platform {
+
+// Windows: asks the media layer for its "directx" video driver, unless the
+// user has set SDL_VIDEODRIVER already.
+void ChooseVideoDriver();
+// Windows: removes the system menu from the window's style; a failed
+// query of the window is ignored.
+void RemoveSystemMenu();
+
+} // namespace platform

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/gamepal.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "engine/tq_view.h"
+#include "render/tq_vbuf.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+void OpenScreen(int w, int h, int bits)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    fullscreen = false;
+    screen.w = w;
+    screen.h = h;
+    screen.bits = bits;
+    VL_SetVGAPlaneMode();
+    scxtrans = scytrans = 0;
+    VL_ClearScreen(0);
+}
+
+byte Pixel(int x, int y)
+{
+    return static_cast<byte*>(screen.swsurf->pixels)[y * screen.swsurf->pitch + x];
+}
+
+// Pixels of colour `color` in the screen buffer.
+int CountColor(byte color)
+{
+    int n = 0;
+    for (int y = 0; y < screen.h; y++)
+        for (int x = 0; x < screen.w; x++)
+            n += Pixel(x, y) == color;
+    return n;
+}
+
+struct ModeCase {
+    int w, h, bits;
+    unsigned scale;
+};
+
+class VideoMode : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(VideoMode, OpensWithBuffersOfTheWindowSize)
+{
+    const ModeCase m = GetParam();
+    OpenScreen(m.w, m.h, m.bits);
+    ASSERT_NE(screen.buf, nullptr);
+    EXPECT_EQ(screen.buf->w, m.w);
+    EXPECT_EQ(screen.buf->h, m.h);
+    EXPECT_EQ(screen.buf->format->BitsPerPixel, m.bits);
+    EXPECT_EQ(screen.pitch, screen.buf->pitch);
+    for (SDL_Surface* s : {screen.swsurf, screen.skysurf}) {
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->w, m.w);
+        EXPECT_EQ(s->h, m.h);
+        EXPECT_EQ(s->format->BitsPerPixel, 8);
+        EXPECT_EQ(s->format->palette->colors[14].r, gamepal[14].r);
+    }
+    EXPECT_EQ(screen.swsurfPitch, screen.swsurf->pitch);
+    EXPECT_EQ(screen.zbufPitch, m.w);
+    EXPECT_EQ(screen.zbuf[0], 0);
+    EXPECT_EQ(screen.zbuf[m.w * m.h - 1], 0);
+    EXPECT_EQ(scaleFactor, m.scale);
+    EXPECT_EQ(std::memcmp(curpal, gamepal, sizeof curpal), 0);
+    // The last column of the per-column tables is writable.
+    pixelangle[m.w - 1] = 1;
+    wallheight[m.w - 1] = 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VideoMode,
+                         testing::Values(ModeCase{320, 200, 8, 1}, ModeCase{320, 200, 32, 1},
+                                         ModeCase{640, 400, 8, 2}, ModeCase{640, 400, 32, 2},
+                                         ModeCase{960, 600, 8, 3}, ModeCase{960, 600, 32, 3},
+                                         ModeCase{517, 333, 8, 1}, ModeCase{517, 333, 32, 1},
+                                         ModeCase{1920, 1080, 8, 5}, ModeCase{1024, 768, 32, 3}),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "x" +
+                                    std::to_string(info.param.bits);
+                         });
+
+TEST(VideoDraw, BarsLinesAndPointsLandOnTheirPixels)
+{
+    OpenScreen(640, 400, 8);
+    VL_BarScaledCoord(10, 20, 3, 2, 7);
+    VL_Hlin(100, 50, 4, 8);
+    VL_Vlin(200, 60, 5, 9);
+    VL_Plot(639, 399, 10);
+    VL_Bar(1, 1, 2, 1, 11);  // 320x200 units: 4 by 2 screen pixels at (2, 2)
+    VL_Hlin(300, 300, 0, 12);
+    VL_Vlin(300, 300, 0, 12);
+
+    EXPECT_EQ(CountColor(7), 6);
+    EXPECT_EQ(Pixel(10, 20), 7);
+    EXPECT_EQ(Pixel(12, 21), 7);
+    EXPECT_EQ(Pixel(13, 21), 0);
+    EXPECT_EQ(CountColor(8), 4);
+    EXPECT_EQ(Pixel(103, 50), 8);
+    EXPECT_EQ(CountColor(9), 5);
+    EXPECT_EQ(Pixel(200, 64), 9);
+    EXPECT_EQ(Pixel(639, 399), 10);
+    EXPECT_EQ(CountColor(11), 8);
+    EXPECT_EQ(Pixel(2, 2), 11);
+    EXPECT_EQ(Pixel(5, 3), 11);
+    EXPECT_EQ(CountColor(12), 0);
+}
+
+TEST(VideoDraw, DrawingOutsideTheScreenIsRefused)
+{
+    OpenScreen(640, 400, 8);
+    SDL_Surface* latch = SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 8, 0, 0, 0, 0);
+    static const byte pic[16 * 16] = {};
+    struct Case {
+        std::function<void()> draw;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {[] { VL_BarScaledCoord(-1, 0, 2, 2, 1); }, "VL_BarScaledCoord: Destination rectangle out of bounds!"},
+        {[] { VL_BarScaledCoord(630, 0, 11, 2, 1); }, "VL_BarScaledCoord: Destination rectangle out of bounds!"},
+        {[] { VL_Bar(0, 199, 1, 2, 1); }, "VL_BarScaledCoord: Destination rectangle out of bounds!"},
+        {[] { VL_Vlin(5, 399, 2, 1); }, "VL_Vlin: Destination rectangle out of bounds!"},
+        {[] { VL_Hlin(639, 5, 2, 1); }, "VL_Hlin: Destination rectangle out of bounds!"},
+        {[] { VL_Plot(640, 0, 1); }, "VL_Plot: Pixel out of bounds!"},
+        {[] { VL_Plot(0, -1, 1); }, "VL_Plot: Pixel out of bounds!"},
+        {[] { VL_MemToScreen(pic, 16, 16, 312, 0); }, "VL_MemToScreenScaledCoord: Destination rectangle out of bounds!"},
+        {[] { VL_MemToScreenScaledCoord(pic, 16, 16, 8, 8, 0, 0, 9, 8); },
+         "VL_MemToScreenScaledCoord: Source rectangle out of bounds!"},
+        {[&] { VL_LatchToScreen(latch, 312, 0); }, "VL_LatchToScreenScaledCoord: Destination rectangle out of bounds!"},
+        {[&] { VL_LatchToScreenScaledCoord(latch, 8, 0, 9, 4, 0, 0); },
+         "VL_LatchToScreenScaledCoord: Source rectangle out of bounds!"},
+        {[&] {
+             scxtrans = 10;
+             VL_LatchToScreenScaledCoord(latch, 612, 0);
+         },
+         "VL_LatchToScreenScaledCoord: Destination rectangle out of bounds!"},
+        // Inside the screen but past the 16x16 latch.
+        {[&] { VL_MemToLatch(pic, 8, 8, latch, 12, 0); }, "VL_MemToLatch: Destination rectangle out of bounds!"},
+        {[&] { VL_MemToLatch(pic, 16, 16, latch, 0, 1); }, "VL_MemToLatch: Destination rectangle out of bounds!"},
+    };
+    for (const Case& c : cases) {
+        auto ev = testenv::ExpectQuit(c.draw);
+        EXPECT_EQ(ev.message, c.message);
+        scxtrans = 0;
+    }
+    EXPECT_EQ(CountColor(0), 640 * 400);
+    SDL_FreeSurface(latch);
+}
+
+TEST(VideoDraw, ViewBufferLocksOffsetsAndForgetsOnUnlock)
+{
+    OpenScreen(320, 200, 8);
+    VBuf_t buf = VBufLockSurface();
+    ASSERT_EQ(buf.start, static_cast<byte*>(screen.swsurf->pixels));
+    EXPECT_EQ(buf.pix, buf.start);
+    EXPECT_EQ(buf.pitch, screen.swsurf->pitch);
+    VBuf_t at = VBufOffset(buf, 2 * buf.pitch + 3);
+    EXPECT_EQ(at.start, buf.start);
+    VBufWritePix2D(at, 1, 42);
+    buf = VBufUnlockSurface();
+    EXPECT_EQ(buf.start, nullptr);
+    EXPECT_EQ(buf.pix, nullptr);
+    EXPECT_EQ(Pixel(4, 2), 42);
+}
+
+// An 8 by 2 planar picture whose byte k has the value k.
+std::vector<byte> Ramp8x2()
+{
+    std::vector<byte> pic(16);
+    for (int k = 0; k < 16; k++)
+        pic[k] = static_cast<byte>(k);
+    return pic;
+}
+
+TEST(VideoDraw, PlanarPictureIsUnpackedAndScaled)
+{
+    OpenScreen(640, 400, 8);
+    const std::vector<byte> pic = Ramp8x2();
+    VL_MemToScreen(pic.data(), 8, 2, 10, 20);  // screen (20, 40), 2x2 blocks
+    const byte row0[8] = {0, 4, 8, 12, 1, 5, 9, 13};
+    const byte row1[8] = {2, 6, 10, 14, 3, 7, 11, 15};
+    for (int x = 0; x < 8; x++) {
+        for (int d = 0; d < 4; d++) {
+            EXPECT_EQ(Pixel(20 + 2 * x + d % 2, 40 + d / 2), row0[x]) << "column " << x;
+            EXPECT_EQ(Pixel(20 + 2 * x + d % 2, 42 + d / 2), row1[x]) << "column " << x;
+        }
+    }
+
+    // Part of the picture: columns 5..6 of row 1 at screen (100, 100).
+    VL_ClearScreen(255);
+    VL_MemToScreenScaledCoord(pic.data(), 8, 2, 5, 1, 100, 100, 2, 1);
+    EXPECT_EQ(CountColor(255), 640 * 400 - 8);
+    EXPECT_EQ(Pixel(100, 100), 7);
+    EXPECT_EQ(Pixel(101, 101), 7);
+    EXPECT_EQ(Pixel(102, 100), 11);
+    EXPECT_EQ(Pixel(103, 101), 11);
+}
+
+TEST(VideoDraw, LatchesAreFilledFromPlanarAndCopiedToTheScreen)
+{
+    OpenScreen(640, 400, 8);
+    const std::vector<byte> pic = Ramp8x2();
+    SDL_Surface* latch = SDL_CreateRGBSurface(SDL_SWSURFACE, 12, 4, 8, 0, 0, 0, 0);
+    SDL_FillRect(latch, nullptr, 200);
+    VL_MemToLatch(pic.data(), 8, 2, latch, 4, 2);
+    const byte* lp = static_cast<byte*>(latch->pixels);
+    EXPECT_EQ(lp[2 * latch->pitch + 3], 200);
+    EXPECT_EQ(lp[2 * latch->pitch + 4], 0);
+    EXPECT_EQ(lp[2 * latch->pitch + 5], 4);
+    EXPECT_EQ(lp[3 * latch->pitch + 11], 15);
+
+    // Scale 2 with the status bar's translation: (10 + 5, 0) on the screen.
+    scxtrans = 5;
+    VL_LatchToScreenScaledCoord(latch, 4, 2, 8, 2, 10, 0);
+    scxtrans = 0;
+    EXPECT_EQ(Pixel(14, 0), 0);  // untouched
+    EXPECT_EQ(Pixel(15, 0), 0);
+    EXPECT_EQ(Pixel(17, 1), 4);
+    EXPECT_EQ(Pixel(18, 0), 4);
+    EXPECT_EQ(Pixel(30, 3), 15);
+    EXPECT_EQ(Pixel(31, 3), 0);  // past the copy
+    EXPECT_EQ(CountColor(15), 4);
+
+    // Scale 1 copies rows as they are; VL_LatchToScreen multiplies only the destination.
+    OpenScreen(320, 200, 8);
+    VL_LatchToScreen(latch, 0, 0, 12, 4, 300, 196);
+    EXPECT_EQ(Pixel(300, 196), 200);
+    EXPECT_EQ(Pixel(305, 198), 4);
+    EXPECT_EQ(Pixel(309, 198), 5);
+    EXPECT_EQ(Pixel(311, 199), 15);
+    SDL_FreeSurface(latch);
+}
+
+// ---- Palette ----
+
+TEST(Palette, SixBitComponentsConvertToEightBits)
+{
+    const byte src[6] = {63, 32, 1, 0, 62, 31};
+    SDL_Color out[2];
+    VL_ConvertPalette(src, out, 2);
+    EXPECT_EQ(out[0].r, 255);
+    EXPECT_EQ(out[0].g, 129);
+    EXPECT_EQ(out[0].b, 4);
+    EXPECT_EQ(out[1].r, 0);
+    EXPECT_EQ(out[1].g, 250);
+    EXPECT_EQ(out[1].b, 125);
+}
+
+class PresentAtDepth : public testing::TestWithParam<int> {};
+
+// Deeper displays show the screen buffer converted through the palette.
+TEST_P(PresentAtDepth, SetPaletteShowsTheBufferInItsColours)
+{
+    OpenScreen(320, 200, GetParam());
+    ASSERT_EQ(screen.buf->format->BitsPerPixel, GetParam());
+    VL_Plot(3, 4, 77);
+    SDL_Color pal[256];
+    std::memcpy(pal, gamepal, sizeof pal);
+    pal[77] = SDL_Color{10, 200, 30, 0};
+    VL_SetPalette(pal);
+
+    SDL_PixelFormat* fmt = screen.buf->format;
+    const byte* p = static_cast<byte*>(screen.buf->pixels) + 4 * screen.buf->pitch + 3 * fmt->BytesPerPixel;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, p, fmt->BytesPerPixel);  // little-endian host
+    if (fmt->BytesPerPixel == 3)
+        pixel &= 0xFFFFFF;
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, fmt, &r, &g, &b);
+    // 16 bits keep 5 or 6 bits per component.
+    EXPECT_NEAR(r, 10, 8);
+    EXPECT_NEAR(g, 200, 8);
+    EXPECT_NEAR(b, 30, 8);
+
+    SDL_Color back[256];
+    VL_GetPalette(back);
+    EXPECT_EQ(back[77].g, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, testing::Values(16, 24, 32));
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+class Fades : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        OpenScreen(320, 200, 8);
+        param_nofade = false;
+        VL_SetPalette(gamepal);
+    }
+    void TearDown() override { param_nofade = false; }
+};
+
+TEST_F(Fades, FadeOutEndsOnTheSolidColourAndTakesItsSteps)
+{
+    const uint64_t slept = testenv::Clock().slept;
+    VL_FadeOut(0, 255, 0, 0, 0, 30);
+    EXPECT_TRUE(screenfaded);
+    for (const SDL_Color& c : curpal)
+        EXPECT_TRUE(SameColor(c, SDL_Color{0, 0, 0, 0}));
+    EXPECT_EQ(testenv::Clock().slept - slept, 8u * 31);
+
+    // A partial range still ends on the whole solid palette; 6-bit 63 is 255.
+    VL_SetPalette(gamepal);
+    VL_FadeOut(16, 31, 63, 0, 63, 10);
+    for (const SDL_Color& c : curpal)
+        EXPECT_TRUE(SameColor(c, SDL_Color{255, 0, 255, 0}));
+    // Its last step stopped one step short, outside the range untouched.
+    EXPECT_TRUE(SameColor(palette2[0], gamepal[0]));
+    EXPECT_FALSE(SameColor(palette2[16], SDL_Color{255, 0, 255, 0}));
+}
+
+TEST_F(Fades, FadeInOfPartOfThePaletteEndsOnTheWholeTarget)
+{
+    VL_FadeOut(0, 255, 0, 0, 0, 5);
+    VL_FadeIn(0, 127, gamepal, 20);
+    EXPECT_FALSE(screenfaded);
+    EXPECT_EQ(std::memcmp(curpal, gamepal, sizeof curpal), 0);
+    // During the steps the entries above 127 stayed black.
+    EXPECT_TRUE(SameColor(palette2[200], SDL_Color{0, 0, 0, 0}));
+    EXPECT_TRUE(SameColor(palette2[15], SDL_Color{static_cast<Uint8>(gamepal[15].r * 19 / 20),
+                                                  static_cast<Uint8>(gamepal[15].g * 19 / 20),
+                                                  static_cast<Uint8>(gamepal[15].b * 19 / 20), 0}));
+}
+
+TEST_F(Fades, NoFadeShowsTheFinalPaletteAtOnce)
+{
+    param_nofade = true;
+    const uint64_t slept = testenv::Clock().slept;
+    VL_FadeOut(0, 255, 63, 63, 63, 30);
+    EXPECT_TRUE(SameColor(curpal[0], SDL_Color{255, 255, 255, 0}));
+    VL_FadeIn(0, 255, gamepal, 30);
+    EXPECT_EQ(std::memcmp(curpal, gamepal, sizeof curpal), 0);
+    EXPECT_EQ(testenv::Clock().slept - slept, 16u);  // the first wait of each, no steps
+}
+
+} // namespace

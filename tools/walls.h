@@ -1,0 +1,11 @@
+// Wall, floor, ceiling and door textures of the sample page file.
+#pragma once
+
+#include "tools/art.h"
+
+namespace databuild {
+
+// The 64x64 texture of wall page `page` (0 .. NUMWALLPAGES-1).
+Image WallTexture(int page);
+
+} // namespace databuild
