@@ -8,7 +8,7 @@
 #include "engine/fmopl.h"
 
 #include <algorithm>
-#include <array>
+#include <numbers>
 #include <cmath>
 #include <memory>
 
@@ -37,7 +37,7 @@ struct Tables {
     Tables()
     {
         for (int i = 0; i < kWaveLen; ++i) {
-            double s = std::sin((i + 0.5) * 2 * M_PI / kWaveLen);
+            double s = std::sin((i + 0.5) * 2 * std::numbers::pi / kWaveLen);
             int v = static_cast<int>(std::lround(s * 4096));
             int quarter = i / (kWaveLen / 4);
             wave[0][i] = static_cast<int16_t>(v);
@@ -52,6 +52,7 @@ struct Tables {
     }
 };
 
+// Built before main; no chip is made during static initialisation.
 const Tables tables;
 
 inline const Tables& T() { return tables; }

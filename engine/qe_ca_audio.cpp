@@ -59,6 +59,7 @@ uint32_t Le32(const byte* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cas
 
 void CAL_SetupAudioFile()
 {
+    CAL_ShutdownAudioFile();  // a second set-up starts afresh
     std::string head = std::string("audiohed.") + audioext;
     FILE* f = std::fopen(head.c_str(), "rb");
     if (!f)
@@ -71,7 +72,6 @@ void CAL_SetupAudioFile()
         std::fclose(f);
         Quit("CAL_SetupAudioFile: %s holds no chunks", head.c_str());
     }
-    std::free(audiostarts);
     audiostarts = static_cast<int32_t*>(std::malloc(entries * sizeof(int32_t)));
     CHECKMALLOCRESULT(audiostarts);
     std::vector<byte> raw(entries * 4);
@@ -83,13 +83,10 @@ void CAL_SetupAudioFile()
         audiostarts[i] = static_cast<int32_t>(Le32(&raw[i * 4]));
     numaudiochunks = entries - 1;
 
-    std::free(audiosegs);
     audiosegs = static_cast<byte**>(std::calloc(numaudiochunks, sizeof(byte*)));
     CHECKMALLOCRESULT(audiosegs);
 
     std::string data = std::string("audiot.") + audioext;
-    if (audiohandle)
-        std::fclose(audiohandle);
     audiohandle = std::fopen(data.c_str(), "rb");
     if (!audiohandle)
         CA_CannotOpen(data.c_str());
@@ -97,7 +94,15 @@ void CAL_SetupAudioFile()
 
 void CAL_ShutdownAudioFile()
 {
-    UncacheEffects(oldsoundmode);
+    // Every cached chunk goes, not only the effects: songs a caller kept
+    // would otherwise outlive their table.
+    for (int i = 0; i < numaudiochunks; ++i)
+        CA_UncacheAudioChunk(i);
+    std::free(audiosegs);
+    std::free(audiostarts);
+    audiosegs = nullptr;
+    audiostarts = nullptr;
+    numaudiochunks = 0;
     if (audiohandle)
         std::fclose(audiohandle);
     audiohandle = nullptr;

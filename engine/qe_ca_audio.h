@@ -28,7 +28,7 @@ extern SDMode oldsoundmode;
 
 // Loads the header and opens the chunk file (fatal when missing).
 void CAL_SetupAudioFile();
-// Frees the cached effects of oldsoundmode, closes the file; for CA_Shutdown.
+// Frees every cached chunk and the tables, closes the file; for CA_Shutdown.
 void CAL_ShutdownAudioFile();
 // Caches a chunk whole; its size in bytes.
 int32_t CA_CacheAudioChunk(int chunk);

@@ -134,8 +134,6 @@ public:
     }
     ~AudioDir()
     {
-        for (int i = 0; i < numaudiochunks; ++i)
-            CA_UncacheAudioChunk(i);
         CAL_ShutdownAudioFile();
         std::filesystem::current_path(old);
         std::filesystem::remove_all(dir);

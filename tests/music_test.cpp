@@ -234,8 +234,6 @@ TEST(MusicThroughTheMixer, TitleSongPlaysUnderTheDummyDriver)
     EXPECT_GT(SD_MusicOff(), 0);
     SD_Shutdown();
     sdseam::SetSynth(nullptr);
-    for (int i = 0; i < numaudiochunks; ++i)
-        CA_UncacheAudioChunk(i);
     CAL_ShutdownAudioFile();
 }
 

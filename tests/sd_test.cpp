@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/fmopl.h"
 #include "engine/qe_ca_audio.h"
 #include "engine/qe_sd.h"
 #include "engine/tq_params.h"
@@ -263,6 +264,21 @@ TEST_F(SoundManager, DamagedAudioChunksAreCaught)
     }
 }
 
+TEST_F(SoundManager, MissingOrEmptyAudioFiles)
+{
+    auto old = std::filesystem::current_path();
+    char tmpl[] = "/tmp/vantor_noaudio_XXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    std::filesystem::current_path(dir);
+    auto q = testenv::ExpectQuit([] { CAL_SetupAudioFile(); });
+    EXPECT_EQ(q.message.rfind("Can't open audiohed.qvd", 0), 0u) << q.message;
+    std::fclose(std::fopen("audiohed.qvd", "wb"));
+    q = testenv::ExpectQuit([] { CAL_SetupAudioFile(); });
+    EXPECT_EQ(q.message, "CAL_SetupAudioFile: audiohed.qvd holds no chunks");
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(SoundManager, SampleAudioFileHasEveryEffect)
 {
     // The builder's file: every AdLib effect caches and has a playable instrument.
@@ -280,11 +296,32 @@ TEST_F(SoundManager, SampleAudioFileHasEveryEffect)
         EXPECT_GT(s->common.length, 0u) << i;
         EXPECT_TRUE(s->inst.mSus || s->inst.cSus) << i;
     }
-    SD_PlaySound(PLAYERDEATHSND);
-    EXPECT_EQ(SoundNumber, PLAYERDEATHSND);
-    SD_StopSound();
-    for (int i = 0; i < numaudiochunks; ++i)
-        CA_UncacheAudioChunk(i);
+
+    // Each effect, played through a synthesiser of its own, is heard and ends.
+    struct ChipSynth : sdseam::Synth {
+        fmopl::Chip chip{3579545, 44100};
+        int peak = 0;
+        void write(int reg, int value) override { chip.write(reg, value); }
+        void render(int16_t* stereo, int n) override
+        {
+            chip.render(stereo, n);
+            for (int i = 0; i < 2 * n; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(stereo[i])));
+        }
+    } synth;
+    synth.chip.write(0x01, 0x20);
+    sdseam::SetSynth(&synth);
+    for (int i = 1; i < NUMSOUNDS; ++i) {  // HITWALLSND never plays
+        SDL_SoundFinished();
+        synth.peak = 0;
+        SD_PlaySound(static_cast<soundnames>(i));
+        ASSERT_EQ(SoundNumber, i);
+        for (int n = 0; n < 200 && SD_SoundPlaying(); ++n)
+            audiotest::RunHook(441, 441);
+        EXPECT_EQ(SD_SoundPlaying(), 0) << "effect " << i << " never ends";
+        EXPECT_GT(synth.peak, 500) << "effect " << i;
+    }
+    sdseam::SetSynth(&rec);
     CAL_ShutdownAudioFile();
 }
 
