@@ -254,6 +254,9 @@ int SD_GetChannelForDigi(int which)
 {
     if (DigiChannel[which] != -1)
         return DigiChannel[which];
+    // NOTE: the mixer's group queries read freed memory once it is closed.
+    if (SD_NoSamples())
+        return -1;
     int channel = Mix_GroupAvailable(kSharedGroup);
     if (channel == -1)
         channel = Mix_GroupOldest(kSharedGroup);
@@ -279,9 +282,11 @@ void SD_SetPosition(int channel, int leftpos, int rightpos, int distance)
         return;
     VX_ASSERT(channel >= 0 && channel < NUMMIXCHANNELS);
     sddigiseam::Panning pan{255 - 16 * leftpos, 255 - 16 * rightpos, distance & 0xFF};
+    lastPanning[channel] = pan;
+    if (SD_NoSamples())
+        return;
     Mix_SetPanning(channel, static_cast<Uint8>(pan.left), static_cast<Uint8>(pan.right));
     Mix_SetDistance(channel, static_cast<Uint8>(pan.distance));
-    lastPanning[channel] = pan;
 }
 
 void SD_PositionSound(int leftvol, int rightvol, int distance)
@@ -305,7 +310,7 @@ int SD_PlayDigitized(word which, int leftpos, int rightpos, int distance)
         return -1;
     SD_ClampPosition(leftpos, rightpos, distance);
     SD_SetPosition(channel, leftpos, rightpos, distance);
-    if (!SoundChunks[which])
+    if (!SoundChunks[which] || SD_NoSamples())
         return -1;
     DigiPlaying = true;
     if (Mix_PlayChannel(channel, SoundChunks[which], DigiLooped[which] ? -1 : 0) == -1) {
