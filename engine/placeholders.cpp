@@ -44,7 +44,6 @@ void LoadMessages() {}
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void VBufInitTables() {}
 void ResetMessages() {}
-gametype gamestate;
 void NewGame(int, int) {}
 void GameLoop() {}
 void RecordDemo() {}

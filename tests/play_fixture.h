@@ -1,0 +1,83 @@
+// A small empty level for the play tests: open floor of area 0, the player
+// at a given tile, empty object, static and door lists.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/qe_ca.h"
+#include "engine/tq_main.h"
+#include "lighting/lt_lights.h"
+#include "play/tq_act1.h"
+#include "play/tq_areas.h"
+#include "play/tq_extrastate.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_maptables.h"
+#include "play/tq_play.h"
+#include "play/tq_state.h"
+#include "render/tq_draw.h"
+
+namespace playtest {
+
+inline void SetCode(int plane, int x, int y, int code)
+{
+    mapsegs[plane][y * MAPSIZE + x] = uint16_t(code);
+}
+
+inline void FillArea(int x0, int y0, int x1, int y1, int area)
+{
+    for (int x = x0; x <= x1; ++x)
+        for (int y = y0; y <= y1; ++y)
+            SetCode(0, x, y, AREATILE + area);
+}
+
+inline void PlacePlayer(int tx, int ty)
+{
+    player->tilex = word(tx);
+    player->tiley = word(ty);
+    player->x = (tx << 16) + 0x8000;
+    player->y = (ty << 16) + 0x8000;
+    player->areanumber = byte(TileArea(tx, ty));
+}
+
+// Resets every table the play code touches. The whole map is area 0.
+inline void ResetLevel(int playerx = 32, int playery = 32)
+{
+    for (int p = 0; p < 3; ++p) {
+        if (!mapsegs[p])
+            mapsegs[p] = static_cast<word*>(std::calloc(MAPSIZE * MAPSIZE, sizeof(word)));
+        std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(word));
+    }
+    FillArea(0, 0, MAPSIZE - 1, MAPSIZE - 1, 0);
+    std::memset(tilemap, 0, sizeof(tilemap));
+    std::memset(wallpatch, 0, sizeof(wallpatch));
+    std::memset(statat, 0, sizeof(statat));
+    std::memset(statshapemap, 0, sizeof(statshapemap));
+    std::memset(dirstatshapemap, 0, sizeof(dirstatshapemap));
+    for (auto& col : actorat)
+        for (auto& cell : col)
+            cell = ActorCell();
+    for (int id = 1; id <= 500; ++id)
+        LT_DeleteLight(id);
+    gamestate = gametype{};
+    gamestate.ticscale = 1;
+    loadedgame = false;
+    tics = 1;
+    viewsize = 15;
+    pwallstate = 0;
+    InitActorList();
+    InitDoorList();
+    InitStaticList();
+    PlacePlayer(playerx, playery);
+    InitAreas();
+}
+
+inline int LiveLights()
+{
+    int n = 0;
+    for (int id = 1; id <= 500; ++id)
+        n += LT_GetLightById(id) != nullptr;
+    return n;
+}
+
+} // namespace playtest
