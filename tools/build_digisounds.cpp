@@ -466,7 +466,7 @@ Wave LoopHum(Rng& rng, const std::string& name, int r)
     }
     Wave w(n);
     bool rotor = Has(name, "CHOPPER"), engine = Has(name, "ENGINE");
-    double hum = engine ? 40 : rotor ? 30 : rng.range(150, 260);
+    double hum = engine ? 40 : rotor ? 30 : std::round(rng.range(150, 260));  // whole cycles in the loop
     double beat = rotor ? 12 : engine ? 8 : 4;
     for (size_t i = 0; i < n; ++i) {
         double t = double(i) / r;
