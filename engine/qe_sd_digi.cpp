@@ -352,7 +352,9 @@ int SD_ChannelPlaying(int channel) { return SD_NoSamples() ? 0 : Mix_Playing(cha
 
 void SD_StopChannel(int channel)
 {
-    VX_ASSERT(channel >= 0 && channel < NUMMIXCHANNELS);
+    // A channel number from a damaged saved game names no channel: nothing to stop.
+    if (channel < 0 || channel >= NUMMIXCHANNELS)
+        return;
     if (!SD_NoSamples())
         Mix_HaltChannel(channel);
     channelSoundPos[channel].valid = 0;

@@ -3,10 +3,16 @@
 
 #include <cstdint>
 
+#include "engine/tq_types.h"
+
 // Builds the shade tables once, first thing at start-up.
 void VBufInitTables();
 // Empties the on-screen message queues.
 void ResetMessages();
+
+// The view of this frame, set by CalcViewVariables: the view point behind the
+// camera object and the sine and cosine of its angle.
+extern fixed viewx, viewy, viewsin, viewcos;
 
 // Tics elapsed in this frame (1..10), set by CalcTics.
 extern int tics;
