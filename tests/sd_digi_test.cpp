@@ -371,6 +371,24 @@ TEST_F(DigiFiles, DamagedSoundsQuit)
 }
 
 
+TEST_F(DigiFiles, SampleDataSetHasEverySound)
+{
+    dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
+    PM_Startup();
+    SD_Startup();
+    ASSERT_TRUE(SD_Started);
+    const std::string sounds = testenv::DataPath("sounds") + "/";
+    ASSERT_LT(sounds.size(), sizeof sounddir);
+    std::strcpy(sounddir, sounds.c_str());
+    InitDigiMap();
+    for (int digi = 0; digi < LASTDIGISOUND; ++digi) {
+        ASSERT_NE(SoundChunks[digi], nullptr) << "digitised sound " << digi;
+        EXPECT_GT(SoundChunks[digi]->alen, 4000u) << "digitised sound " << digi;
+        // The first 55 come from the page file, the rest from their files.
+        EXPECT_EQ(SoundBuffers[digi] != nullptr, digi <= 54) << "digitised sound " << digi;
+    }
+}
+
 // ---- Channels under the dummy driver ----
 
 // The mixer open with its audio thread paused, so nothing ends by itself
