@@ -18,7 +18,9 @@
 
 SDSMode DigiMode = sds_Off;
 boolean DigiPlaying = false;
-word NumDigi = 0;
+// The count is fixed; set before set-up too, so that a digitised mode chosen
+// without a mixer finds no sample instead of a "bad sound number".
+word NumDigi = LASTDIGISOUND;
 int DigiMap[LASTSOUND];
 int DigiChannel[LASTDIGISOUND];
 bool DigiLooped[LASTDIGISOUND];
@@ -239,6 +241,9 @@ void SD_PrepareSound(int which, const char* extFileName)
     if (n >= static_cast<uint32_t>(PM_GetEnd() - source))
         Quit("SD_PrepareSound(%i): Sound reaches out of page file!\n", which);
 
+    // A length no page file can hold would overflow the image's size fields.
+    if (static_cast<double>(n) * param_samplerate / kPageSampleRate > (INT32_MAX - 44) / 2)
+        Quit("Unable to allocate wave buffer for sound %i!\n", which);
     const uint32_t size = SD_WaveImageSize(n, param_samplerate);
     byte* image = static_cast<byte*>(std::malloc(size));
     if (!image)

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -387,6 +388,33 @@ TEST_F(DigiFiles, SampleDataSetHasEverySound)
         // The first 55 come from the page file, the rest from their files.
         EXPECT_EQ(SoundBuffers[digi] != nullptr, digi <= 54) << "digitised sound " << digi;
     }
+}
+
+TEST(DigiWithoutMixer, DigitisedModeWithoutAMixerPlaysNothing)
+{
+    // The sound menu may pick the PC digitised mode on a machine whose audio
+    // device did not open: effects then find no sample and the game goes on.
+    audiotest::Recorder rec;
+    audiotest::ResetSoundState(&rec);
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    testing::internal::CaptureStdout();
+    SD_Startup();
+    testing::internal::GetCapturedStdout();
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    ASSERT_FALSE(SD_Started);
+    InitDigiMap();
+    SD_SetDigiDevice(sds_PC);
+    EXPECT_EQ(DigiMode, sds_PC);
+    EXPECT_EQ(SD_PlaySound(CORVANETHANKSSND), 0);
+    EXPECT_EQ(SD_PlaySound(HALTSND), 0);
+    SD_StopChannel(2);
+    SD_StopDigitized();
+    SD_SetDigiDevice(sds_SoundBlaster);  // refused without the mixer
+    EXPECT_EQ(DigiMode, sds_PC);
+    DigiMode = sds_Off;
+    sdseam::SetSynth(nullptr);
 }
 
 // ---- Channels under the dummy driver ----
