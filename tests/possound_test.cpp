@@ -9,7 +9,7 @@
 #include "play/tq_possound.h"
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
-#include "tests/audio_fixture.h"
+#include "tests/digi_fixture.h"
 
 namespace {
 
@@ -93,32 +93,20 @@ TEST_F(ViewAtOrigin, DistanceAttenuation)
     EXPECT_EQ(channeldist, 255);
 }
 
-// The mixer under the dummy driver with its audio thread paused, digitised
-// sound on, a live object list and test samples for the sounds used.
+// A paused mixer, a live object list and test samples for the sounds used.
 class Following : public ViewAtOrigin {
 protected:
-    audiotest::Recorder rec;
-    std::vector<Uint8> silence = std::vector<Uint8>(4 * 4410);
+    digitest::PausedMixer mixer;
 
     void SetUp() override
     {
         ViewAtOrigin::SetUp();
-        audiotest::ResetSoundState(&rec);
-        SD_Startup();
-        ASSERT_TRUE(SD_Started);
-        InitDigiMap();
-        SDL_PauseAudio(1);
-        DigiMode = sds_SoundBlaster;
+        ASSERT_TRUE(mixer.Start());
         for (int d : {CARENGINEDIGISND, OPENDOORDIGISND, HALTDIGISND})
-            SoundChunks[d] = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+            mixer.Give(d);
         InitActorList();
     }
-    void TearDown() override
-    {
-        SD_Shutdown();
-        sdseam::SetSynth(nullptr);
-        DigiMode = sds_Off;
-    }
+    void TearDown() override { mixer.Stop(); }
     objtype* Spawn(double x, double y)
     {
         int id = GetNewActor();

@@ -17,6 +17,7 @@
 #include "engine/qe_sd_digi.h"
 #include "engine/tq_params.h"
 #include "tests/audio_fixture.h"
+#include "tests/digi_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 #include "tools/bytes.h"
@@ -419,33 +420,12 @@ TEST(DigiWithoutMixer, DigitisedModeWithoutAMixerPlaysNothing)
 
 // ---- Channels under the dummy driver ----
 
-// The mixer open with its audio thread paused, so nothing ends by itself
-// unless a test lets it run.
 class DigiChannels : public testing::Test {
 protected:
-    audiotest::Recorder rec;
-    std::vector<Uint8> silence = std::vector<Uint8>(4 * 4410);  // a tenth of a second
-
-    void SetUp() override
-    {
-        audiotest::ResetSoundState(&rec);
-        SD_Startup();
-        ASSERT_TRUE(SD_Started);
-        InitDigiMap();
-        SDL_PauseAudio(1);
-        DigiMode = sds_SoundBlaster;
-    }
-    void TearDown() override
-    {
-        SD_Shutdown();
-        sdseam::SetSynth(nullptr);
-        DigiMode = sds_Off;
-    }
-    Mix_Chunk* Give(int digi)
-    {
-        SoundChunks[digi] = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
-        return SoundChunks[digi];
-    }
+    digitest::PausedMixer mixer;
+    void SetUp() override { ASSERT_TRUE(mixer.Start()); }
+    void TearDown() override { mixer.Stop(); }
+    Mix_Chunk* Give(int digi) { return mixer.Give(digi); }
     static void Tick() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
 };
 
