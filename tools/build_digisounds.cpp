@@ -109,8 +109,11 @@ Wave Pluck(Rng& rng, double freq, double seconds, int r, double damping = 0.996)
 {
     size_t period = std::max<size_t>(2, static_cast<size_t>(r / freq));
     std::vector<double> line(period);
+    double mean = 0;
     for (double& v : line)
-        v = rng.noise();
+        mean += (v = rng.noise()) / period;
+    for (double& v : line)
+        v -= mean;  // no offset for the string to ring around
     Wave w(Len(seconds, r));
     for (size_t i = 0; i < w.size(); ++i) {
         size_t k = i % period;
