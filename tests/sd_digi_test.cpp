@@ -356,6 +356,18 @@ TEST_F(DigiFiles, SoundDirectoryAndSharedNumbers)
     EXPECT_EQ(SD_SoundTileDist(HITWALLSND), 0);
 }
 
+TEST_F(DigiFiles, LongSoundDirectoryStillFindsItsFiles)
+{
+    Start(SoundPages({Tone(70)}));
+    // Well past the 126 characters a formatted path buffer would keep.
+    const std::string deep = std::string(90, 'a') + "/" + std::string(90, 'b');
+    std::filesystem::create_directories(deep);
+    dir.Write(deep + "/HALTSND.wav", databuild::WaveFile(std::vector<int16_t>(700, 5), rate));
+    std::strcpy(sounddir, (deep + "/").c_str());
+    SD_PrepareSound(HALTDIGISND, "HALTSND");
+    EXPECT_EQ(Frames(HALTDIGISND), 700);
+}
+
 TEST_F(DigiFiles, DamagedSoundsQuit)
 {
     Start(SoundPages({Tone(100)}, 4096, {5000}));
