@@ -171,6 +171,11 @@ TEST_F(Following, ClearedSoundStaysWhereItsObjectWasLastSeen)
     EXPECT_EQ(pos.globalsoundy, Tiles(-0.5));
     EXPECT_EQ(sddigiseam::LastPanning(result - 1).left, 255);
 
+    // A record naming a free slot keeps its place too.
+    channelSoundPos[result - 1].objId = 77;
+    UpdateSoundLoc();
+    EXPECT_EQ(pos.globalsoundy, Tiles(-0.5));
+
     // A record whose channel stops is dropped from the update.
     SD_StopChannel(result - 1);
     EXPECT_EQ(pos.valid, 0);
