@@ -518,8 +518,12 @@ Wave Recipe(const std::string& n, int r, bool looped)
         return Animal(rng, n, r);
     if (Has(n, "AMBIENT"))
         return Ambient(rng, r);
-    if (Has(n, "EXPLO") || Has(n, "CONTEXPL"))
+    // Machines, not voices: a chopper or a car boss dies in a blast and is sighted by its engine.
+    bool machine = Has(n, "CHOPPER") || Has(n, "CARBOSS");
+    if (Has(n, "EXPLO") || Has(n, "CONTEXPL") || (machine && Has(n, "DEATH")))
         return Explosion(rng, r);
+    if (machine)
+        return LoopHum(rng, Has(n, "CAR") ? "ENGINE" : "CHOPPER", r);
     if (IsVoice(n))
         return Cry(rng, n, r);
     if (Has(n, "DOOR") || Has(n, "PUSHWALL") || Has(n, "PORTAL"))
