@@ -3,6 +3,7 @@
 // its module lands.
 #include "actors/tq_anyactor.h"
 #include "engine/qe_ca.h"
+#include "engine/qe_ca_audio.h"
 #include "engine/qe_in.h"
 #include "engine/qe_pm.h"
 #include "engine/qe_sd.h"
@@ -25,27 +26,24 @@
 #include "render/tq_draw.h"
 
 // PLACEHOLDER: engine layer (cache, page file, video, input, sound, text).
-void CA_CacheGrChunk(int) {}
-void CA_UnCacheGrChunk(int) {}
-void CA_CacheScreen(int) {}
-void VH_Startup() {}
-void VH_UpdateScreen() {}
-void VWB_DrawPic(int, int, int) {}
-void LoadLatchMem() {}
-void US_Startup() {}
-void US_Shutdown() {}
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
-void ReadConfig() {}
+// PLACEHOLDER: no configuration file is read yet; the defaults of a machine
+// without one apply, so the sound manager still gets its modes.
+void ReadConfig()
+{
+    bool fm = AdLibPresent || SoundBlasterPresent;
+    SD_SetSoundMode(fm ? sdm_AdLib : sdm_PC);
+    SD_SetMusicMode(fm ? smm_AdLib : smm_Off);
+    SD_SetDigiDevice(SoundBlasterPresent ? sds_SoundBlaster : sds_Off);
+    viewsize = 19;
+}
 void WriteConfig() {}
 void FileCheck::run() {}
 void LoadMessages() {}
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void VBufInitTables() {}
 void ResetMessages() {}
-void NewGame(int, int) {}
-void GameLoop() {}
 void RecordDemo() {}
 void InitRedShifts() {}
 void LT_Shutdown() {}
@@ -53,10 +51,15 @@ void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
-void IntroScreen() {}
 void SetupSaveGames() {}
 void EnableEndGameMenuItem() {}
-int StartCPMusic(int) { return 0; }
+// PLACEHOLDER: the least the menus need: stop the song, start menu song `song`.
+int StartCPMusic(int song)
+{
+    int position = SD_MusicOff();
+    SD_StartMusic(STARTMUSIC + song);
+    return position;
+}
 void PG13() {}
 void DrawHighScores() {}
 // PLACEHOLDER: without a control panel nothing could ever start a game or

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/qe_cafile.h"
+#include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_quit.h"
 
@@ -43,6 +44,20 @@ bool ReadAt(FILE* f, long offset, void* dest, size_t n)
     return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(dest, 1, n, f) == n;
 }
 
+// Reads the first `size` bytes of a small data file; a missing or short file
+// ends the program.
+void ReadSmallFile(const std::string& name, byte* dest, size_t size, const char* what)
+{
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f)
+        CA_CannotOpen(name.c_str());
+    size_t got = std::fread(dest, 1, size, f);
+    std::fclose(f);
+    if (got != size)
+        Quit("%s: %s is truncated (%u of %u bytes)", name.c_str(), what, static_cast<unsigned>(got),
+             static_cast<unsigned>(size));
+}
+
 void CloseMapFile()
 {
     if (maphandle)
@@ -65,16 +80,8 @@ void CloseMapFile()
 void CAL_SetupMapFile()
 {
     CloseMapFile();
-    const std::string headName = std::string("maphead.") + extension;
-    FILE* head = std::fopen(headName.c_str(), "rb");
-    if (!head)
-        CA_CannotOpen(headName.c_str());
     byte raw[kMapHeaderFileSize];
-    size_t got = std::fread(raw, 1, sizeof raw, head);
-    std::fclose(head);
-    if (got != sizeof raw)
-        Quit("%s: map header file is truncated (%u of %u bytes)", headName.c_str(), static_cast<unsigned>(got),
-             static_cast<unsigned>(sizeof raw));
+    ReadSmallFile(std::string("maphead.") + extension, raw, sizeof raw, "map header file");
     const byte* p = raw;
     RLEWtag = READWORD(p);
 
@@ -215,11 +222,255 @@ void CA_CacheMap(int mapnum)
     }
 }
 
+// ---- Graphics file -------------------------------------------------------
+
+huffnode grhuffman[255];
+int32_t grstarts[NUMCHUNKS];
+byte* grsegs[NUMCHUNKS];
+FILE* grhandle = nullptr;
+int32_t chunkcomplen = 0;
+int32_t chunkexplen = 0;
+
+namespace {
+
+constexpr size_t kDictionaryBytes = 255 * 4;
+constexpr int kPictableBytes = NUMPICS * 4;
+constexpr int kTile8Bytes = NUMTILE8 * 64;
+constexpr int kScreenBytes = 64000;
+constexpr int32_t kLargestChunk = 1 << 24;  // far beyond any picture; guards the allocation
+
+std::string grFileName;
+long grFileSize = 0;
+
+void CloseGrFile()
+{
+    if (grhandle)
+        std::fclose(grhandle);
+    grhandle = nullptr;
+    for (int i = 0; i < NUMCHUNKS; i++)
+        UNCACHEGRCHUNK(i);
+    std::free(pictable);
+    pictable = nullptr;
+}
+
+// Compressed size of a present chunk: up to the next present chunk's offset.
+int32_t CompressedSize(int chunk)
+{
+    int next = chunk + 1;
+    while (next < NUMCHUNKS && GRFILEPOS(next) == -1)
+        next++;
+    if (next == NUMCHUNKS)
+        Quit("%s: chunk %i has no end offset after it", grFileName.c_str(), chunk);
+    return GRFILEPOS(next) - GRFILEPOS(chunk);
+}
+
+// Reads a present chunk's compressed bytes into the scratch buffer or `big`.
+const byte* ReadChunk(int chunk, int32_t size, std::vector<byte>& big)
+{
+    byte* dest = bufferseg;
+    if (size > static_cast<int32_t>(sizeof bufferseg)) {
+        big.resize(size);
+        dest = big.data();
+    }
+    if (!ReadAt(grhandle, GRFILEPOS(chunk), dest, size))
+        Quit("%s: cannot read chunk %i", grFileName.c_str(), chunk);
+    return dest;
+}
+
+int32_t ExpandedLength(int chunk, const byte* source, int32_t size)
+{
+    if (size < 4)
+        Quit("%s: chunk %i is too short for its length", grFileName.c_str(), chunk);
+    const byte* p = source;
+    int32_t length = static_cast<int32_t>(READLONGWORD(p));
+    if (length <= 0 || length > kLargestChunk)
+        Quit("%s: chunk %i has a bad expanded length %i", grFileName.c_str(), chunk, length);
+    return length;
+}
+
+std::string ChunkName(int chunk) { return grFileName + ": chunk " + std::to_string(chunk); }
+
+} // namespace
+
+int32_t GRFILEPOS(int chunk)
+{
+    if (chunk < 0 || chunk >= NUMCHUNKS)
+        VantorAssertFail("idx < lengthof(grstarts)", __FILE__, __LINE__);
+    return grstarts[chunk];
+}
+
+void CAL_SetupGrFile()
+{
+    CloseGrFile();
+    const std::string dictName = std::string("vgadict.") + graphext;
+    byte raw[kDictionaryBytes];
+    ReadSmallFile(dictName, raw, sizeof raw, "huffman dictionary");
+    const byte* p = raw;
+    for (auto& node : grhuffman) {
+        node.bit0 = READWORD(p);
+        node.bit1 = READWORD(p);
+        if (node.bit0 >= 256 + 255 || node.bit1 >= 256 + 255)
+            Quit("%s: a huffman node points past node 254", dictName.c_str());
+    }
+
+    const std::string headName = std::string("vgahead.") + graphext;
+    FILE* head = std::fopen(headName.c_str(), "rb");
+    if (!head)
+        CA_CannotOpen(headName.c_str());
+    const long headSize = FileSize(head);
+    if (!param_ignorenumchunks && headSize / 3 != NUMCHUNKS) {
+        std::fclose(head);
+        Quit("Draventa was not compiled for these data files:\n%s contains a wrong number of offsets (%i instead of "
+             "%i)!\n\nPlease check whether you are using the right executable!\n(For mod developers: perhaps you "
+             "forgot to update NUMCHUNKS?)",
+             headName.c_str(), static_cast<int>(headSize / 3), NUMCHUNKS);
+    }
+    byte offsets[NUMCHUNKS * 3];
+    size_t got = std::fread(offsets, 1, sizeof offsets, head);
+    std::fclose(head);
+    if (got != sizeof offsets)  // refused even under --ignorenumchunks: the rest would be undefined
+        Quit("%s holds fewer than %i offsets", headName.c_str(), NUMCHUNKS);
+
+    grFileName = std::string("vgagraph.") + graphext;
+    grhandle = std::fopen(grFileName.c_str(), "rb");
+    if (!grhandle)
+        CA_CannotOpen(grFileName.c_str());
+    grFileSize = FileSize(grhandle);
+    for (int i = 0; i < NUMCHUNKS; i++) {
+        int32_t v = offsets[3 * i] | offsets[3 * i + 1] << 8 | offsets[3 * i + 2] << 16;
+        grstarts[i] = v == 0xFFFFFF ? -1 : v;
+        if (grstarts[i] > grFileSize)
+            Quit("%s: chunk %i starts at %i, past the end of the file", grFileName.c_str(), i, grstarts[i]);
+    }
+    int32_t last = 0;
+    for (int i = 0; i < NUMCHUNKS; i++) {
+        if (grstarts[i] == -1)
+            continue;
+        if (grstarts[i] < last)
+            Quit("%s: chunk %i starts before the chunk ahead of it", grFileName.c_str(), i);
+        last = grstarts[i];
+    }
+
+    if (GRFILEPOS(0) == -1)
+        Quit("%s: the picture table (chunk 0) is missing", grFileName.c_str());
+    pictable = static_cast<pictabletype*>(std::malloc(kPictableBytes));
+    CHECKMALLOCRESULT(pictable);
+    CAL_GetGrChunkLength(0);
+    std::vector<byte> big;
+    const byte* source = ReadChunk(0, chunkcomplen + 4, big);
+    std::vector<byte> table(kPictableBytes);
+    CAL_HuffExpand(source + 4, chunkcomplen, table.data(), kPictableBytes, grhuffman, ChunkName(0).c_str());
+    p = table.data();
+    for (int i = 0; i < NUMPICS; i++) {
+        pictable[i].width = static_cast<int16_t>(READWORD(p));
+        pictable[i].height = static_cast<int16_t>(READWORD(p));
+    }
+}
+
+void CAL_GetGrChunkLength(int chunk)
+{
+    if (GRFILEPOS(chunk) < 0)
+        Quit("CAL_GetGrChunkLength: chunk %i is not in %s", chunk, grFileName.c_str());
+    const int32_t size = CompressedSize(chunk);
+    byte raw[4];
+    if (size < 4 || !ReadAt(grhandle, GRFILEPOS(chunk), raw, 4))
+        Quit("%s: chunk %i is too short for its length", grFileName.c_str(), chunk);
+    chunkexplen = ExpandedLength(chunk, raw, 4);
+    chunkcomplen = size - 4;
+}
+
+void CAL_HuffExpand(const byte* source, int32_t sourceBytes, byte* dest, int32_t length, const huffnode* dictionary,
+                    const char* what)
+{
+    if (length <= 0 || !dest)
+        Quit("length or dest is null!");
+    const huffnode* const root = dictionary + 254;
+    const huffnode* node = root;
+    const byte* const end = source + sourceBytes;
+    byte* const destEnd = dest + length;
+    while (source < end) {
+        const byte bits = *source++;
+        for (int bit = 0; bit < 8; bit++) {
+            const word value = (bits >> bit) & 1 ? node->bit1 : node->bit0;
+            if (value < 256) {
+                *dest++ = static_cast<byte>(value);
+                if (dest == destEnd)
+                    return;
+                node = root;
+            } else {
+                node = dictionary + (value - 256);
+            }
+        }
+    }
+    Quit("%s: huffman data ends early", what);
+}
+
+void CAL_ExpandGrChunk(int chunk, const byte* source, int32_t sourceBytes)
+{
+    int32_t expanded;
+    if (chunk == STARTTILE8) {
+        expanded = kTile8Bytes;  // the tiles have no length of their own
+    } else {
+        expanded = ExpandedLength(chunk, source, sourceBytes);
+        source += 4;
+        sourceBytes -= 4;
+    }
+    std::unique_ptr<byte, decltype(&std::free)> block(static_cast<byte*>(std::malloc(expanded)), &std::free);
+    CHECKMALLOCRESULT(block.get());
+    CAL_HuffExpand(source, sourceBytes, block.get(), expanded, grhuffman, ChunkName(chunk).c_str());
+    grsegs[chunk] = block.release();
+}
+
+void CA_CacheGrChunk(int chunk)
+{
+    if (grsegs[chunk] || GRFILEPOS(chunk) < 0)
+        return;
+    const int32_t size = CompressedSize(chunk);
+    std::vector<byte> big;
+    const byte* source = ReadChunk(chunk, size, big);
+    CAL_ExpandGrChunk(chunk, source, size);
+}
+
+void CA_CacheScreen(int chunk)
+{
+    if (GRFILEPOS(chunk) < 0)
+        Quit("CA_CacheScreen: chunk %i is not in %s", chunk, grFileName.c_str());
+    const int32_t size = CompressedSize(chunk);
+    std::vector<byte> packed(size > 0 ? size : 1);
+    if (!ReadAt(grhandle, GRFILEPOS(chunk), packed.data(), size))
+        Quit("%s: cannot read chunk %i", grFileName.c_str(), chunk);
+    const int32_t expanded = ExpandedLength(chunk, packed.data(), size);
+    if (expanded > kScreenBytes)
+        Quit("%s: chunk %i is larger than a screen (%i bytes)", grFileName.c_str(), chunk, expanded);
+    std::vector<byte> pic(kScreenBytes, 0);
+    CAL_HuffExpand(packed.data() + 4, size - 4, pic.data(), expanded, grhuffman, ChunkName(chunk).c_str());
+
+    SDL_Surface* surface = screen.swsurf;
+    if (!surface || SDL_LockSurface(surface) < 0)
+        return;
+    const unsigned scale = scaleFactor;
+    auto* pixels = static_cast<byte*>(surface->pixels);
+    for (int y = 0; y < 200; y++)
+        for (int x = 0; x < 320; x++) {
+            const byte colour = pic[y * 80 + (x % 4) * 16000 + x / 4];
+            for (unsigned j = 0; j < scale; j++) {
+                const unsigned sy = y * scale + j;
+                if (sy >= static_cast<unsigned>(surface->h))
+                    break;
+                byte* row = pixels + sy * surface->pitch;
+                for (unsigned i = 0; i < scale && x * scale + i < static_cast<unsigned>(surface->w); i++)
+                    row[x * scale + i] = colour;
+            }
+        }
+    SDL_UnlockSurface(surface);
+}
+
 // ---- Cache start-up ------------------------------------------------------
 
 void CA_Startup()
 {
     CAL_SetupMapFile();
+    CAL_SetupGrFile();
     CAL_SetupAudioFile();
     mapon = -1;
 }
@@ -227,4 +478,5 @@ void CA_Startup()
 void CA_Shutdown()
 {
     CloseMapFile();
+    CloseGrFile();
 }

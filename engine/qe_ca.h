@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
+#include "engine/gfx_chunks.h"
 #include "engine/tq_types.h"
 
 struct pictabletype {
@@ -59,18 +61,44 @@ inline uint32_t READLONGWORD(const byte*& p)
     return v;
 }
 
+// ---- Graphics file -------------------------------------------------------
+
+// One node of the graphics huffman tree: a value below 256 is an output byte,
+// 256 or more is node (value - 256). Node 254 is the root.
+struct huffnode {
+    word bit0, bit1;
+};
+
+extern huffnode grhuffman[255];      // the dictionary from "vgadict."
+extern int32_t grstarts[NUMCHUNKS];  // chunk offsets in "vgagraph."; -1 for absent chunks
+extern byte* grsegs[NUMCHUNKS];      // cached chunks (malloc'd); null until cached
+extern FILE* grhandle;               // the graphics data file, open for the whole run
+extern int32_t chunkcomplen;         // set by CAL_GetGrChunkLength
+extern int32_t chunkexplen;
+
+void CAL_SetupGrFile();
+int32_t GRFILEPOS(int chunk);
+void CAL_GetGrChunkLength(int chunk);
+void CA_CacheGrChunk(int chunk);
+void CAL_ExpandGrChunk(int chunk, const byte* source, int32_t sourceBytes);
+// Expands `length` bytes from `sourceBytes` of huffman bits; running out of
+// bits is reported through Quit naming `what`.
+void CAL_HuffExpand(const byte* source, int32_t sourceBytes, byte* dest, int32_t length, const huffnode* dictionary,
+                    const char* what);
+// Draws full-screen planar picture `chunk` onto the screen buffer.
+void CA_CacheScreen(int chunk);
+
+// Frees a cached chunk and marks it absent.
+inline void UNCACHEGRCHUNK(int chunk)
+{
+    std::free(grsegs[chunk]);
+    grsegs[chunk] = nullptr;
+}
+
 // ---- Cache start-up ------------------------------------------------------
 
 void CA_Startup();
 void CA_Shutdown();
-
-// PLACEHOLDER: declared for start-up until the graphics file lands.
-// Loads a graphics chunk; no effect when it is cached already or absent.
-void CA_CacheGrChunk(int chunk);
-// Frees a cached graphics chunk and marks it absent.
-void CA_UnCacheGrChunk(int chunk);
-// Draws a full-screen picture into the screen buffer.
-void CA_CacheScreen(int chunk);
 
 // The audio file belongs to the sound module (engine/qe_ca_audio.cpp).
 void CAL_SetupAudioFile();

@@ -29,6 +29,8 @@ byte* PM_GetEnd();
 // At least 4096 bytes are always readable from it, even for a short or absent page.
 inline byte* PM_GetTexture(int page) { return PM_GetPage(page); }
 inline byte* PM_GetSprite(int shapenum) { return PM_GetPage(PMSpriteStart + shapenum); }
+// Bytes of sprite page `shapenum` as stored in the file; 0 for an absent page.
+inline uint32_t PM_GetSpriteSize(int shapenum) { return PM_GetPageSize(PMSpriteStart + shapenum); }
 inline byte* PM_GetSound(int n) { return PM_GetPage(PMSoundStart + n); }
 
 // Expands sprite `shapenum` into a 4096-byte column-major image over `background`.

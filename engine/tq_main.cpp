@@ -10,6 +10,7 @@
 
 #include "actors/tq_anyactor.h"
 #include "engine/gamepal.h"
+#include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_clock.h"
 #include "engine/qe_in.h"
@@ -41,16 +42,7 @@ bool loadedgame = false;
 
 namespace {
 
-// PLACEHOLDER: graphics chunk and song numbers, until the graphics and music
-// enumerations land.
-constexpr int FIRSTFONT = 1;
-constexpr int SIGNONPIC = 31;
-constexpr int STATUSBARPIC_ARMOR = 90;
-constexpr int CREDITSPIC = 92;
-constexpr int STATUSBARPIC = 155;
-constexpr int STATUSBARPIC_ATM = 169;
-constexpr int VANTORTITLEPIC1 = 170;
-constexpr int VANTORTITLEPIC2 = 171;
+// PLACEHOLDER: the menu song's number, until the music enumeration lands.
 constexpr int XTOWER2_MUS = 23;
 
 // Held at the title loop in debug mode: record a demo instead of the menu.
@@ -149,7 +141,7 @@ void DrawPicture(int chunk)
 {
     CA_CacheGrChunk(chunk);
     VWB_DrawPic(0, 0, chunk);
-    CA_UnCacheGrChunk(chunk);
+    UNCACHEGRCHUNK(chunk);
 }
 
 // Title picture, credits, high scores, until a key or button.
@@ -417,7 +409,7 @@ void InitGame()
     SetupSaveGames();
     IntroScreen();
 
-    CA_CacheGrChunk(FIRSTFONT);
+    CA_CacheGrChunk(STARTFONT);
     CA_CacheGrChunk(STATUSBARPIC_ARMOR);
     CA_CacheGrChunk(STATUSBARPIC_ATM);
     CA_CacheGrChunk(STATUSBARPIC);

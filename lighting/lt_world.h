@@ -344,3 +344,14 @@ private:
 
 // Closes and frees the lightmap cache file.
 void LT_Shutdown();
+// Rebuilds the lighting world of the current map (level set-up).
+void LT_ResetWorld();
+// Hands this frame's map data to the lighting world.
+void LT_PrepareWorldForFrame();
+void LT_SpawnAreaLights();
+// Refines lightmaps for up to `ms` milliseconds; returns the time left over.
+int LT_CacheSurfs(int ms);
+// Once per frame: sums the ambient light of the live dynamic lights.
+void LT_InitFrame();
+// Frame counter stamped into cached geometry; never 0 during play.
+extern int LT_frameid;

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/qe_in.h"
+#include "engine/qe_sd.h"
+#include "engine/qe_vh.h"
 #include "engine/tq_params.h"
 #include "engine/tq_quit.h"
 
@@ -54,4 +57,22 @@ void CheckForEpisodes()
     std::snprintf(demoname, sizeof demoname, "DEMO?.%s", ext);
     std::snprintf(helpfilename, sizeof helpfilename, "helpart.%s", ext);
     std::snprintf(endfilename, sizeof endfilename, "endart1.%s", ext);
+}
+
+void IntroScreen()
+{
+    // Three columns of ten segments, always drawn, brightest at the top.
+    for (int column : {49, 89, 129})
+        for (int i = 0; i < 10; i++)
+            VWB_Bar(column, 163 - 8 * i, 6, 5, 79 - i);
+
+    constexpr int MarkX = 164, MarkColor = 14;
+    if (MousePresent)
+        VWB_Bar(MarkX, 82, 12, 2, MarkColor);
+    if (IN_JoyPresent())
+        VWB_Bar(MarkX, 105, 12, 2, MarkColor);
+    if (AdLibPresent && !SoundBlasterPresent)
+        VWB_Bar(MarkX, 128, 12, 2, MarkColor);
+    if (SoundBlasterPresent)
+        VWB_Bar(MarkX, 151, 12, 2, MarkColor);
 }

@@ -3,3 +3,12 @@
 
 void PG13();
 void DrawHighScores();
+// The intermission of a completed level.
+void LevelCompleted();
+void Victory();
+// Offers the high-score entry for a finished game.
+void CheckHighScore(int score, unsigned short level);
+// The loading screen before a level.
+void PreloadGraphics();
+// Shows the end text of the given type (0 after each completed level).
+void EndText(int type);

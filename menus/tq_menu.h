@@ -8,3 +8,14 @@ int StartCPMusic(int song);
 void EnableEndGameMenuItem();
 // Reads the descriptions of the ten saved-game slots.
 void SetupSaveGames();
+
+struct CursorInfo;
+// One reading of keyboard, mouse and joystick.
+void ReadAnyControl(CursorInfo* ci);
+// A centred message window with the text.
+void Message(const char* text);
+// Puts the main menu's "View Scores" entry back (after a victory).
+void RestoreViewScoresItem();
+void DoJukebox();
+// One debug key; true asks for the view border to be redrawn.
+bool DebugKeys();

@@ -4,11 +4,6 @@
 #include "engine/qe_sd.h"
 #include "play/tq_possound.h"
 #include "play/tq_state.h"
-#include "render/tq_draw.h"
-
-// PLACEHOLDER: the renderer's view variables, set each frame by CalcViewVariables.
-fixed viewx = 0, viewy = 0;
-fixed viewsin = 0, viewcos = 0x10000;
 
 // PLACEHOLDER: the actors' routine, doing what the play code relies on: the
 // object's looping sound stops and its sounds stop following it.

@@ -12,13 +12,11 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: frame timing, view size, messages.
-int tics = 1;
+// PLACEHOLDER: messages.
 bool GetMessage(const char*, msgnames, bool, MsgQId::e)
 {
     return true;
 }
-
 
 // PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0.
 static LT_Light_t placeholderLights[500];

@@ -1,15 +1,69 @@
-// The game state record, new games, the game loop and the play screen.
+// Level set-up, the game loop, new games and the play screen.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "engine/tq_types.h"
 #include "play/tq_gamestate.h"
 
+struct objstruct;
+
+// ---- Level set-up -----------------------------------------------------------
+
+// Level data taken out of the four corner cells of plane 0 at set-up.
+extern uint16_t ffDataTopLeft, ffDataTopRight, ffDataBottomRight, ffDataBottomLeft;
+extern byte allowvismap[MAPSIZE][MAPSIZE];           // solid tiles the tile tracer may see through
+extern objstruct* wallactormap[MAPSIZE][MAPSIZE];    // an object whose sprite textures the walls round its tile
+
+// While true, set-up starts the random table at its head (demo recording).
+extern bool demorecord;
+
+void SetupGameLevel();
+void ScanInfoPlane();
+void SpawnActorTile(int x, int y, int code);
+uint16_t RemapObjOnLevel(uint16_t code);
+// The level's feature flags: 0x2 parallax sky, 0x40 sky boxes, 0x80 sunk
+// floor, 0x100 blinking lights, 0x200 moonlight and night light.
+int GetFeatureFlags();
+
+// ---- Game loop ----------------------------------------------------------------
+
+extern bool ingame;          // a level is being played
+extern bool fizzlein;        // the next frame fades in with a fizzle
+extern bool tarvokflag;      // the relic was taken: go to map 20
+extern fixed tarvokx, tarvoky;
+extern int16_t tarvokangle;
+extern int32_t lastgamemusicoffset;
+
 void NewGame(int difficulty, int episode);
+// Ends the gas attack, time warp, boss timer, black-out and boss health bars
+// (a new game and a death).
+void ResetPlayerEffects();
 void GameLoop();
+void Died();
 void RecordDemo();
+
+namespace SecretLevel {
+bool nextLevel(int from, int to, int16_t& mapon);
+bool nextLevelAny(int16_t& mapon);
+} // namespace SecretLevel
+
+// One level-start snapshot file per map.
+namespace LevelStartRecall {
+// "savegamlev<map>.qvd", in the configuration directory when one is set.
+std::string fileName();
+void save();
+void load();
+} // namespace LevelStartRecall
 
 // Redraws the play screen (status bar, border, counters) for a view size.
 void DrawPlayScreen(int size);
 // Redraws the border round a reduced view.
 void DrawPlayBorder();
+// Redraws the sides of the view border.
+void DrawPlayBorderSides();
+
+// Demo playback and recording.
+extern bool demoplayback;
+void FinishDemoRecord();

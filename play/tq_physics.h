@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/tq_types.h"
+#include "play/tq_enums.h"
 
 struct Phys_Vec3_t {
     fixed v[3];
@@ -38,3 +39,38 @@ struct Phys_Particle_t {
     Phys_ForceGenerator_t forceGenerators[5];
     int32_t numForceGenerators;
 };
+
+// ---- Particle operations --------------------------------------------------
+
+Phys_Vec3_t Phys_Vec3(fixed x, fixed y, fixed z);
+Phys_Vec3_t Phys_Vec3Zero();
+Phys_Vec3_t Phys_Vec3Add(const Phys_Vec3_t& a, const Phys_Vec3_t& b);
+// (x cos - y sin, x sin + y cos, z), `angle` in degrees of the view's tables.
+Phys_Vec3_t Phys_Vec3Rot2D(const Phys_Vec3_t& v, int angle);
+
+void Phys_ParticleReset(Phys_Particle_t& p);
+// Rebuilds `force` from the particle's generators, in order.
+void Phys_ParticleUpdateForce(Phys_Particle_t& p);
+void Phys_ParticleProcessForceGenerator(Phys_Particle_t& p, Phys_ForceGenerator_t& gen);
+void Phys_ParticleProcessSpringForce(Phys_Particle_t& p, Phys_ForceGenerator_t& gen);
+void Phys_ParticleProcessDampingForce(Phys_Particle_t& p, Phys_ForceGenerator_t& gen);
+void Phys_ParticleProcessJitterForce(Phys_Particle_t& p, Phys_ForceGenerator_t& gen);
+void Phys_ParticleProcessConstantForce(Phys_Particle_t& p, Phys_ForceGenerator_t& gen);
+// One step of this frame's `tics`: position with the old velocity, then velocity.
+void Phys_ParticleMove(Phys_Particle_t& p);
+
+// ---- Actor movement -------------------------------------------------------
+
+struct objstruct;
+
+extern const dirtype opposite[9];      // the reverse of each direction
+extern const dirtype diagonal[9][9];   // [first][second] -> the diagonal between, or nodir
+
+// May the actor enter the next tile in `dir`? Steps into it, or opens the
+// door ahead and waits (negative `distance`); false when the way is blocked.
+boolean TryWalk(objstruct* ob);
+// Moves `move` units along `dir`, kept off the player's tile neighbourhood.
+void MoveObj(objstruct* ob, int32_t move);
+void SelectChaseDir(objstruct* ob);  // toward camobj
+void SelectDodgeDir(objstruct* ob);  // across camobj's line of fire (away with FL_DODGEFLEE)
+void SelectRunDir(objstruct* ob);    // away from the player

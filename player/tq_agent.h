@@ -1,13 +1,15 @@
-// The player's weapons and their animation settings, and the player services
-// the play simulation calls.
+// The player: its think, controls and movement, its weapons and their
+// animation settings.
 #pragma once
 
-struct objstruct;
+#include <cstdint>
 
 namespace ArrowAttack {
 // Reads the weapon animation settings "arrow.qvd" (defaults when absent).
 void readXml();
 } // namespace ArrowAttack
+
+struct objstruct;
 
 enum keytype { key_gold, key_silver, key_green, key_red, key_bonus, key_skeleton };
 
@@ -19,3 +21,119 @@ extern const keytypeinfo_t keytypeinfos[6];
 bool HaveKey(int key);
 void SkelbinAtk_ObjRemoved(objstruct* ob);
 void HealthMeter_DeleteBar(int barId);
+// Draws the boss health bars over the view.
+void HealthMeter_Draw();
+// Draws the boss timer display over the view.
+void LedDraw();
+
+#include "play/tq_enums.h"
+
+extern objstruct* LastAttacker;  // the last actor to hurt the player
+extern objstruct* killerobj;     // what killed the player; null for none
+
+struct weaponinfo_t {
+    int maxammo;
+};
+extern const weaponinfo_t weapinfo[9];
+
+void TakeDamage(int points, objstruct* attacker, damagetype dmgtype);
+void ResetWeapons();
+void GiveKey(int key);
+void GiveWeapon(int weapon);
+void HealthMeter_Reset();
+void TimeWarp_SetEnabled(bool enabled);
+void TimeWarp_Update();
+void TaserAtk_UpdateWeaponRaise();
+void WeaponShudder_UpdatePhysics();
+void Lid_UpdateState();
+void EmpAtk_UpdateRecharge();
+void StatusDrawFace(unsigned int pic);
+void DrawFace();
+void DrawHealth();
+void DrawLevel();
+void DrawAmmo();
+void DrawKeys();
+void DrawWeapon();
+void DrawScore();
+void DrawCoins();
+
+namespace Oxygen {
+void reset();
+void give(int amount);
+int maxAmount();
+void useOverTime(int tics);
+}
+
+// ---- Think and controls ------------------------------------------------------
+
+struct statestruct;
+extern statestruct s_player;  // the plain state: 0 tics, think T_Player
+
+extern int32_t thrustspeed;  // speeds asked for in this control step, before capping
+extern uint16_t plux, pluy;  // player x and y >> 8, after each control step
+extern int facetimes;        // tics the special face stays while a demo runs
+
+void T_Player(objstruct* ob);
+// One control step: strafe, turn, sway, walk, bob. Every player think calls it.
+void ControlMovement(objstruct* ob);
+void RotatePlayer(objstruct* ob);
+void RollPlayer(objstruct* ob);
+void UpdateFace();
+
+namespace Player {
+// In s_player, or idle or held in the current weapon's bow table.
+bool isIdle(objstruct* ob);
+} // namespace Player
+
+// ---- Movement and collision ----------------------------------------------------
+
+constexpr int32_t PLAYERSIZE = 0x5800;  // half the side of the collision box
+constexpr int32_t MAXTHRUST = 0xafff;   // the most one Thrust moves
+
+// Moves the player `speed` fixed units toward `angle` degrees, then checks
+// its tile for exits; speed 0 only refreshes tile, area and the checks.
+void Thrust(int angle, int32_t speed);
+// Moves with wall sliding: the whole move, else one axis, else none.
+void ClipMove(objstruct* ob, int32_t xmove, int32_t ymove);
+// True when the object's box is free where it stands; a blocking actor is
+// left in `hitobj`. Tiles outside the map block.
+bool TryMove(objstruct* ob, objstruct*& hitobj);
+// Does `other` stop the player's box? (flags only; the distance is TryMove's)
+bool BlocksPlayer(const objstruct* other);
+// Places the player at level set-up; dir 0 north, 1 east, 2 south, 3 west.
+void SpawnPlayer(int tilex, int tiley, int dir);
+// Counts the distance walked since the control step began into the bob.
+void WeaponBobble_Update();
+
+namespace WaterSplash {
+// The splash sound when the player steps on or off shallow water.
+void check();
+} // namespace WaterSplash
+
+namespace physics {
+class Particle;
+}
+
+namespace playerseam {
+// Where ControlMovement sends its moves: Thrust in the game, a recorder in
+// tests. nullptr restores Thrust.
+using ThrustFn = void (*)(int angle, int32_t speed);
+void SetThrust(ThrustFn fn);
+// The sway of rolling levels, kept for the whole run.
+physics::Particle& SwayParticle();
+} // namespace playerseam
+
+// ---- Weapons, use and attacks (used by the thinks) -------------------------
+
+// Selects the weapon of a pressed weapon key.
+void CheckWeaponChange();
+// Fresh attack press while in s_player.
+void Cmd_Fire();
+// The use action on the tile in front of the player.
+void Cmd_Use();
+
+namespace ArrowAttack {
+// Enters the current weapon's bow table; false for weapons without one.
+bool begin(objstruct* ob);
+bool isIdleOrHeld(objstruct* ob);
+} // namespace ArrowAttack

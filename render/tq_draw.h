@@ -1,21 +1,71 @@
-// Shade tables, frame timing and the message queues of the play view.
+// The frame of the 3D view: frame timing in 70 Hz tics, the view variables of
+// the camera and the projections other parts use, and ThreeDRefresh, which
+// composes and shows one frame. Also the message queues of the play view.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/tq_types.h"
+#include "render/tq_vbuf.h"
 
-// Builds the shade tables once, first thing at start-up.
-void VBufInitTables();
-// Empties the on-screen message queues.
-void ResetMessages();
+struct objstruct;
 
-// The view of this frame, set by CalcViewVariables: the view point behind the
-// camera object and the sine and cosine of its angle.
-extern fixed viewx, viewy, viewsin, viewcos;
+// ---- Frame timing ----------------------------------------------------------
 
 // Tics elapsed in this frame (1..10), set by CalcTics.
 extern int tics;
+// Tic-rate setting in tics per 100 ms, 0 for the default; saved first in every
+// saved game and set by nothing else, so it stays 0.
+extern int32_t brakticrate;
+
+// 14 with automatic play, else brakticrate when set, else 7.
+int GetBrakTicRate();
+// Restarts the tic clock so that a pause does not count as game time.
+void ResetTicClock();
+// Sets `tics` for this frame and advances lasttimecount; idle time goes to
+// lightmap refinement, and what is left of it is slept.
+void CalcTics();
+// Rescales the running durations of objects, doors and statics to a new time scale.
+void ScaleTime(int ticscale);
+
+// ---- View set-up -----------------------------------------------------------
+
+extern int16_t viewangle, midangle;  // fine angle of the camera object
+extern fixed viewsin, viewcos;
+extern fixed viewx, viewy;           // the view point, focallength behind the camera object
+extern int16_t focaltx, focalty;     // tile of the view point
+extern int16_t viewtx, viewty;       // tile of the camera object
+
+// Frame counter, toggled by a debug key.
+extern bool fpscounter;
+extern int fps;
+
+// The view variables from camobj and focallength.
+void CalcViewVariables();
+// Projects an object: transx, transy, viewx and viewheight (0 when too near).
+void TransformActor(objstruct* ob);
+// Projects the centre of a tile; true when it lies less than one tile ahead
+// and within half a tile to either side.
+bool TransformTile(int tx, int ty, short* dispx, short* dispheight);
+// Which of a sprite's eight directional frames faces the camera (0..7).
+int CalcRotate(objstruct* ob);
+
+// The view buffer of the frame being drawn; empty outside ThreeDRefresh.
+extern VBuf_t vbuf;
+
+// Renders one frame of the 3D view and shows it.
+void ThreeDRefresh();
+// Debug preview of the objects in front of the player.
+void PreviewScaleds();
+// The preview toggle of the debug keys.
+extern int previewmode;
+
+// The player's weapon over the view, and the status bar while Tab is held.
+void DrawPlayerWeapon();
+void HUD_CheckSwitch();
+
+// ---- Message queues --------------------------------------------------------
+
+// Empties the on-screen message queues.
+void ResetMessages();
 
 // PLACEHOLDER: the messages file's numbering; MSG_LAST means "no entry".
 enum msgnames : int { MSG_LAST = 66 };
@@ -38,11 +88,11 @@ static_assert(sizeof(MsgQ_t) == 536, "saved games store the queue's layout");
 
 // Posts a message; false when that message is already on display.
 bool GetMessage(const char* text, msgnames msgname, bool clear, MsgQId::e queue);
-
-// Which shade table is in use; saved with the game state.
-namespace LightTableId {
-enum e : int32_t { normal = 0, greenGas = 2 };
-}
+// Draws the message queues over the view.
+void DrawMessage();
 
 // Floor texture scrolling; texture 0 switches it off.
 void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);
+// Floor texture scrolling, once per frame; the sky boxes of a level.
+void UpdateFloorTexScroll();
+void LoadSkyBox(int segment);

@@ -24,14 +24,14 @@ struct MapFileFixture : testing::Test {
     {
         dir.Write("maphead.qvd", head);
         dir.Write("gamemaps.qvd", data);
-        CA_Startup();
+        CAL_SetupMapFile();
     }
     std::string QuitText(const std::vector<uint8_t>& head, const std::vector<uint8_t>& data, int map = -1)
     {
         dir.Write("maphead.qvd", head);
         dir.Write("gamemaps.qvd", data);
         return testenv::ExpectQuit([&] {
-                   CA_Startup();
+                   CAL_SetupMapFile();
                    if (map >= 0)
                        CA_CacheMap(map);
                })
@@ -48,8 +48,7 @@ TEST_F(MapFileFixture, SampleMapsReadBackAsTheirTextSources)
     ASSERT_GE(maps.size(), 2u);
     dir.CopyIn(testenv::DataPath("maphead.qvd"), "maphead.qvd");
     dir.CopyIn(testenv::DataPath("gamemaps.qvd"), "gamemaps.qvd");
-    CA_Startup();
-    EXPECT_EQ(mapon, -1);
+    CAL_SetupMapFile();
     EXPECT_EQ(RLEWtag, databuild::kRlewTag);
     int present = 0;
     for (auto* h : mapheaderseg)
@@ -197,6 +196,30 @@ TEST(MapExpansion, RlewRunsAndPlainWords)
     EXPECT_EQ(out, (std::vector<uint16_t>{0x11, 0x22, 0x22, 0x22, 0xABCC}));
 }
 
+// The builder's packings and the game's expansions undo each other, also for
+// words that look like tags: the run tag itself and both copy tags.
+TEST(MapExpansion, PackedPlanesExpandToTheOriginal)
+{
+    std::vector<uint16_t> plane;
+    for (int i = 0; i < 4096; i++) {
+        const uint16_t tricky[] = {databuild::kRlewTag, 0xA700, 0xA7FF, 0xA801, static_cast<uint16_t>(i & 7)};
+        plane.push_back(i % 97 < 40 ? 1 : i % 13 == 0 ? tricky[(i / 13) % 5] : static_cast<uint16_t>(i * 31 % 600));
+    }
+    std::vector<uint16_t> rlew{8192};
+    auto packed = databuild::RlewCompress(plane, databuild::kRlewTag);
+    rlew.insert(rlew.end(), packed.begin(), packed.end());
+    auto tessel = databuild::TesselCompress(rlew);
+    ASSERT_LT(tessel.size(), 8192u);
+
+    std::vector<uint16_t> expanded(rlew.size());
+    CAL_TesselExpand(tessel.data(), tessel.size(), expanded.data(), static_cast<int32_t>(rlew.size() * 2), "t");
+    ASSERT_EQ(expanded, rlew);
+    std::vector<uint16_t> out(4096);
+    CA_RLEWexpand(reinterpret_cast<const byte*>(expanded.data() + 1), (expanded.size() - 1) * 2, out.data(), 8192,
+                  databuild::kRlewTag, "t");
+    EXPECT_EQ(out, plane);
+}
+
 TEST(MapExpansion, DamagedStreamsQuit)
 {
     std::vector<uint16_t> out(8);
@@ -252,9 +275,9 @@ TEST_F(MapFileFixture, DamagedMapFilesQuitNamingTheFile)
     EXPECT_EQ(QuitText(head, junk, 0), "gamemaps.qvd: map 0 plane 0: back-reference outside the expanded data");
     EXPECT_EQ(QuitText(head, patched(data, 0, {1, 0}), 0), "gamemaps.qvd: map 0 plane 0: the expanded size 1 is too small");
     std::filesystem::remove("gamemaps.qvd");
-    EXPECT_EQ(testenv::ExpectQuit([] { CA_Startup(); }).message, "Can't open gamemaps.qvd!\n");
+    EXPECT_EQ(testenv::ExpectQuit([] { CAL_SetupMapFile(); }).message, "Can't open gamemaps.qvd!\n");
     std::filesystem::remove("maphead.qvd");
-    EXPECT_EQ(testenv::ExpectQuit([] { CA_Startup(); }).message, "Can't open maphead.qvd!\n");
+    EXPECT_EQ(testenv::ExpectQuit([] { CAL_SetupMapFile(); }).message, "Can't open maphead.qvd!\n");
 }
 
 } // namespace

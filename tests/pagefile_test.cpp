@@ -55,7 +55,9 @@ TEST_F(PageFileFixture, SampleSetReadsBackPageForPage)
         // A page's size reaches to the next page's start, so a pad byte after it counts.
         ASSERT_GE(PM_GetPageSize(i), want.size()) << "page " << i;
         ASSERT_LE(PM_GetPageSize(i), want.size() + 1) << "page " << i;
-        ASSERT_EQ(0, std::memcmp(PM_GetPage(i), want.data(), want.size())) << "page " << i;
+        if (!want.empty()) {
+            ASSERT_EQ(0, std::memcmp(PM_GetPage(i), want.data(), want.size())) << "page " << i;
+        }
         if (i >= PMSpriteStart && i < PMSoundStart) {
             ASSERT_EQ((PM_GetPage(i) - PMPageData) & 1, 0) << "sprite page " << i << " is odd";
         }

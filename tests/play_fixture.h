@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/qe_ca.h"
+#include "engine/qe_pm.h"
 #include "engine/tq_main.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_act1.h"
@@ -16,6 +17,8 @@
 #include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_env.h"
 
 namespace playtest {
 
@@ -40,6 +43,16 @@ inline void PlacePlayer(int tx, int ty)
     player->areanumber = byte(TileArea(tx, ty));
 }
 
+// Statics read their sprites' hit boxes: the sample page file is loaded once.
+inline void EnsurePageFile()
+{
+    if (PMPages)
+        return;
+    testenv::ScratchDir dir;
+    dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
+    PM_Startup();
+}
+
 // Resets every table the play code touches. The whole map is area 0.
 inline void ResetLevel(int playerx = 32, int playery = 32)
 {
@@ -48,6 +61,8 @@ inline void ResetLevel(int playerx = 32, int playery = 32)
             mapsegs[p] = static_cast<word*>(std::calloc(MAPSIZE * MAPSIZE, sizeof(word)));
         std::memset(mapsegs[p], 0, MAPSIZE * MAPSIZE * sizeof(word));
     }
+    // Statics read their sprites' hit boxes from the page file.
+    EnsurePageFile();
     FillArea(0, 0, MAPSIZE - 1, MAPSIZE - 1, 0);
     std::memset(tilemap, 0, sizeof(tilemap));
     std::memset(wallpatch, 0, sizeof(wallpatch));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/qe_ca.h"
 #include "tests/support/test_env.h"
 
@@ -17,10 +19,12 @@ TEST(Quit, BeforeGraphicsPrintsAndExitsOne)
 
 TEST(Quit, AfterGraphicsEmptyMessageWritesConfig)
 {
-    pictabletype table[1] = {};
-    pictable = table;
+    // Shut-down frees the picture table, so each quit gets its own.
+    pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto quiet = testenv::ExpectQuit([] { Quit(nullptr); });
+    pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto loud = testenv::ExpectQuit([] { Quit("MoveObj: bad dir!"); });
+    std::free(pictable);
     pictable = nullptr;
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_TRUE(quiet.configWritten);

@@ -217,7 +217,6 @@ ChildResult RunChild(F&& body)
 
 TEST(QuitExit, TheThreeEndingsExitWithTheirCodesTextsAndPauses)
 {
-    pictabletype table[1] = {};
     struct Case {
         const char* name;
         bool graphicsLoaded;
@@ -233,8 +232,9 @@ TEST(QuitExit, TheThreeEndingsExitWithTheirCodesTextsAndPauses)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pictable = c.graphicsLoaded ? table : nullptr;
         auto r = RunChild([&] {
+            // Shut-down frees the picture table, as the cache would.
+            pictable = c.graphicsLoaded ? static_cast<pictabletype*>(calloc(1, sizeof(pictabletype))) : nullptr;
             if (c.message)
                 Quit("%s", c.message);
             Quit(nullptr);

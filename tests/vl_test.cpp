@@ -10,27 +10,20 @@
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
 #include "render/tq_vbuf.h"
+#include "tests/support/sample_graphics.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 void OpenScreen(int w, int h, int bits)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    fullscreen = false;
-    screen.w = w;
-    screen.h = h;
-    screen.bits = bits;
-    VL_SetVGAPlaneMode();
-    scxtrans = scytrans = 0;
+    testenv::OpenScreen(w, h, bits);
     VL_ClearScreen(0);
 }
 
 byte Pixel(int x, int y)
 {
-    return static_cast<byte*>(screen.swsurf->pixels)[y * screen.swsurf->pitch + x];
+    return testenv::ScreenPixel(x, y);
 }
 
 // Pixels of colour `color` in the screen buffer.

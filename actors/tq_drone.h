@@ -1,0 +1,16 @@
+// The remote-camera drone as the renderer sees it.
+#pragma once
+
+#include "vxlib/vx_mat.h"
+#include "vxlib/vx_vec.h"
+
+struct objstruct;
+
+namespace Drone {
+// The object is a drone (and so, as the camera object, a flown one).
+bool checkType(const objstruct* ob);
+// The drone's 2D position in map tile units.
+vxlib::Point2f viewPos(const objstruct* ob);
+// Camera-to-world transform of the drone's view.
+vxlib::Xform viewingXform(const objstruct* ob, double tilt);
+} // namespace Drone

@@ -1,0 +1,157 @@
+// Time per frame of the whole 3D view: ThreeDRefresh called directly (never
+// through the 70 Hz frame timing) from fixed camera poses on the larger sample
+// map, at one window size per process. Without --res the binary runs itself
+// once for each of 320x200, 640x400, 1280x800 and 1920x1200.
+//
+// Each benchmark reports the median and the 95th percentile of the frame
+// times in milliseconds and the pixels of the view per frame.
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/qe_ca.h"
+#include "engine/qe_pm.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "engine/tq_view.h"
+#include "play/tq_game.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_state.h"
+#include "render/tq_draw.h"
+#include "render/tq_vbuf.h"
+
+namespace {
+
+struct Pose {
+    const char* name;
+    double x, y;  // map tiles
+    int angle;    // degrees
+};
+
+// Map 1 of the sample set, the depot: down the long passage south of the
+// warehouse, and across the open yard from its east end.
+const Pose kPoses[] = {
+    {"corridor", 1.5, 16.5, 0},
+    {"open_room", 41.5, 17.5, 170},
+};
+
+bool OpenLevel(int w, int h)
+{
+    char old[4096];
+    if (!getcwd(old, sizeof old) || chdir(VANTOR_DATA_DIR) != 0)
+        return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    fullscreen = false;
+    screen.w = w;
+    screen.h = h;
+    screen.bits = 8;
+    VL_SetVGAPlaneMode();
+    PM_Startup();
+    CA_Startup();
+    BuildTables();
+    SetupWalls();
+    NewViewSize(21);
+    gamestate.mapon = 1;
+    gamestate.episode = 0;
+    SetupGameLevel();
+    return chdir(old) == 0;
+}
+
+void BM_Frame(benchmark::State& state, Pose pose)
+{
+    camobj->x = static_cast<fixed>(pose.x * 65536);
+    camobj->y = static_cast<fixed>(pose.y * 65536);
+    camobj->tilex = static_cast<word>(camobj->x >> 16);
+    camobj->tiley = static_cast<word>(camobj->y >> 16);
+    camobj->angle = static_cast<int16_t>(pose.angle);
+    camobj->fineangle = static_cast<int16_t>(pose.angle * 10);
+    std::vector<double> ms;
+    ms.reserve(4096);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ThreeDRefresh();
+        const auto t1 = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["pixels"] = static_cast<double>(viewwidth) * viewheight;
+}
+
+// Start-up cost of the two prepared shade tables.
+void BM_ShadeTables(benchmark::State& state)
+{
+    for (auto _ : state)
+        VBufInitTables();
+}
+
+// Runs this binary once per window size, passing the other arguments on.
+int RunEverySize(int argc, char** argv)
+{
+    const char* sizes[] = {"320x200", "640x400", "1280x800", "1920x1200"};
+    int worst = 0;
+    for (const char* size : sizes) {
+        const pid_t pid = fork();
+        if (pid < 0)
+            return 1;
+        if (pid == 0) {
+            std::vector<char*> args = {argv[0], const_cast<char*>("--res"), const_cast<char*>(size)};
+            for (int i = 1; i < argc; i++)
+                args.push_back(argv[i]);
+            args.push_back(nullptr);
+            execv(argv[0], args.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        worst = std::max(worst, WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    return worst;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int w = 0, h = 0;
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--res") == 0 && i + 1 < argc && std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2)
+            i++;
+        else
+            rest.push_back(argv[i]);
+    }
+    if (w <= 0 || h <= 0)
+        return RunEverySize(argc, argv);
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    VBufInitTables();
+    if (!OpenLevel(w, h)) {
+        std::fprintf(stderr, "render_bench: cannot open the sample data in %s\n", VANTOR_DATA_DIR);
+        return 1;
+    }
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    for (const Pose& pose : kPoses)
+        benchmark::RegisterBenchmark(("ThreeDRefresh/" + size + "/" + pose.name).c_str(), BM_Frame, pose)
+            ->Unit(benchmark::kMillisecond);
+    if (w == 320)
+        benchmark::RegisterBenchmark("VBufInitTables", BM_ShadeTables)->Unit(benchmark::kMillisecond);
+
+    int restc = static_cast<int>(rest.size());
+    benchmark::Initialize(&restc, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+// PLACEHOLDER: stand-ins for routines of modules not on this branch yet, for
+// level set-up, the play loop and the game loop. Each does the least its
+// callers rely on; delete a row when its module lands.
+#include <algorithm>
+#include <cstdio>
+
+#include "actors/tq_act2.h"
+#include "actors/tq_anyactor.h"
+#include "engine/qe_ca.h"
+#include "engine/qe_clock.h"
+#include "engine/qe_sd.h"
+#include "engine/qe_us.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "engine/tq_savegame.h"
+#include "engine/tq_view.h"
+#include "lighting/lt_lights.h"
+#include "lighting/lt_world.h"
+#include "menus/tq_inter.h"
+#include "menus/tq_menu.h"
+#include "play/tq_act1.h"
+#include "play/tq_areas.h"
+#include "play/tq_autoplay.h"
+#include "play/tq_game.h"
+#include "play/tq_play.h"
+#include "play/tq_state.h"
+#include "player/tq_agent.h"
+#include "render/tq_draw.h"
+#include "vxlib/vx_fixed.h"
+
+// PLACEHOLDER: floor scrolling and sky boxes (the renderer's).
+void UpdateFloorTexScroll() {}
+void LoadSkyBox(int) {}
+
+// PLACEHOLDER: lighting world and lights.
+void LT_ResetWorld() {}
+void LT_PrepareWorldForFrame() {}
+void LT_SpawnAreaLights() {}
+int LT_CacheSurfs(int ms)
+{
+    return ms;
+}
+void LT_ResetLights()
+{
+    for (int id = 1; id <= 500; ++id)
+        LT_DeleteLight(id);
+}
+void LT_UpdateLights() {}
+
+// PLACEHOLDER: saved games.
+// The saved-game writer is not built yet; a snapshot holds only its map number.
+bool SaveTheGame(FILE* file, const char*, int, int)
+{
+    return std::fprintf(file, "snapshot of map %d\n", int(gamestate.mapon)) > 0;
+}
+bool LoadTheGame(FILE*, int, int)
+{
+    return true;
+}
+
+// PLACEHOLDER: menus and screens.
+void LevelCompleted() {}
+void Victory() {}
+void CheckHighScore(int, unsigned short) {}
+void PreloadGraphics() {}
+void EndText(int) {}
+void Message(const char*) {}
+void RestoreViewScoresItem() {}
+void DoJukebox() {}
+bool DebugKeys()
+{
+    return false;
+}
+
+// PLACEHOLDER: palette shifts, music, background noise, demos and the play screen's border.
+void ClearPaletteShifts() {}
+void UpdatePaletteShifts() {}
+void FinishPaletteShifts() {}
+void StartMusic() {}
+int StopMusic()
+{
+    return 0;
+}
+void ContinueMusic(int) {}
+void PL_BackgroundNoise() {}
+bool demoplayback = false;
+void FinishDemoRecord() {}
+void DrawPlayBorderSides() {}
+
+// PLACEHOLDER: the player's weapons, damage and status bar.
+objstruct* LastAttacker;
+objstruct* killerobj;
+const weaponinfo_t weapinfo[9] = {{99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}};
+
+void TakeDamage(int points, objstruct* attacker, damagetype)
+{
+    gamestate.health = int16_t(std::max(0, gamestate.health - points));
+    LastAttacker = attacker;
+}
+void ResetWeapons() {}
+void GiveKey(int key)
+{
+    gamestate.keys = int16_t(gamestate.keys | (1 << key));
+}
+void GiveWeapon(int) {}
+void HealthMeter_Reset() {}
+void TimeWarp_SetEnabled(bool enabled)
+{
+    gamestate.timewarp.enabled = enabled;
+}
+void TimeWarp_Update() {}
+void TaserAtk_UpdateWeaponRaise() {}
+void WeaponShudder_UpdatePhysics() {}
+void Lid_UpdateState() {}
+void EmpAtk_UpdateRecharge() {}
+void StatusDrawFace(unsigned int) {}
+void DrawFace() {}
+void DrawHealth() {}
+void DrawLevel() {}
+void DrawAmmo() {}
+void DrawKeys() {}
+void DrawWeapon() {}
+void DrawScore() {}
+void DrawCoins() {}
+namespace Oxygen {
+void reset() {}
+void give(int) {}
+int maxAmount()
+{
+    return 100;
+}
+void useOverTime(int) {}
+} // namespace Oxygen
+
+// PLACEHOLDER: the actors. Each spawn leaves a still actor of its class in
+// `newobj`, shootable, facing the map code's direction.
+static void PlaceholderSpawn(classtype cls, int x, int y, int dir)
+{
+    SpawnNewObj(unsigned(x), unsigned(y), &s_dummyobj);
+    newobj->obclass = cls;
+    newobj->flags |= FL_SHOOTABLE;
+    newobj->dir = dir >= 0 && dir < 8 ? dirtype(dir * 2) : nodir;
+    newobj->temp1 = int16_t(dir);  // the raw direction, -1 for snoozing
+}
+static classtype EnemyClass(enemy_t kind)
+{
+    static constexpr classtype kClass[] = {guardobj, officerobj, ssobj, dogobj, pigobj, mutantobj, mlbgobj,
+                                           trashcanobj};
+    return kClass[kind];
+}
+void SpawnStand(enemy_t kind, int x, int y, int dir)
+{
+    PlaceholderSpawn(EnemyClass(kind), x, y, dir);
+}
+void SpawnPatrol(enemy_t kind, int x, int y, int dir)
+{
+    PlaceholderSpawn(EnemyClass(kind), x, y, dir);
+    newobj->active = ac_yes;
+}
+void SpawnAngel(int x, int y) { PlaceholderSpawn(angelobj, x, y, 0); }
+void SpawnDeadGuard(int x, int y) { PlaceholderSpawn(inertobj, x, y, 0); }
+void SpawnEnemyEntry(int x, int y) { PlaceholderSpawn(enemyentryobj, x, y, 0); }
+void SpawnRavelle(int x, int y) { PlaceholderSpawn(ravelleobj, x, y, 0); }
+void SpawnDruvek(int x, int y) { PlaceholderSpawn(druvekobj, x, y, 0); }
+void SpawnTillock(int x, int y) { PlaceholderSpawn(tillockobj, x, y, 0); }
+void SpawnToxicPool(int x, int y) { PlaceholderSpawn(inertobj, x, y, 0); }
+void SpawnMetalBlock(int, int x, int y) { PlaceholderSpawn(metalblockobj, x, y, 0); }
+void SpawnSteelArrow(int, int x, int y) { PlaceholderSpawn(arrowobj, x, y, 0); }
+void SpawnPortal(int, int x, int y) { PlaceholderSpawn(portalobj, x, y, 0); }
+statetype* TrashCan_States(int)
+{
+    return &s_dummyobj;
+}
+void CorvaneVoice_Spawn()
+{
+    GetNewActor();
+    newobj->obclass = corvaneobj;
+    newobj->state = &s_dummyobj;
+    newobj->flags = FL_NEVERMARK;
+}
+namespace VeltraneContainer {
+static int spawned = 0;
+void spawnStand(int x, int y, int) { PlaceholderSpawn(veltranecontobj, x, y, 0); ++spawned; }
+int spawnCount() { return spawned; }
+int left() { return spawned; }
+} // namespace VeltraneContainer
+namespace VeltraneSoldier {
+void spawnStand(int x, int y, int) { PlaceholderSpawn(veltranesoldierobj, x, y, 0); }
+}
+namespace RocketSoldier {
+void spawnStand(int x, int y, int) { PlaceholderSpawn(rocketsoldierobj, x, y, 0); }
+}
+namespace VeltraneBatch {
+void spawn(int x, int y) { PlaceholderSpawn(veltranesoldierobj, x, y, 0); }
+}
+namespace Ninja {
+void spawnStand(int x, int y, int dir) { PlaceholderSpawn(ninjaobj, x, y, dir); }
+void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(ninjaobj, x, y, dir); newobj->active = ac_yes; }
+} // namespace Ninja
+namespace BowNinja {
+void spawnStand(int x, int y, int dir) { PlaceholderSpawn(bowninjaobj, x, y, dir); }
+void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(bowninjaobj, x, y, dir); newobj->active = ac_yes; }
+} // namespace BowNinja
+namespace Spotlight {
+void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(inertobj, x, y, dir); }
+}
+namespace BlinkingLights {
+bool enabled()
+{
+    return (GetFeatureFlags() & 0x100) != 0;
+}
+void spawnObject()
+{
+    GetNewActor();
+    newobj->state = &s_dummyobj;
+    newobj->flags = FL_NEVERMARK;
+}
+} // namespace BlinkingLights
+void Portal_ProcessPendingTransport() {}
+void PL_GasAttack() {}
+void PL_ResetGasAttack() {}
+void Brassick_UpdateTimer() {}
+void EmpBlackOut_Update() {}
+void EmpBlackOut_End() {}
+bool AnyActor_IsReg(int)
+{
+    return false;
+}
+const AnyActor_Reg_t* AnyActor_GetReg(int)
+{
+    return nullptr;
+}

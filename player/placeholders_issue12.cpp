@@ -1,0 +1,103 @@
+// PLACEHOLDER: stand-ins for routines of modules not on this branch yet that
+// the player's think and movement call. Each does the least its callers rely
+// on; delete a row when its module lands.
+#include <cstdlib>
+
+#include "actors/tq_act2.h"
+#include "lighting/lt_lights.h"
+#include "play/tq_act1.h"
+#include "play/tq_autoplay.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_maptables.h"
+#include "play/tq_play.h"
+#include "play/tq_state.h"
+#include "player/tq_agent.h"
+#include "render/tq_math.h"
+#include "vxlib/vx_fixed.h"
+
+// PLACEHOLDER: the debug keys switch it.
+bool noclip = false;
+
+// PLACEHOLDER: weapons. No bow tables yet, so every weapon stays in s_player
+// and firing does nothing.
+void CheckWeaponChange() {}
+void Cmd_Fire() {}
+bool ArrowAttack::begin(objstruct*)
+{
+    return false;
+}
+bool ArrowAttack::isIdleOrHeld(objstruct*)
+{
+    return false;
+}
+
+// PLACEHOLDER: the use action does only doors and push walls, enough to walk
+// a level through.
+void Cmd_Use()
+{
+    const int angle = player->angle;
+    int dir = di_east, dx = 1, dy = 0;
+    if (angle >= 45 && angle < 135) {
+        dir = di_north, dx = 0, dy = -1;
+    } else if (angle >= 135 && angle < 225) {
+        dir = di_west, dx = -1, dy = 0;
+    } else if (angle >= 225 && angle <= 315) {
+        dir = di_south, dx = 0, dy = 1;
+    }
+    const int x = player->tilex + dx, y = player->tiley + dy;
+    if (!TileInMap(x, y))
+        return;
+    if (MapCode(1, x, y) == 98) {
+        if (!(gamestate.tilestates[x][y].flags & TF_SWITCHOPERATED))
+            PushWall(x, y, dir);
+        return;
+    }
+    if ((tilemap[x][y] & 0x80) && !buttonheld[bt_use]) {
+        buttonheld[bt_use] = true;
+        OperateDoor(tilemap[x][y] & 0x7f);
+    }
+}
+
+// PLACEHOLDER: object utilities (the walls an object ran into).
+void Object_ResetHitWalls(objstruct* ob)
+{
+    ob->u.player.numHitWalls = 0;
+}
+void Object_NewHitWall(objstruct* ob, int x, int y)
+{
+    playerobjdata& p = ob->u.player;
+    for (int i = 0; i < p.numHitWalls; ++i)
+        if (p.hitWalls[i].v[0] == x && p.hitWalls[i].v[1] == y)
+            return;
+    if (p.numHitWalls < 2)
+        p.hitWalls[p.numHitWalls++] = vxlib::vec2i(x, y);
+}
+
+// PLACEHOLDER: the voice companion notes that the player walked.
+void CorvaneVoice_Thrust(objstruct* voice, int speed)
+{
+    if (voice->obclass != corvaneobj)
+        return;
+    voice->u.corvanevoice.gotThrust = true;
+    voice->u.corvanevoice.thrustSpeed = speed;
+}
+
+// PLACEHOLDER: no camp alert yet.
+void CampAlert::tryDisable() {}
+
+// PLACEHOLDER: no carried lights yet.
+bool LT_SpawnPlayerLight(int)
+{
+    return false;
+}
+
+// PLACEHOLDER: the renderer's distance helper.
+fixed Math_Distance2(int x1, int y1, int x2, int y2)
+{
+    const fixed dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx == 0)
+        return dy;
+    if (dy == 0)
+        return dx;
+    return fixedpt_sqrt(fixedpt_mul(dx, dx) + fixedpt_mul(dy, dy));
+}

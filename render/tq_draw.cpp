@@ -1,0 +1,294 @@
+#include "render/tq_draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "actors/tq_act2.h"
+#include "engine/qe_clock.h"
+#include "engine/qe_fizzle.h"
+#include "engine/qe_us.h"
+#include "engine/qe_vh.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "engine/tq_view.h"
+#include "lighting/lt_world.h"
+#include "play/tq_act1.h"
+#include "play/tq_game.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_maptables.h"
+#include "play/tq_play.h"
+#include "player/tq_agent.h"
+#include "play/tq_state.h"
+#include "render/tq_full3dmode.h"
+#include "render/tq_math.h"
+#include "render/tq_parallax.h"
+#include "vxlib/vx_fixed.h"
+
+// ---- Frame timing ----------------------------------------------------------
+
+int tics = 1;
+int32_t brakticrate = 0;
+
+namespace {
+
+constexpr int kMaxTics = 10;
+
+// Divides a remaining duration by the old scale and multiplies by the new; a
+// scale of 0 (never set, or from a damaged saved game) counts as 1.
+int32_t Rescale(int32_t value, int oldScale, int newScale)
+{
+    return value / (oldScale == 0 ? 1 : oldScale) * newScale;
+}
+
+} // namespace
+
+int GetBrakTicRate()
+{
+    if (param_autoplay)
+        return 14;
+    return brakticrate != 0 ? brakticrate : 7;
+}
+
+void ResetTicClock() { lasttimecount = CurrentTicCount(); }
+
+void CalcTics()
+{
+    const int rate = GetBrakTicRate();
+    if (CurrentTicCount() < lasttimecount)
+        ResetTicClock();
+
+    // NOTE: one clock for the whole game, the play loop's, whose product of
+    // milliseconds and rate is formed in 64 bits and so never wraps in play.
+    const uint32_t curtime = Clock_GetTicks();
+    int32_t elapsed = static_cast<int32_t>(static_cast<int64_t>(curtime) * rate / 100) - lasttimecount;
+
+    if (elapsed == 0) {
+        // NOTE: 64 bits, because (lasttimecount + 1) * 100 leaves 32 bits after
+        // about three and a half days; and never more than one tic of waiting,
+        // so a clock that jumped cannot make the game sleep for ever. The
+        // start of the next tic is rounded up: a truncated one wakes a
+        // fraction of a millisecond early, still inside the old tic, so the
+        // frame after would count that tic a second time.
+        const int64_t next = ((static_cast<int64_t>(lasttimecount) + 1) * 100 + rate - 1) / rate;
+        const int64_t maxWait = (100 + rate - 1) / rate;
+        const int wait = static_cast<int>(std::clamp<int64_t>(next - curtime, 0, maxWait));
+        const int left = std::clamp(LT_CacheSurfs(wait), 0, wait);
+        Clock_Delay(static_cast<uint32_t>(left));
+        elapsed = 1;
+    } else {
+        LT_CacheSurfs(100 / rate);
+    }
+
+    lasttimecount += elapsed;
+    tics = std::min<int32_t>(elapsed, kMaxTics);
+}
+
+void ScaleTime(int ticscale)
+{
+    for (objtype* ob = player; ob; ob = ob->next) {
+        if (ob->ticscale == ticscale)
+            continue;
+        if (ob->ticcount > 0) {
+            const int16_t t = static_cast<int16_t>(Rescale(ob->ticcount, ob->ticscale, ticscale));
+            ob->ticcount = t > 0 ? t : 1;
+        }
+        ob->statetics = Rescale(ob->statetics, ob->ticscale, ticscale);
+        ob->ticscale = static_cast<int16_t>(ticscale);
+    }
+
+    if (gamestate.ticscale != ticscale) {
+        const int old = gamestate.ticscale;
+        for (int i = 0; i < doornum && i < MAXDOORS; i++)
+            doorobjlist[i].ticcount = static_cast<int16_t>(Rescale(doorobjlist[i].ticcount, old, ticscale));
+        for (statobj_t* s = statobjlist; s < laststatobj; s++) {
+            if (s->shapenum != -1)
+                s->anim.tics = Rescale(s->anim.tics, old, ticscale);
+        }
+        gamestate.ticscale = static_cast<int16_t>(ticscale);
+    }
+}
+
+// ---- View set-up -----------------------------------------------------------
+
+int16_t viewangle, midangle;
+fixed viewsin, viewcos;
+fixed viewx, viewy;
+int16_t focaltx, focalty;
+int16_t viewtx, viewty;
+
+bool fpscounter = false;
+int fps = 0;
+VBuf_t vbuf;
+
+namespace {
+
+int fps_frames = 0;
+uint32_t lastfpsticks = 0;
+bool lastfpsinit = false;
+
+constexpr fixed kTooNear = 0x57FF;  // at most this far ahead an object is not projected
+
+// centerx + side * scale / depth. NOTE: the product is formed in 64 bits
+// (scale reaches 0x5000 at wide views, so side * scale leaves 32 bits a few
+// tiles to the side) and the column is clamped into 16 bits, not wrapped.
+int16_t ProjectColumn(fixed side, fixed depth)
+{
+    const int64_t x = centerx + static_cast<int64_t>(side) * scale / depth;
+    return static_cast<int16_t>(std::clamp<int64_t>(x, INT16_MIN, INT16_MAX));
+}
+
+} // namespace
+
+void CalcViewVariables()
+{
+    // A damaged fine angle would index past the table: fold it into the circle.
+    viewangle = midangle = static_cast<int16_t>(((camobj->fineangle % FINEANGLES) + FINEANGLES) % FINEANGLES);
+    viewsin = finesintable[viewangle];
+    viewcos = finecostable[viewangle];
+    viewx = camobj->x - FixedMul(focallength, viewcos);
+    viewy = camobj->y + FixedMul(focallength, viewsin);
+    focaltx = static_cast<int16_t>(viewx >> 16);
+    focalty = static_cast<int16_t>(viewy >> 16);
+    viewtx = static_cast<int16_t>(camobj->x >> 16);
+    viewty = static_cast<int16_t>(camobj->y >> 16);
+}
+
+void TransformActor(objstruct* ob)
+{
+    const fixed gx = ob->x - viewx;
+    const fixed gy = ob->y - viewy;
+    const fixed size = ob->actorsize != 0 ? ob->actorsize : 0x4000;
+    ob->transx = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - size;
+    ob->transy = FixedMul(gx, viewsin) + FixedMul(gy, viewcos);
+    if (ob->transx <= kTooNear) {
+        ob->viewheight = 0;
+        return;
+    }
+    ob->viewx = ProjectColumn(ob->transy, ob->transx);
+    ob->viewheight = static_cast<word>(heightnumerator / (ob->transx >> 8));
+}
+
+bool TransformTile(int tx, int ty, short* dispx, short* dispheight)
+{
+    const fixed gx = (tx << 16) + 0x8000 - viewx;
+    const fixed gy = (ty << 16) + 0x8000 - viewy;
+    const fixed nx = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - 0x2000;
+    const fixed ny = FixedMul(gx, viewsin) + FixedMul(gy, viewcos);
+    if (nx <= kTooNear) {
+        *dispheight = 0;
+    } else {
+        *dispx = ProjectColumn(ny, nx);
+        *dispheight = static_cast<short>(heightnumerator / (nx >> 8));
+    }
+    return nx > 0 && nx < 0x10000 && ny > -0x8000 && ny <= 0x7FFF;
+}
+
+int CalcRotate(objstruct* ob)
+{
+    const int viewangleObj = camobj->angle + (centerx - ob->viewx) / 8;
+    const bool anyAngle = Object_ClassInfo(ob)->anyAngle || (ob->state && (ob->state->flags & FL_ANYANGLE));
+    // A direction from a damaged saved game counts as none.
+    const int dir = (ob->dir >= east && ob->dir <= nodir) ? ob->dir : nodir;
+    const int facing = anyAngle ? ob->angle : dirangle[dir];
+    int a = (viewangleObj - 180 - facing + 22) % 360;
+    if (a < 0)
+        a += 360;
+    if (ob->state && ob->state->rotate == 2)
+        return 0;
+    return a / 45;
+}
+
+// ---- The frame -------------------------------------------------------------
+
+namespace {
+
+void DrawSky(VBuf_t vbuf)
+{
+    const word flags = GetFeatureFlags();
+    if (flags & 0x40) {
+        DrawSkyBox(0);
+        DrawSkyBox(1);
+    } else if (flags & 0x02) {
+        if (DrawParallax(vbuf, false, true))
+            DrawParallax(vbuf, false, false);
+        else
+            DrawParallax(vbuf, true, false);
+    }
+}
+
+void PrintFrameCounter()
+{
+    fontnumber = 0;
+    fontcolor = 7;
+    backcolor = 127;
+    PrintX = 4;
+    PrintY = 1;
+    VWB_Bar(0, 0, 50, 10, bordercol);
+    US_PrintSigned(fps);
+    US_Print(" fps");
+}
+
+void CountFrame()
+{
+    fps_frames++;
+    const uint32_t t = Clock_GetTicks();
+    if (!lastfpsinit) {
+        lastfpsticks = t;
+        lastfpsinit = true;
+    }
+    if (t - lastfpsticks >= 1000) {
+        fps = static_cast<int>(std::floor(fps_frames * 1000.0 / (t - lastfpsticks) + 0.5));
+        fps_frames = 0;
+        lastfpsticks = t;
+    }
+}
+
+} // namespace
+
+void ThreeDRefresh()
+{
+    LT_InitFrame();
+    std::memset(screen.zbuf, 0, sizeof(int32_t) * screen.w * screen.h);
+    if (++LT_frameid == 0)
+        LT_frameid = 1;
+
+    std::memset(spotvis, 0, sizeof spotvis);
+    if (camobj->tilex < MAPSIZE && camobj->tiley < MAPSIZE)
+        spotvis[camobj->tilex][camobj->tiley] = 1;
+
+    vbuf = VBufLockSurface();
+    if (!vbuf.start)
+        return;
+    vbuf = VBufOffset(vbuf, viewscreeny * vbuf.pitch + viewscreenx);
+
+    CalcViewVariables();
+    DrawSky(vbuf);
+
+    static Full3DMode full3DMode;
+    full3DMode.drawTiles();
+
+    if (param_debugmode && previewmode)
+        PreviewScaleds();
+    if (!SunkFloor::enabled() && viewsize <= 21)
+        DrawPlayerWeapon();
+    HUD_CheckSwitch();
+    LedDraw();
+    if (viewsize <= 21)
+        HealthMeter_Draw();
+    DrawMessage();
+
+    vbuf = VBufUnlockSurface();
+
+    if (fizzlein) {
+        FizzleFade(screen.swsurf, screen.buf, 0, 0, screen.w, screen.h, 20, false);
+        fizzlein = false;
+        ResetTicClock();  // the dissolve is not game time
+    } else {
+        if (fpscounter)
+            PrintFrameCounter();
+        VH_UpdateScreen();
+    }
+    if (fpscounter)
+        CountFrame();
+}

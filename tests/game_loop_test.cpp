@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "engine/qe_clock.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "engine/tq_main.h"
+#include "play/tq_game.h"
+#include "play/tq_play.h"
+#include "play/tq_state.h"
+#include "player/tq_agent.h"
+#include "tests/game_fixture.h"
+
+namespace {
+
+// The test clock, which also lets a script act whenever the game reads it.
+class ScriptedClock : public vclock::ManualSource {
+public:
+    std::function<void()> onRead;
+    uint32_t ticks() override
+    {
+        if (onRead)
+            onRead();
+        now += 1;  // time passes while the game runs
+        return now;
+    }
+};
+
+struct Visit {
+    int map;
+    int health;
+    std::string snapshot;  // the level-start snapshot of the map when play began
+    bool operator==(const Visit&) const = default;
+};
+
+std::string ReadFile(const std::string& name)
+{
+    std::ifstream in(name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct GameLoopTest : gametest::LevelTest {
+    ScriptedClock clock;
+
+    void SetUp() override
+    {
+        std::vector<databuild::TextMap> maps;
+        for (int n = 0; n <= 20; ++n) {
+            databuild::TextMap map = gametest::SampleMaps().front();
+            map.number = n;
+            maps.push_back(map);
+        }
+        Open(maps);
+        // The death sequence draws into the screen.
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
+        fullscreen = false;
+        screen.w = 320;
+        screen.h = 200;
+        screen.bits = 8;
+        VL_SetVGAPlaneMode();
+        vclock::SetSource(&clock);
+    }
+    void TearDown() override
+    {
+        vclock::SetSource(&testenv::Clock());
+        VL_Shutdown();
+        LevelTest::TearDown();
+    }
+
+    // Plays a game from map 0: each time a level starts, the next step of
+    // `plan` ends it (a play state, or taking the relic); returns the levels
+    // played. The plan must end in a victory.
+    std::vector<Visit> Play(const std::vector<int>& plan)
+    {
+        std::vector<Visit> visits;
+        size_t step = 0;
+        clock.onRead = [&] {
+            if (!ingame || playstate != ex_stillplaying || step >= plan.size())
+                return;
+            visits.push_back({gamestate.mapon, gamestate.health, ReadFile(LevelStartRecall::fileName())});
+            const int what = plan[step++];
+            if (what < 0) {
+                tarvokflag = true;
+                tarvokx = player->x + 0x4000;
+                tarvoky = player->y;
+                tarvokangle = 180;
+                playstate = ex_completed;
+            } else {
+                playstate = exit_t(what);
+            }
+        };
+        NewGame(1, 0);
+        GameLoop();
+        clock.onRead = nullptr;
+        EXPECT_EQ(step, plan.size());
+        return visits;
+    }
+};
+
+constexpr int kRelic = -1;
+
+TEST_F(GameLoopTest, ARoadThroughTheSecretMapTheRelicADeathAndVictory)
+{
+    // A stale snapshot of the relic map left by another game.
+    std::ofstream("savegamlev20.qvd") << "stale";
+
+    const auto visits = Play({ex_died, ex_completed, ex_completed, ex_completed, ex_completed, ex_secretlevel,
+                              ex_completed, kRelic, ex_died, ex_victorious});
+    std::vector<int> maps, health;
+    for (const Visit& v : visits) {
+        maps.push_back(v.map);
+        health.push_back(v.health);
+        EXPECT_NE(v.snapshot.find("snapshot of map " + std::to_string(v.map)), std::string::npos)
+            << "map " << v.map << ": " << v.snapshot;
+    }
+    EXPECT_EQ(maps, (std::vector<int>{0, 0, 1, 2, 3, 4, 15, 5, 20, 20}));
+    // A death on the first map leaves one point of health, on any other a hundred.
+    EXPECT_EQ(health[1], 1);
+    EXPECT_EQ(health[9], 100);
+    EXPECT_FALSE(ingame);
+    EXPECT_FALSE(tarvokflag);
+}
+
+TEST_F(GameLoopTest, TheRelicPutsThePlayerWhereItWasTaken)
+{
+    Play({kRelic, ex_victorious});
+    // After the game the player record is still the relic map's.
+    EXPECT_EQ(gamestate.mapon, 20);
+    EXPECT_EQ(player->x, tarvokx);
+    EXPECT_EQ(player->y, tarvoky);
+    EXPECT_EQ(player->angle, 180);
+    EXPECT_EQ(player->tilex, tarvokx >> 16);
+}
+
+TEST_F(GameLoopTest, TheDeathTurnFacesTheKillerOrTurnsHalfRound)
+{
+    struct Case {
+        int dx, dy;  // the killer's offset in tiles; 0, 0 for none
+        int16_t start, want;
+    } cases[] = {{0, 0, 90, 270}, {0, 0, 300, 120}, {3, 0, 90, 0}, {0, -3, 200, 90}, {-2, 2, 10, 225}};
+    for (const Case& c : cases) {
+        Start(3);
+        SetupGameLevel();
+        killerobj = nullptr;
+        if (c.dx || c.dy) {
+            GetNewActor();
+            newobj->x = player->x + c.dx * TILEGLOBAL;
+            newobj->y = player->y + c.dy * TILEGLOBAL;
+            killerobj = newobj;
+        }
+        player->angle = c.start;
+        gamestate.health = 0;
+        Died();
+        EXPECT_EQ(player->angle, c.want) << c.dx << "," << c.dy << " from " << c.start;
+        EXPECT_EQ(player->fineangle, c.want * 10);
+        EXPECT_EQ(gamestate.health, 100);
+        EXPECT_EQ(gamestate.weapon, wp_none);
+    }
+}
+
+TEST(SecretLevel, RoutesOutAndBack)
+{
+    struct Case {
+        int map;
+        exit_t how;
+        bool taken;
+        int next;
+    } cases[] = {
+        {4, ex_secretlevel, true, 15}, {4, ex_completed, false, 4},  {15, ex_completed, true, 5},
+        {12, ex_secretlevel, true, 16}, {16, ex_completed, true, 13}, {7, ex_secretlevel, false, 7},
+    };
+    for (const Case& c : cases) {
+        playstate = c.how;
+        int16_t map = int16_t(c.map);
+        EXPECT_EQ(SecretLevel::nextLevelAny(map), c.taken) << c.map;
+        EXPECT_EQ(map, c.next) << c.map;
+    }
+    playstate = ex_stillplaying;
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/qe_in.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "play/tq_act1.h"
+#include "play/tq_autoplay.h"
+#include "play/tq_play.h"
+#include "render/tq_draw.h"
+#include "tests/game_fixture.h"
+
+namespace {
+
+// What the actor pass sees of each frame.
+struct Frame {
+    int tics;
+    int32_t timeCount;
+    int32_t madenoise;
+    uint16_t door0;
+    int32_t funny;
+};
+
+// A probe actor: it runs in every frame's actor pass, records the frame and
+// lets the test script the clock and end the level.
+std::vector<Frame> frames;
+std::function<void(int frame)> script;
+
+void T_Probe(objstruct*)
+{
+    frames.push_back({tics, gamestate.TimeCount, madenoise, doorposition[0], funnyticount});
+    if (script)
+        script(int(frames.size()));
+}
+statetype s_probe = {0, 0, 0, 0, T_Probe, nullptr, &s_probe, 0, nullptr, 0.0, nullptr};
+
+struct PlayLoopTest : gametest::LevelTest {
+    void SetUp() override
+    {
+        Open(gametest::SampleMaps());
+        Start(0);
+        SetupGameLevel();
+        GetNewActor();
+        newobj->state = &s_probe;
+        newobj->active = ac_allways;
+        newobj->flags = FL_NEVERMARK;
+        frames.clear();
+        script = nullptr;
+        screenfaded = false;
+        viewsize = 15;
+    }
+    void TearDown() override
+    {
+        param_autoplay = false;
+        script = nullptr;
+        for (auto& k : Keyboard)
+            k = false;
+        LevelTest::TearDown();
+    }
+    // Runs the level for `n` frames, the clock jumping `ms` after each.
+    void Run(int n, uint32_t ms, std::function<void(int)> extra = nullptr)
+    {
+        script = [=](int frame) {
+            if (extra)
+                extra(frame);
+            testenv::Clock().advance(ms);
+            if (frame >= n)
+                playstate = ex_completed;
+        };
+        PlayLoop();
+    }
+};
+
+TEST_F(PlayLoopTest, EachFrameRunsItsPartsInOrderAndTheClockSumsTheTics)
+{
+    madenoise = 3;
+    OpenDoor(0);
+    // Frames of one tic, of several, and of a long stall that counts as 10.
+    const uint32_t jumps[] = {0, 15, 45, 1000, 100, 0, 3000};
+    script = [&](int frame) {
+        testenv::Clock().advance(jumps[(frame - 1) % 7]);
+        if (frame == 14)
+            playstate = ex_completed;
+    };
+    PlayLoop();
+
+    ASSERT_EQ(frames.size(), 14u);
+    int32_t sum = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(frames[i].tics, 1);
+        EXPECT_LE(frames[i].tics, 10);
+        // The game clock moves after the actors: they see the earlier frames' sum.
+        EXPECT_EQ(frames[i].timeCount, sum);
+        sum += frames[i].tics;
+        // The noise timer counts down before the actors run.
+        EXPECT_EQ(frames[i].madenoise, std::max<int32_t>(0, 2 - int32_t(i)));
+    }
+    EXPECT_EQ(gamestate.TimeCount, sum);
+    EXPECT_EQ(gamestate.PrevLoopTimeCount, sum - frames.back().tics);
+    EXPECT_EQ(frames[4].tics, 10);  // the 1000 ms stall
+    // Doors move before the actor pass.
+    EXPECT_GT(frames[0].door0, 0);
+}
+
+TEST_F(PlayLoopTest, DoorsOpenWaitAndCloseAgain)
+{
+    OpenDoor(0);
+    bool opened = false, closedAgain = false;
+    script = [&](int frame) {
+        testenv::Clock().advance(100);
+        if (doorposition[0] == 0xFFFF)
+            opened = true;
+        if (opened && doorobjlist[0].action == dr_closed)
+            closedAgain = true;
+        if (closedAgain || frame > 2000)
+            playstate = ex_completed;
+    };
+    PlayLoop();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closedAgain);
+    EXPECT_EQ(doorposition[0], 0);
+}
+
+TEST_F(PlayLoopTest, TheIdleFaceComesBackAfterThirtySeconds)
+{
+    Run(260, 1000);
+    int32_t funny = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_EQ(frames[i].funny, funny) << i;
+        funny += frames[i].tics;
+        if (funny > 2100)
+            funny = 0;
+    }
+    EXPECT_LT(frames.back().funny, 2100);
+}
+
+TEST_F(PlayLoopTest, AutomaticPlayWalksThePlayerAtTheDoubleRate)
+{
+    param_autoplay = true;
+    EXPECT_EQ(GetBrakTicRate(), 14);
+    const fixed x0 = player->x, y0 = player->y;
+    const int16_t a0 = player->angle;
+    bool firedEveryOtherFrame = true;
+    bool lastAttack = false;
+    Run(60, 30, [&](int frame) {
+        if (frame > 1 && buttonstate[bt_attack] == lastAttack)
+            firedEveryOtherFrame = false;
+        lastAttack = buttonstate[bt_attack];
+    });
+    EXPECT_TRUE(player->x != x0 || player->y != y0 || player->angle != a0);
+    EXPECT_TRUE(firedEveryOtherFrame);
+}
+
+TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
+{
+    for (int size : {22, 15}) {
+        viewsize = size;
+        LastScan = SDLK_ESCAPE;
+        if (size == 22) {
+            CheckKeys();  // the control panel would end the test
+        } else {
+            // The control panel is not on this branch: its stand-in quits.
+            testenv::ExpectQuit([] { CheckKeys(); });
+        }
+    }
+    LastScan = SDLK_UNKNOWN;
+}
+
+// ---- Controls --------------------------------------------------------------------
+
+struct Controls : testing::Test {
+    void TearDown() override
+    {
+        for (auto& k : Keyboard)
+            k = false;
+        param_autoplay = false;
+        viewsize = 15;
+    }
+    // One poll covering `n` tics.
+    void Poll(int n)
+    {
+        lasttimecount = CurrentTicCount() - n;
+        PollControls();
+        ASSERT_EQ(tics, std::min(n, 10));
+    }
+};
+
+TEST_F(Controls, KeysMoveAndTurnByTheFramesTics)
+{
+    Keyboard[SDLK_UP] = true;
+    Poll(4);
+    EXPECT_EQ(controly, -4 * 35);
+    Keyboard[SDLK_LSHIFT] = true;  // run
+    Keyboard[SDLK_RIGHT] = true;
+    Poll(4);
+    EXPECT_EQ(controly, -4 * 70);
+    EXPECT_EQ(controlx, 4 * 70);
+    EXPECT_TRUE(buttonstate[bt_run]);
+    Keyboard[SDLK_DOWN] = true;  // against the up key
+    Keyboard[SDLK_LEFT] = true;
+    Poll(4);
+    EXPECT_EQ(controly, 0);
+    EXPECT_EQ(controlx, 0);
+    EXPECT_TRUE(buttonheld[bt_run]);
+}
+
+TEST_F(Controls, TenTicsMoveAThousandUnitsAtMost)
+{
+    param_autoplay = true;  // runs forward itself, on top of the up key
+    Keyboard[SDLK_UP] = true;
+    Keyboard[SDLK_LSHIFT] = true;
+    Poll(25);
+    EXPECT_EQ(controly, -1000);
+    EXPECT_GE(controlx, -1000);
+    EXPECT_LE(controlx, 1000);
+}
+
+TEST_F(Controls, NoFiringInTheCinematicView)
+{
+    Keyboard[SDLK_LCTRL] = true;
+    for (int size : {15, 22}) {
+        viewsize = size;
+        Poll(1);
+        EXPECT_EQ(buttonstate[bt_attack], size == 15) << size;
+    }
+}
+
+} // namespace

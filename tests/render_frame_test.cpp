@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "lighting/lt_world.h"
+#include "render/tq_full3dmode.h"
+#include "tests/render_scene.h"
+
+namespace {
+
+using namespace rendertest;
+
+// Rows at which the projection puts the top and bottom of a wall `dist`
+// tiles ahead of the view point: the eye is half a tile from both, and the
+// view window is 0.25 high at the near distance 0.5 * 175 / 256.
+double WallEdgeOffset(double dist, int viewHeight) { return 0.5 / dist * viewHeight * (0.5 * 0.68359375) / 0.25; }
+
+class Bands : public Scene {};
+
+// A wall straight ahead, across the whole view: ceiling, wall and floor bands.
+TEST_F(Bands, BandsLieOnTheProjectedRows)
+{
+    struct Case {
+        double x;   // camera, map tiles; the wall's face is at x = 13
+        int angle;  // 0 looks east at the face across X; 180 looks west at x = 3
+    };
+    const Case cases[] = {{10.5, 0}, {8.5, 0}, {12.3, 0}, {6.25, 180}};
+    Room(3, 26, 12, 38);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "camera x " << c.x << " angle " << c.angle);
+        Camera(c.x, 32.5, c.angle);
+        Draw();
+        const double viewPoint = c.x + (c.angle == 0 ? -1 : 1) * 0x5700 / 65536.0;
+        const double dist = c.angle == 0 ? 13 - viewPoint : viewPoint - 3;
+        const double off = WallEdgeOffset(dist, 200);
+        const double top = 100 - off, bottom = 100 + off;
+        for (int col = 0; col < 320; col += 7) {
+            for (int row = 0; row < 200; row++) {
+                const byte want = row < top - 1 ? kCeiling : row > bottom + 1 ? kFloor
+                                  : (row > top + 1 && row < bottom - 1) ? kWallAcrossX : 0;
+                if (want != 0) {
+                    ASSERT_EQ(Pixel(col, row), want) << "column " << col << " row " << row;
+                }
+            }
+        }
+    }
+}
+
+// At reduced sizes the world fills the view rectangle and nothing else.
+TEST_F(Bands, NothingIsDrawnOutsideTheViewRectangle)
+{
+    Room(3, 26, 12, 38);
+    Camera(6.5, 30.5, 30);
+    for (int size : {4, 9, 16, 19, 20}) {
+        SCOPED_TRACE(testing::Message() << "view size " << size);
+        NewViewSize(size);
+        Draw();
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++) {
+                const bool inside = x >= viewscreenx && x < viewscreenx + viewwidth && y >= viewscreeny &&
+                                    y < viewscreeny + viewheight;
+                if (inside) {
+                    ASSERT_NE(Pixel(x, y), kUntouched) << x << "," << y;
+                } else {
+                    ASSERT_EQ(Pixel(x, y), kUntouched) << x << "," << y;
+                }
+            }
+    }
+}
+
+// The face the camera looks at straight on fills the centre of the view.
+class Faces : public Scene {
+protected:
+    byte Centre(double x, double y, int angle)
+    {
+        Camera(x, y, angle);
+        Draw();
+        return Pixel(160, 100);
+    }
+    // Colours `dx` columns left and right of the centre.
+    std::pair<byte, byte> Sides(double x, double y, int angle, int dx = 60)
+    {
+        Camera(x, y, angle);
+        Draw();
+        return {Pixel(160 - dx, 100), Pixel(160 + dx, 100)};
+    }
+    // A static of sprite 0 on a tile, as level set-up would leave it.
+    statobj_t* PlaceStatic(int tx, int ty, uint32_t flags)
+    {
+        statobj_t* s = laststatobj++;
+        *s = statobj_t{};
+        s->tilex = static_cast<uint8_t>(tx);
+        s->tiley = static_cast<uint8_t>(ty);
+        s->shapenum = 0;
+        s->flags = flags;
+        statat[tx][ty] = s;
+        return s;
+    }
+};
+
+TEST_F(Faces, WallPagesByDirectionAndPatches)
+{
+    Room(20, 20, 24, 24);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);    // east wall: vertwall
+    EXPECT_EQ(Centre(22.5, 22.5, 180), kWallAcrossX);  // west wall
+    EXPECT_EQ(Centre(22.5, 22.5, 90), kWallAcrossY);   // north wall: horizwall
+    EXPECT_EQ(Centre(22.5, 22.5, 270), kWallAcrossY);  // south wall
+    wallpatch[25][22] = 3;
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kPatch);
+    // Patch codes past the wall tables are no patch.
+    wallpatch[25][22] = 200;
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
+}
+
+TEST_F(Faces, MirroredWallsOnlyFromTheirSides)
+{
+    struct Case {
+        int nx, ny;  // the neighbour wall tile of code `code`, seen from (22, 22)
+        int code;
+        int angle;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {21, 22, 24, 180, true},  {23, 22, 24, 0, false},  {22, 23, 24, 270, false}, {22, 21, 24, 90, false},
+        {22, 23, 25, 270, true},  {22, 21, 25, 90, false},  {21, 22, 25, 180, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " at " << c.nx << "," << c.ny);
+        Load(false);
+        Room(22, 22, 22, 22);
+        tilemap[c.nx][c.ny] = static_cast<byte>(c.code);
+        const auto [left, right] = Sides(22.5, 22.5, c.angle);
+        EXPECT_EQ(left, c.mirrored ? kRightHalf : kLeftHalf);
+        EXPECT_EQ(right, c.mirrored ? kLeftHalf : kRightHalf);
+    }
+}
+
+// Looking east down a corridor at tile 23: a wall face there would show
+// that code's page (the catch-all colour).
+TEST_F(Faces, NoWallTowardOpenPushWallHorizonOrDoorTiles)
+{
+    struct Case {
+        int code;  // -1: a door
+        byte centre;
+    };
+    const Case cases[] = {{0, kWallAcrossX}, {85, kUntouched}, {127, kWallAcrossX}, {-1, kDoor}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Load(false);
+        Room(20, 22, 24, 22);
+        if (c.code < 0)
+            SpawnDoor(23, 22, true, dr_normal);
+        else
+            tilemap[23][22] = static_cast<byte>(c.code);
+        EXPECT_EQ(Centre(20.5, 22.5, 0), c.centre);
+    }
+}
+
+TEST_F(Faces, BorderTileHasNoWallTowardTheOutside)
+{
+    Room(0, 30, 3, 34);
+    Camera(1.5, 32.5, 180);
+    Draw();
+    // West of x = 0 is outside the map: nothing is drawn there.
+    EXPECT_EQ(Pixel(160, 100), kUntouched);
+}
+
+TEST_F(Faces, DoorPanelFramesAndOpening)
+{
+    // A corridor running east with a vertical door at x = 24.
+    Room(20, 22, 28, 22);
+    SpawnDoor(24, 22, true, dr_normal);
+    EXPECT_EQ(Centre(21.5, 22.5, 0), kDoor);
+    // Half open: the panel slides toward map north, the left of the view.
+    doorposition[0] = 0x8000;
+    const auto [left, right] = Sides(22.5, 22.5, 0, 23);
+    EXPECT_EQ(left, kDoor);
+    EXPECT_NE(right, kDoor);
+    // Fully open: the wall at the corridor's far end shows through.
+    doorposition[0] = 0xFFFF;
+    EXPECT_EQ(Centre(21.5, 22.5, 0), kWallAcrossX);
+    // Standing in the door tile looking north: the flanking wall is the frame.
+    doorposition[0] = 0xFFFF;
+    EXPECT_EQ(Centre(24.5, 22.5, 90), kFrame);
+}
+
+TEST_F(Faces, StaticsFaceTheCameraAndMarkTheirTile)
+{
+    Room(20, 20, 26, 24);
+    statobj_t* s = PlaceStatic(24, 22, 0);
+    for (int angle : {0, 30, 330}) {
+        SCOPED_TRACE(angle);
+        const double r = angle * 3.141592653589793 / 180;
+        Camera(24.5 - 2.5 * std::cos(r), 22.5 + 2.5 * std::sin(r), angle);
+        Draw();
+        EXPECT_EQ(Pixel(160, 120), kSprite);
+        EXPECT_EQ(spotvis[24][22], 1);
+    }
+    // A flat static across X, seen face-on from the west.
+    s->flags = FL_DIR_VERT_MID;
+    EXPECT_EQ(Centre(24.5 - 1.5, 22.5, 0), kSprite);
+}
+
+// A frame after one with faces inside tiles starts again from the lattice.
+TEST_F(Faces, LatticeVerticesAreReusedFrameToFrame)
+{
+    Room(20, 22, 28, 22);
+    SpawnDoor(24, 22, true, dr_normal);
+    Camera(21.5, 22.5, 0);
+    Draw();
+    Draw();
+    // The function-local renderer is not reachable; the model of a fresh
+    // renderer shows the same trimming.
+    Full3DMode mode;
+    vbuf = VBufLockSurface();
+    CalcViewVariables();
+    mode.drawTiles();
+    const size_t first = mode.model.vertVec.size();
+    mode.drawTiles();
+    vbuf = VBufUnlockSurface();
+    EXPECT_EQ(first, size_t(Full3DMode::numFixedVerts) + 4);  // the door's own four
+    EXPECT_EQ(mode.model.vertVec.size(), first);
+}
+
+} // namespace
+
+namespace {
+
+class Refresh : public rendertest::Scene {};
+
+TEST_F(Refresh, FrameCounterNeverZeroAndSpotvisStartsFromTheCamera)
+{
+    Room(20, 20, 24, 24);
+    Camera(22.5, 22.5, 0);
+    spotvis[40][40] = 1;
+    LT_frameid = -1;
+    Draw();
+    EXPECT_EQ(LT_frameid, 1);
+    EXPECT_EQ(spotvis[40][40], 0);
+    EXPECT_EQ(spotvis[22][22], 1);
+    EXPECT_EQ(spotvis[24][22], 1);  // traced
+    EXPECT_EQ(spotvis[20][20], 0);  // behind the camera
+}
+
+TEST_F(Refresh, FramesPerSecondOverWholePeriodsOfASecond)
+{
+    Room(20, 20, 24, 24);
+    Camera(22.5, 22.5, 0);
+    fpscounter = true;
+    fps = 0;
+    // 20 frames 60 ms apart: the first period closes at 1020 ms with 18 frames.
+    for (int i = 0; i < 20; i++) {
+        Draw();
+        if (i < 17) {
+            EXPECT_EQ(fps, 0) << i;
+        }
+        testenv::Clock().advance(60);
+    }
+    EXPECT_EQ(fps, 18);  // floor(18 * 1000 / 1020 + 0.5)
+    fpscounter = false;
+}
+
+} // namespace

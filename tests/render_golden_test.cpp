@@ -1,0 +1,118 @@
+// Checksums of whole 320x200 frames of checkered scenes, against the values
+// in tests/golden/render_scenes.txt. After a deliberate change to the
+// picture, run with VANTOR_UPDATE_GOLDEN=1 to rewrite that file; the frames
+// are then also written as <name>.bmp into the working directory to look at.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/render_scene.h"
+
+namespace {
+
+using namespace rendertest;
+
+const std::string kGoldenFile = std::string(VANTOR_SOURCE_DIR) + "/tests/golden/render_scenes.txt";
+
+std::map<std::string, uint32_t> ReadGolden()
+{
+    std::map<std::string, uint32_t> values;
+    std::ifstream in(kGoldenFile);
+    std::string name;
+    std::string hex;
+    while (in >> name >> hex)
+        values[name] = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+    return values;
+}
+
+// FNV-1a over the screen buffer's rows.
+uint32_t FrameChecksum()
+{
+    uint32_t h = 2166136261u;
+    const byte* pixels = static_cast<const byte*>(screen.swsurf->pixels);
+    for (int y = 0; y < screen.h; y++)
+        for (int x = 0; x < screen.w; x++)
+            h = (h ^ pixels[y * screen.swsurf->pitch + x]) * 16777619u;
+    return h;
+}
+
+class Golden : public Scene {
+protected:
+    void SetUp() override
+    {
+        Load(true);
+        // A hall with a door east into a side room, a patched wall, a mirrored
+        // wall, a plain and a flat static, and a floor of its own in the room.
+        std::memset(tilemap, 2, sizeof tilemap);  // checkered rock everywhere
+        Room(20, 20, 27, 26, kCheckerFloorPage, 104);
+        Room(29, 22, 33, 24, 105, 106);
+        SpawnDoor(28, 23, true, dr_normal);
+        wallpatch[20][19] = 3;
+        tilemap[19][23] = 24;
+        PlaceStatic(23, 22, 0);
+        PlaceStatic(25, 25, FL_DIR_HORIZ_MID);
+    }
+    void PlaceStatic(int tx, int ty, uint32_t flags)
+    {
+        statobj_t* s = laststatobj++;
+        *s = statobj_t{};
+        s->tilex = static_cast<uint8_t>(tx);
+        s->tiley = static_cast<uint8_t>(ty);
+        s->shapenum = 0;
+        s->flags = flags;
+        statat[tx][ty] = s;
+    }
+};
+
+TEST_F(Golden, ScenesMatchTheirChecksums)
+{
+    struct Pose {
+        const char* name;
+        double x, y;
+        int angle;
+        uint16_t door;
+        int viewSize;
+    };
+    const Pose poses[] = {
+        {"hall_east_door_closed", 21.5, 23.5, 0, 0, 21},
+        {"hall_east_door_half_open", 21.5, 23.2, 10, 0x8000, 21},
+        {"room_through_open_door", 24.0, 23.5, 355, 0xFFFF, 21},
+        {"hall_north_patch", 21.0, 25.5, 100, 0, 21},
+        {"hall_west_mirror", 25.5, 23.5, 180, 0, 21},
+        {"hall_corner_reduced_view", 26.5, 25.5, 135, 0, 16},
+    };
+    const bool update = std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr;
+    std::map<std::string, uint32_t> golden = ReadGolden();
+    for (const Pose& p : poses) {
+        SCOPED_TRACE(p.name);
+        NewViewSize(p.viewSize);
+        doorposition[0] = p.door;
+        Camera(p.x, p.y, p.angle);
+        Draw();
+        const uint32_t sum = FrameChecksum();
+        if (update) {
+            golden[p.name] = sum;
+            const std::string bmp = std::string(VANTOR_BINARY).substr(0, std::string(VANTOR_BINARY).rfind('/') + 1) +
+                                    p.name + ".bmp";
+            SDL_SaveBMP(screen.swsurf, bmp.c_str());
+        } else {
+            EXPECT_EQ(golden.count(p.name) ? golden[p.name] : 0u, sum)
+                << "frame changed: " << p.name << " " << std::hex << sum;
+        }
+    }
+    if (update) {
+        std::ofstream out(kGoldenFile);
+        for (const auto& [name, sum] : golden) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%s %08x\n", name.c_str(), sum);
+            out << line;
+        }
+    }
+}
+
+} // namespace

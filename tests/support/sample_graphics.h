@@ -1,0 +1,73 @@
+// A 640x400 8-bit screen with the sample data set's graphics loaded: the
+// picture table, both fonts and the latches. Data files are opened by bare
+// name, so the fixture works from the data set's directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/qe_ca.h"
+#include "engine/qe_vh.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "tests/support/test_env.h"
+
+namespace testenv {
+
+inline void OpenScreen(int w, int h, int bits = 8)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    fullscreen = false;
+    screen.w = w;
+    screen.h = h;
+    screen.bits = bits;
+    VL_SetVGAPlaneMode();
+    scxtrans = scytrans = 0;
+    VH_Startup();
+}
+
+inline byte ScreenPixel(int x, int y)
+{
+    return static_cast<const byte*>(screen.swsurf->pixels)[y * screen.swsurf->pitch + x];
+}
+
+inline byte SurfacePixel(const SDL_Surface* s, int x, int y)
+{
+    return static_cast<const byte*>(s->pixels)[y * s->pitch + x];
+}
+
+class SampleGraphics : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        OpenScreen(640, 400);
+        oldDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(std::filesystem::path(DataPath("vswap.qvd")).parent_path());
+        Load();
+    }
+    void TearDown() override
+    {
+        CA_Shutdown();
+        std::filesystem::current_path(oldDir_);
+    }
+    // Again after a Quit, which shuts the cache down.
+    void Load()
+    {
+        CA_Startup();
+        CA_CacheGrChunk(STARTFONT);
+        CA_CacheGrChunk(STARTFONT1);
+        LoadLatchMem();
+        fontnumber = 0;
+        VL_ClearScreen(GamePalHoleForTests);
+    }
+    // Never drawn by any picture, so a pixel of it was left alone.
+    static constexpr byte GamePalHoleForTests = 255;
+
+private:
+    std::filesystem::path oldDir_;
+};
+
+} // namespace testenv

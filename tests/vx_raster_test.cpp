@@ -1,0 +1,487 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "vxlib/vx_raster.h"
+
+using namespace vxlib;
+
+namespace {
+
+constexpr byte kCanary = 0xCC;
+constexpr fixedpt kZCanary = 0x7F7F7F7F;
+constexpr byte kBackground = 0;
+
+// A viewport inside a larger buffer whose border must never be written.
+struct Target {
+    static constexpr int W = 24, H = 20, VX = 4, VY = 3, VW = 16, VH = 12;
+    byte pix[W * H];
+    fixedpt z[W * H];
+
+    Target()
+    {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool inside = x >= VX && x < VX + VW && y >= VY && y < VY + VH;
+                pix[y * W + x] = inside ? kBackground : kCanary;
+                z[y * W + x] = inside ? 0 : kZCanary;
+            }
+    }
+    byte& at(int x, int y) { return pix[(y + VY) * W + x + VX]; }
+    fixedpt& zat(int x, int y) { return z[(y + VY) * W + x + VX]; }
+    bool bordersIntact() const
+    {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool inside = x >= VX && x < VX + VW && y >= VY && y < VY + VH;
+                if (!inside && (pix[y * W + x] != kCanary || z[y * W + x] != kZCanary))
+                    return false;
+            }
+        return true;
+    }
+    // The viewport as rows of characters: '.' untouched, '#' anything else.
+    std::vector<std::string> coverage()
+    {
+        std::vector<std::string> rows;
+        for (int y = 0; y < VH; ++y) {
+            std::string row;
+            for (int x = 0; x < VW; ++x)
+                row += at(x, y) == kBackground ? '.' : '#';
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    Raster raster(RasterDrawMode::e mode, const std::vector<RasterVertex>& verts)
+    {
+        Raster r;
+        r.screen = {pix, W, z, W};
+        r.viewport = {VX, VY, VW, VH};
+        r.vertexs = verts.data();
+        r.numVertexs = static_cast<int>(verts.size());
+        r.drawMode = mode;
+        return r;
+    }
+};
+
+// A screen vertex carrying texel coordinates (u, v) at depth 1 / iz.
+RasterVertex V(int x, int y, float u = 0, float v = 0, float iz = 1)
+{
+    return RasterVertex(x, y, iz, u * iz, v * iz);
+}
+
+// An 8 by 8 texture whose texel tells where it came from: 10 + u + 16 v.
+struct Tex8 {
+    byte texels[64];
+    Tex8()
+    {
+        for (int u = 0; u < 8; ++u)
+            for (int v = 0; v < 8; ++v)
+                texels[u * 8 + v] = static_cast<byte>(10 + u + 16 * v);
+    }
+    RasterTexture tex() { return RasterTexture(texels, 8, 8); }
+};
+
+// Shade table whose entry is the shade itself, so a pixel shows the shade used.
+struct ShadeIsPixel {
+    byte table[256 * 256];
+    ShadeIsPixel()
+    {
+        for (int s = 0; s < 256; ++s)
+            for (int c = 0; c < 256; ++c)
+                table[s * 256 + c] = static_cast<byte>(s);
+    }
+};
+
+std::vector<std::string> Draw10(const std::vector<RasterVertex>& verts, Target& t)
+{
+    Raster r = t.raster(RasterDrawMode::mode10_plain, verts);
+    r.color = 7;
+    r.drawPoly();
+    return t.coverage();
+}
+
+TEST(RasterTexture, LogDimsOfPowersOfTwo)
+{
+    byte b;
+    RasterTexture t(&b, 64, 1);
+    EXPECT_EQ(t.nuLog2, 6);
+    EXPECT_EQ(t.nvLog2, 0);
+    RasterTexture s(&b, 2, 128);
+    EXPECT_EQ(s.nuLog2, 1);
+    EXPECT_EQ(s.nvLog2, 7);
+}
+
+TEST(RasterCoverage, ClockwiseRectangleCoversTopLeftHalfOpen)
+{
+    // The same rectangle whichever corner the list starts at.
+    const std::vector<RasterVertex> corners = {V(2, 2), V(6, 2), V(6, 5), V(2, 5)};
+    for (int first = 0; first < 4; ++first) {
+        std::vector<RasterVertex> verts;
+        for (int i = 0; i < 4; ++i)
+            verts.push_back(corners[(first + i) % 4]);
+        Target t;
+        auto rows = Draw10(verts, t);
+        for (int y = 0; y < Target::VH; ++y)
+            for (int x = 0; x < Target::VW; ++x)
+                EXPECT_EQ(rows[y][x] == '#', x >= 2 && x < 6 && y >= 2 && y < 5) << first << ": " << x << "," << y;
+        EXPECT_EQ(t.at(2, 2), 7);
+        EXPECT_TRUE(t.bordersIntact());
+    }
+}
+
+TEST(RasterCoverage, PolygonsThatDrawNothing)
+{
+    const std::vector<std::vector<RasterVertex>> cases = {
+        {V(2, 2), V(2, 5), V(6, 5), V(6, 2)},        // counter-clockwise
+        {V(1, 4), V(9, 4), V(5, 4)},                 // all on one row
+        {V(-9, 2), V(-1, 2), V(-1, 6), V(-9, 6)},    // left of the viewport
+        {V(16, 2), V(20, 2), V(20, 6), V(16, 6)},    // right of it
+        {V(2, -8), V(6, -8), V(6, 0), V(2, 0)},      // above it
+        {V(2, 12), V(6, 12), V(6, 15), V(2, 15)},    // below it
+        {V(2, INT_MIN), V(6, 2), V(6, 5), V(2, 5)},  // a corner at infinity
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Target t;
+        auto rows = Draw10(cases[i], t);
+        for (const std::string& row : rows)
+            EXPECT_EQ(row, std::string(Target::VW, '.')) << "case " << i;
+        EXPECT_TRUE(t.bordersIntact());
+    }
+}
+
+TEST(RasterCoverage, CrossingTheTopIsWalkedFromTheTrueTop)
+{
+    Target t;
+    // Right edge moves one column per row from (4, -4): at row 0 it is at 8.
+    auto rows = Draw10({V(4, -4), V(12, 4), V(4, 4)}, t);
+    EXPECT_EQ(rows[0], "....####........");
+    EXPECT_EQ(rows[3], "....#######.....");
+    EXPECT_EQ(rows[4], std::string(Target::VW, '.'));
+    EXPECT_TRUE(t.bordersIntact());
+}
+
+TEST(RasterCoverage, ClippedToTheViewportOnEverySide)
+{
+    const RasterDrawMode::e modes[] = {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode2_wallsDoorsStats,
+                                       RasterDrawMode::mode4_actors, RasterDrawMode::mode9_plainTextureCheck,
+                                       RasterDrawMode::mode10_plain};
+    Tex8 tex;
+    byte lm = 100;
+    ShadeIsPixel shade;
+    for (RasterDrawMode::e mode : modes) {
+        Target t;
+        std::vector<RasterVertex> verts = {V(-30, -20, 0, 0), V(40, -20, 8, 0), V(40, 30, 8, 8), V(-30, 30, 0, 8)};
+        Raster r = t.raster(mode, verts);
+        r.texture = tex.tex();
+        r.lightmapTexture = RasterTexture(&lm, 1, 1);
+        r.shadetable = shade.table;
+        r.color = 3;
+        r.drawPoly();
+        EXPECT_TRUE(t.bordersIntact()) << "mode " << mode;
+        for (const std::string& row : t.coverage())
+            EXPECT_EQ(row, std::string(Target::VW, '#')) << "mode " << mode;
+    }
+}
+
+// One row of texture columns read back from the first row of the viewport.
+std::vector<int> DrawColumns(int width, float u0, float u1, Target& t, Tex8& tex)
+{
+    std::vector<RasterVertex> verts = {V(0, 0, u0, 0), V(width, 0, u1, 0), V(width, 1, u1, 0), V(0, 1, u0, 0)};
+    Raster r = t.raster(RasterDrawMode::mode0_skyBox, verts);
+    r.texture = tex.tex();
+    r.drawPoly();
+    std::vector<int> cols;
+    for (int x = 0; x < width; ++x)
+        cols.push_back(t.at(x, 0) - 10);
+    return cols;
+}
+
+TEST(RasterSpan, RunOfEightStepsByShiftShorterRunByDivision)
+{
+    Tex8 tex;
+    {
+        // u falls by 524287/65536 over 8 pixels: the shift floors the step to
+        // -65536, so pixel 1 already lies in texel -1 (column 7).
+        Target t;
+        EXPECT_EQ(DrawColumns(8, 65535.0f / 65536.0f, -7.0f, t, tex), (std::vector<int>{0, 7, 6, 5, 4, 3, 2, 1}));
+    }
+    {
+        // Seven pixels over seven texels: a division by 7, not a shift by 3.
+        Target t;
+        EXPECT_EQ(DrawColumns(7, 0, 7, t, tex), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    }
+    {
+        // Nine pixels: a run of 8 then a run of 1 that starts at the exact value.
+        Target t;
+        EXPECT_EQ(DrawColumns(9, 0, 4.5f, t, tex), (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4}));
+    }
+}
+
+TEST(RasterSpan, PerspectiveMappingIsNonlinear)
+{
+    // Left end at depth 1, right end at depth 4: the texture crowds to the right.
+    Tex8 tex;
+    Target t;
+    std::vector<RasterVertex> verts = {V(0, 0, 0, 0, 1.0f), V(16, 0, 8, 0, 0.25f), V(16, 1, 8, 0, 0.25f),
+                                       V(0, 1, 0, 0, 1.0f)};
+    Raster r = t.raster(RasterDrawMode::mode0_skyBox, verts);
+    r.texture = tex.tex();
+    r.drawPoly();
+    std::vector<int> cols;
+    for (int x = 0; x < 16; ++x)
+        cols.push_back(t.at(x, 0) - 10);
+    EXPECT_EQ(cols.front(), 0);
+    EXPECT_EQ(cols.back(), 7);
+    EXPECT_LE(cols[8], 2);  // halfway across the screen is a quarter of the texture
+    for (int x = 1; x < 16; ++x)
+        EXPECT_GE(cols[x], cols[x - 1]);
+}
+
+TEST(RasterModes, HolesPerMode)
+{
+    // Texel (0, 0) is a hole; every other texel is 40. Depth starts below w.
+    byte texels[4] = {255, 40, 40, 40};
+    byte lm[1] = {100};
+    byte patch[4] = {255, 255, 255, 255};
+    ShadeIsPixel shade;
+    struct Case {
+        RasterDrawMode::e mode;
+        int holePixel;  // -1: untouched
+        bool writesDepth;
+    } cases[] = {
+        {RasterDrawMode::mode0_skyBox, 255, false},
+        {RasterDrawMode::mode1_floorCeil, -1, true},
+        {RasterDrawMode::mode2_wallsDoorsStats, -1, true},
+        {RasterDrawMode::mode3_wallPatches, -1, true},
+        {RasterDrawMode::mode4_actors, -1, true},
+        {RasterDrawMode::mode5_floorCeilShadeOnly, -1, false},
+        {RasterDrawMode::mode6_wallsDoorsStatsShadeOnly, -1, false},
+        {RasterDrawMode::mode7_wallPatchesShadeOnly, -1, false},
+        {RasterDrawMode::mode9_plainTextureCheck, -1, false},
+    };
+    for (const Case& c : cases) {
+        Target t;
+        // A 2 by 2 quad over the 2 by 2 texture: pixel (0, 0) samples the hole.
+        std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(2, 0, 2, 0), V(2, 2, 2, 2), V(0, 2, 0, 2)};
+        Raster r = t.raster(c.mode, verts);
+        r.texture = RasterTexture(texels, 2, 2);
+        r.patchTexture = RasterTexture(patch, 2, 2);
+        r.lightmapTexture = RasterTexture(lm, 1, 1);
+        r.shadetable = shade.table;
+        r.color = 9;
+        r.drawPoly();
+        SCOPED_TRACE(c.mode);
+        if (c.holePixel < 0)
+            EXPECT_EQ(t.at(0, 0), kBackground);
+        else
+            EXPECT_EQ(t.at(0, 0), c.holePixel);
+        EXPECT_NE(t.at(1, 0), kBackground);
+        EXPECT_EQ(t.zat(0, 0), 0);  // never written at a hole
+        EXPECT_EQ(t.zat(1, 0), c.writesDepth ? 65536 : 0);
+        EXPECT_TRUE(t.bordersIntact());
+    }
+}
+
+TEST(RasterModes, PixelRules)
+{
+    Tex8 tex;
+    byte lm[4] = {1, 2, 3, 4};  // 2 by 2, column-major
+    byte colourIsPixel[256 * 256];
+    for (int s = 0; s < 256; ++s)
+        for (int c = 0; c < 256; ++c)
+            colourIsPixel[s * 256 + c] = static_cast<byte>(c);
+    std::vector<RasterVertex> quad = {V(0, 0, 0, 0), V(8, 0, 8, 0), V(8, 8, 8, 8), V(0, 8, 0, 8)};
+
+    // Shade-only modes show the lightmap, which covers the face at its own resolution.
+    for (RasterDrawMode::e mode : {RasterDrawMode::mode5_floorCeilShadeOnly, RasterDrawMode::mode6_wallsDoorsStatsShadeOnly}) {
+        Target t;
+        Raster r = t.raster(mode, quad);
+        r.texture = tex.tex();
+        r.lightmapTexture = RasterTexture(lm, 2, 2);
+        r.drawPoly();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(t.at(x, y), lm[(x >> 2) * 2 + (y >> 2)]) << x << "," << y;
+    }
+    // Lit modes look the texel up in the shade table.
+    {
+        Target t;
+        Raster r = t.raster(RasterDrawMode::mode1_floorCeil, quad);
+        r.texture = tex.tex();
+        r.lightmapTexture = RasterTexture(lm, 2, 2);
+        r.shadetable = colourIsPixel;
+        r.drawPoly();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(t.at(x, y), 10 + x + 16 * y);
+    }
+    // Patches: a patch texel covers the texture, a patch hole shows it.
+    {
+        byte texels[4] = {50, 255, 51, 52};
+        byte patch[4] = {255, 255, 60, 255};
+        byte one = 33;
+        for (RasterDrawMode::e mode : {RasterDrawMode::mode3_wallPatches, RasterDrawMode::mode7_wallPatchesShadeOnly}) {
+            Target t;
+            std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(2, 0, 2, 0), V(2, 2, 2, 2), V(0, 2, 0, 2)};
+            Raster r = t.raster(mode, verts);
+            r.texture = RasterTexture(texels, 2, 2);
+            r.patchTexture = RasterTexture(patch, 2, 2);
+            r.lightmapTexture = RasterTexture(&one, 1, 1);
+            r.shadetable = colourIsPixel;
+            r.drawPoly();
+            bool lit = mode == RasterDrawMode::mode3_wallPatches;
+            EXPECT_EQ(t.at(0, 0), lit ? 50 : 33);        // patch hole: texture shows
+            EXPECT_EQ(t.at(0, 1), kBackground);          // both holes
+            EXPECT_EQ(t.at(1, 0), lit ? 60 : 33);        // patch covers the texture
+            EXPECT_EQ(t.zat(0, 1), 0);
+        }
+    }
+    // Mode 9 paints the colour where the texture has no hole; mode 10 everywhere.
+    {
+        byte texels[4] = {255, 5, 5, 255};
+        Target t;
+        std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(2, 0, 2, 0), V(2, 2, 2, 2), V(0, 2, 0, 2)};
+        Raster r = t.raster(RasterDrawMode::mode9_plainTextureCheck, verts);
+        r.texture = RasterTexture(texels, 2, 2);
+        r.color = 77;
+        r.drawPoly();
+        EXPECT_EQ(t.coverage()[0].substr(0, 2), ".#");
+        EXPECT_EQ(t.coverage()[1].substr(0, 2), "#.");
+        EXPECT_EQ(t.at(1, 0), 77);
+    }
+}
+
+TEST(RasterModes, ShadeIsLightmapPlusDepthClampedAt255)
+{
+    // iz 0.3125 gives w = 20480 and w >> 10 = 20.
+    ShadeIsPixel shade;
+    byte texels[1] = {1};
+    for (int lmValue : {100, 235, 250}) {
+        Target t;
+        byte lm = static_cast<byte>(lmValue);
+        std::vector<RasterVertex> verts = {V(0, 0, 0, 0, 0.3125f), V(4, 0, 1, 0, 0.3125f), V(4, 1, 1, 1, 0.3125f),
+                                           V(0, 1, 0, 1, 0.3125f)};
+        Raster r = t.raster(RasterDrawMode::mode2_wallsDoorsStats, verts);
+        r.texture = RasterTexture(texels, 1, 1);
+        r.lightmapTexture = RasterTexture(&lm, 1, 1);
+        r.shadetable = shade.table;
+        r.drawPoly();
+        EXPECT_EQ(t.at(0, 0), std::min(lmValue + 20, 255));
+        EXPECT_EQ(t.zat(3, 0), 20480);
+    }
+}
+
+TEST(RasterModes, ActorsDepthTestIsStrictAndSkipsHiddenStretches)
+{
+    Tex8 tex;
+    byte lm = 0;
+    byte colourIsPixel[256 * 256];
+    for (int s = 0; s < 256; ++s)
+        for (int c = 0; c < 256; ++c)
+            colourIsPixel[s * 256 + c] = static_cast<byte>(c);
+    Target t;
+    // w is 65536 across the span; stored depth: nearer, equal, farther.
+    const fixedpt stored[16] = {0, 65536, 70000, 70000, 70000, 1, 2, 65535, 65537, 3, 3, 3, 3, 3, 3, 3};
+    for (int x = 0; x < 16; ++x)
+        t.zat(x, 0) = stored[x];
+    std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(16, 0, 8, 0), V(16, 1, 8, 0), V(0, 1, 0, 0)};
+    Raster r = t.raster(RasterDrawMode::mode4_actors, verts);
+    r.texture = tex.tex();
+    r.lightmapTexture = RasterTexture(&lm, 1, 1);
+    r.shadetable = colourIsPixel;
+    r.drawPoly();
+    for (int x = 0; x < 16; ++x) {
+        bool shown = stored[x] < 65536;
+        SCOPED_TRACE(x);
+        // Pixels after a hidden stretch still sample their own texel.
+        EXPECT_EQ(t.at(x, 0), shown ? 10 + x / 2 : kBackground);
+        EXPECT_EQ(t.zat(x, 0), shown ? 65536 : stored[x]);
+    }
+}
+
+TEST(RasterModes, NoDrawAndUnknownModesLeaveBothBuffers)
+{
+    Tex8 tex;
+    byte lm = 0;
+    ShadeIsPixel shade;
+    for (int mode : {8, 11, 200}) {
+        Target t;
+        std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(8, 0, 8, 0), V(8, 8, 8, 8), V(0, 8, 0, 8)};
+        Raster r = t.raster(static_cast<RasterDrawMode::e>(mode), verts);
+        r.texture = tex.tex();
+        r.lightmapTexture = RasterTexture(&lm, 1, 1);
+        r.shadetable = shade.table;
+        r.drawPoly();
+        for (int y = 0; y < Target::VH; ++y)
+            for (int x = 0; x < Target::VW; ++x) {
+                ASSERT_EQ(t.at(x, y), kBackground);
+                ASSERT_EQ(t.zat(x, y), 0);
+            }
+        EXPECT_TRUE(t.bordersIntact());
+    }
+}
+
+// --- Golden image: a perspective, lit, textured quad.
+
+std::string GoldenPath() { return std::string(VANTOR_SOURCE_DIR) + "/tests/golden/raster_quad.pgm"; }
+
+TEST(RasterGolden, PerspectiveLitQuadMatchesTheStoredImage)
+{
+    constexpr int W = 64, H = 48;
+    // A checker texture with a frame, a 4 by 4 lightmap ramp, shade darkens.
+    byte texels[32 * 32];
+    for (int u = 0; u < 32; ++u)
+        for (int v = 0; v < 32; ++v)
+            texels[u * 32 + v] = static_cast<byte>(u == 0 || v == 0 ? 250 : (((u >> 2) ^ (v >> 2)) & 1) ? 200 : 60);
+    byte lm[16];
+    for (int i = 0; i < 16; ++i)
+        lm[i] = static_cast<byte>(40 + i * 12);
+    static byte shade[256 * 256];
+    for (int s = 0; s < 256; ++s)
+        for (int c = 0; c < 256; ++c)
+            shade[s * 256 + c] = static_cast<byte>(c * s / 255);
+    std::vector<byte> pix(W * H, 0);
+    std::vector<fixedpt> z(W * H, 0);
+    // A floor seen in perspective: near edge at depth 1, far edge at depth 3.
+    auto P = [](int x, int y, float u, float v, float depth) { return V(x, y, u, v, 1.0f / depth); };
+    std::vector<RasterVertex> verts = {P(18, 6, 0, 0, 3), P(46, 6, 32, 0, 3), P(62, 44, 32, 32, 1), P(2, 44, 0, 32, 1)};
+    Raster r;
+    r.screen = {pix.data(), W, z.data(), W};
+    r.viewport = {0, 0, W, H};
+    r.texture = RasterTexture(texels, 32, 32);
+    r.lightmapTexture = RasterTexture(lm, 4, 4);
+    r.shadetable = shade;
+    r.vertexs = verts.data();
+    r.numVertexs = 4;
+    r.drawMode = RasterDrawMode::mode1_floorCeil;
+    r.drawPoly();
+
+    if (std::getenv("VANTOR_UPDATE_GOLDEN")) {
+        std::ofstream out(GoldenPath(), std::ios::binary);
+        out << "P5\n" << W << " " << H << "\n255\n";
+        out.write(reinterpret_cast<const char*>(pix.data()), pix.size());
+    }
+    std::ifstream in(GoldenPath(), std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << GoldenPath() << " (set VANTOR_UPDATE_GOLDEN=1 to write it)";
+    std::string magic;
+    int w = 0, h = 0, maxval = 0;
+    in >> magic >> w >> h >> maxval;
+    in.get();
+    ASSERT_EQ(magic, "P5");
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+    std::vector<byte> golden(W * H);
+    in.read(reinterpret_cast<char*>(golden.data()), golden.size());
+    ASSERT_EQ(in.gcount(), W * H);
+    int differing = 0;
+    for (int i = 0; i < W * H; ++i)
+        differing += pix[i] != golden[i];
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The software rasteriser: fills one convex polygon of projected vertices into
+// the 8-bit frame buffer and the 32-bit depth buffer, in one of eleven modes.
+// Hot path: nothing is allocated while drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/tq_types.h"
+#include "vxlib/vx_fixed.h"
+
+namespace vxlib {
+
+struct RasterVertex {
+    int x = 0;       // pixel column relative to the viewport
+    int y = 0;       // pixel row relative to the viewport, growing downwards
+    float uiz = 0;   // u / depth
+    float viz = 0;   // v / depth
+    float iz = 0;    // 1 / depth
+
+    RasterVertex() = default;
+    RasterVertex(int x_, int y_, float iz_, float uiz_, float viz_) : x(x_), y(y_), uiz(uiz_), viz(viz_), iz(iz_) {}
+};
+
+// A power-of-two texture stored column-major: texel (u, v) is tex[(u << nvLog2) + v].
+// Colour 255 marks a hole wherever a mode tests for holes.
+struct RasterTexture {
+    byte* tex = nullptr;  // not owned
+    int nu = 0;
+    int nv = 0;
+    int nuLog2 = 0;
+    int nvLog2 = 0;
+
+    RasterTexture() = default;
+    RasterTexture(byte* tex_, int nu_, int nv_) : tex(tex_), nu(nu_), nv(nv_) { computeLogDims(); }
+    void computeLogDims();
+};
+
+struct RasterScreen {
+    byte* vbuf = nullptr;     // first pixel of the frame buffer
+    int pitch = 0;            // bytes per row
+    fixedpt* zbuf = nullptr;  // depth: 1/depth in 16.16, larger is nearer
+    int zbufPitch = 0;        // entries per row
+};
+
+// Vertex (0, 0) is screen pixel (x, y); nothing is written outside w by h.
+struct RasterViewport {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+struct FixedFrac {
+    fixedpt val = 0;
+    fixedpt inc = 0;
+};
+
+struct FloatFrac {
+    float val = 0;
+    float inc = 0;
+};
+
+// One polygon edge walked downwards.
+struct RasterEdge {
+    const RasterVertex* vertexs = nullptr;
+    int count = 0;  // rows left on this edge
+    FixedFrac xfrac;
+    FloatFrac uizfrac;
+    FloatFrac vizfrac;
+    FloatFrac izfrac;
+};
+
+namespace RasterDrawMode {
+enum e : int {  // fixed type: any stored value is defined, above 10 draws nothing
+    mode0_skyBox = 0,
+    mode1_floorCeil = 1,
+    mode2_wallsDoorsStats = 2,
+    mode3_wallPatches = 3,
+    mode4_actors = 4,
+    mode5_floorCeilShadeOnly = 5,
+    mode6_wallsDoorsStatsShadeOnly = 6,
+    mode7_wallPatchesShadeOnly = 7,
+    mode8_actorsNoDraw = 8,
+    mode9_plainTextureCheck = 9,
+    mode10_plain = 10,
+};
+inline bool isAffine(e mode) { return mode == mode9_plainTextureCheck || mode == mode10_plain; }
+} // namespace RasterDrawMode
+
+// Nearer surfaces are brighter on top of their lightmap: shade = lm + (w >> 10).
+constexpr int shadeAttShift = 10;
+
+// One polygon to fill. The textures, the shade table and the vertices belong
+// to the caller; nothing is kept after a call.
+struct Raster {
+    RasterScreen screen;
+    RasterViewport viewport;
+    RasterTexture texture;
+    RasterTexture patchTexture;
+    RasterTexture lightmapTexture;
+    const byte* shadetable = nullptr;  // 256 x 256: shade * 256 + colour
+    const RasterVertex* vertexs = nullptr;
+    int numVertexs = 0;
+    RasterDrawMode::e drawMode = RasterDrawMode::mode0_skyBox;
+    uint8_t color = 0;
+
+    void drawPoly() const;
+    void drawTexturedPoly() const;
+    void drawMode9Poly() const;
+    void drawMode10Poly() const;
+
+    void initEdge(RasterEdge* e, int cur, int next) const;
+    void initMode9Edge(RasterEdge* e, int cur, int next) const;
+    void initMode10Edge(RasterEdge* e, int cur, int next) const;
+
+private:
+    template <int Fields, typename SpanFn>
+    void walkPoly(SpanFn&& span) const;
+};
+
+} // namespace vxlib
+
+typedef vxlib::FixedFrac vxlib_FixedFrac_t;
+typedef vxlib::FloatFrac vxlib_FloatFrac_t;
+
+// The edge and span steppers.
+inline vxlib::FixedFrac vxlib_FixedFracInit(fixedpt argVal, fixedpt argNumerator, fixedpt argDivider)
+{
+    return {argVal, argNumerator / argDivider};
+}
+inline vxlib::FixedFrac vxlib_FixedFracFromInt(int argVal, int argNumerator, int argDivider)
+{
+    return vxlib_FixedFracInit(static_cast<fixedpt>(static_cast<uint32_t>(argVal) << 16),
+                               static_cast<fixedpt>(static_cast<uint32_t>(argNumerator) << 16), argDivider);
+}
+inline void vxlib_FixedFracInc(vxlib::FixedFrac& x) { x.val += x.inc; }
+inline int vxlib_FixedFracToInt(const vxlib::FixedFrac& x) { return x.val >> 16; }
+inline vxlib::FloatFrac vxlib_FloatFracInit(float argVal, float argNumerator, float argDivider)
+{
+    return {argVal, argNumerator / argDivider};
+}
+inline void vxlib_FloatFracInc(vxlib::FloatFrac& x) { x.val += x.inc; }
+inline void vxlib_FloatFracIncMany(vxlib::FloatFrac& x, int y) { x.val += x.inc * static_cast<float>(y); }
