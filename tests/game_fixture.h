@@ -11,6 +11,7 @@
 #include "play/tq_game.h"
 #include "play/tq_maptables.h"
 #include "tests/play_fixture.h"
+#include "tests/render_scene.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 #include "tools/textmap.h"
@@ -66,6 +67,8 @@ struct LevelTest : testing::Test {
             dir.CopyIn(testenv::DataPath(f), f);
         playtest::EnsurePageFile();
         CA_Startup();
+        // Frames are drawn: the play loop refreshes the view each pass.
+        rendertest::OpenScreen(320, 200);
     }
     void Start(int map, int difficulty = 1)
     {

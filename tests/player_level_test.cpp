@@ -19,6 +19,7 @@
 #include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "player/tq_agent.h"
+#include "tests/render_scene.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
@@ -117,9 +118,7 @@ TEST(Level, FromTheStartOfTheFirstMapToItsExit)
     for (const char* f : {"vswap.qvd", "maphead.qvd", "gamemaps.qvd", "vgahead.qvd", "vgadict.qvd", "vgagraph.qvd",
                           "audiohed.qvd", "audiot.qvd"})
         dir.CopyIn(testenv::DataPath(f), f);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
+    rendertest::OpenScreen(320, 200);  // the play loop draws each frame
     PM_Startup();
     CA_Startup();
 

@@ -246,6 +246,11 @@ TEST_F(Refresh, FramesPerSecondOverWholePeriodsOfASecond)
 {
     Room(20, 20, 24, 24);
     Camera(22.5, 22.5, 0);
+    // The counter is printed in the first font.
+    for (const char* f : {"vgahead.qvd", "vgadict.qvd", "vgagraph.qvd"})
+        dir.CopyIn(testenv::DataPath(f), f);
+    CAL_SetupGrFile();
+    CA_CacheGrChunk(STARTFONT);
     fpscounter = true;
     fps = 0;
     // 20 frames 60 ms apart: the first period closes at 1020 ms with 18 frames.
@@ -258,6 +263,7 @@ TEST_F(Refresh, FramesPerSecondOverWholePeriodsOfASecond)
     }
     EXPECT_EQ(fps, 18);  // floor(18 * 1000 / 1020 + 0.5)
     fpscounter = false;
+    CA_Shutdown();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
 #include "render/tq_vbuf.h"
+#include "tests/support/sample_graphics.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 #include "tools/pagefile.h"
@@ -104,7 +105,7 @@ inline databuild::PageSet ScenePages(bool checkered)
     return set;
 }
 
-// Opens the 8-bit window once per size; the shade tables are built once.
+// Opens the 8-bit window once per size; the shade and view tables are built once.
 inline void OpenScreen(int w, int h)
 {
     static bool tables = false;
@@ -116,14 +117,7 @@ inline void OpenScreen(int w, int h)
     }
     if (screen.swsurf && screen.w == w && screen.h == h)
         return;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    }
-    fullscreen = false;
-    screen.w = w;
-    screen.h = h;
-    screen.bits = 8;
-    VL_SetVGAPlaneMode();
+    testenv::OpenScreen(w, h);
 }
 
 // A level of solid rock with the page file above, the player as the camera.
