@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/qe_pm.h"
@@ -57,6 +58,12 @@ TEST(DigiMapTable, NumbersFollowTheRowOrder)
         }
     }
     EXPECT_EQ(fridgeRows, 2);
+    // Three runs of rows follow the effects' value order.
+    for (auto [firstRow, lastRow, firstSnd] : {std::tuple{41, 121, RAVELLESIGHTSND},
+                                               std::tuple{123, 125, GLASSBREAKSND}, std::tuple{148, 302, FEXOSND}})
+        for (int i = firstRow; i <= lastRow; ++i)
+            EXPECT_EQ(brakdigimap[i].snd, firstSnd + (i - firstRow)) << "row " << i;
+    EXPECT_EQ(brakdigimap[122].snd, FRIDGEEATSND);
     EXPECT_EQ(used.size(), 301u);
     EXPECT_EQ(*used.begin(), 0);
     EXPECT_EQ(*used.rbegin(), 300);
