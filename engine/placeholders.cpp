@@ -25,8 +25,6 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: engine layer (cache, page file, video, input, sound, text).
-
 // PLACEHOLDER: configuration, file check, messages, view tables.
 // PLACEHOLDER: no configuration file is read yet; the defaults of a machine
 // without one apply, so the sound manager still gets its modes.

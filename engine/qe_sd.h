@@ -10,11 +10,11 @@
 #include <cstdint>
 
 #include "engine/audiosnd.h"
+#include "engine/qe_sd_digi.h"
 #include "engine/tq_types.h"
 
 enum SDMode { sdm_Off, sdm_PC, sdm_AdLib };
 enum SMMode { smm_Off, smm_AdLib };
-enum SDSMode { sds_Off, sds_PC, sds_SoundBlaster };
 
 #pragma pack(push, 1)
 // Kept: the audio file stores effects in this packed layout, and the cache
@@ -114,27 +114,6 @@ void SetSynth(Synth* synth);
 void ResetHook();
 
 } // namespace sdseam
-
-// ---- Digitised sound (built by the digitised-sound module) ----
-constexpr int LASTDIGISOUND = 301;
-extern SDSMode DigiMode;
-extern boolean DigiPlaying;
-extern int DigiMap[LASTSOUND];
-extern Mix_Chunk* SoundChunks[LASTDIGISOUND];
-extern int LeftPosition, RightPosition, ChannelDist;
-void SDL_SetupDigi();
-void SDL_ShutdownDigi();  // frees the samples, their wave images and DigiList
-void InitDigiMap();
-void SD_PrepareSound(int which, const char* extFileName);
-int SD_PlayDigitized(word which, int leftpos, int rightpos, int distance);
-void SD_StopDigitized();
-// True while a digitised sound plays.
-bool SD_DigiPlaying();
-void SD_SetDigiDevice(SDSMode mode);
-int SD_GetRandomSoundsForDigi(int which, soundnames* snds, int maxSnds);
-void SD_PositionSound(int leftvol, int rightvol, int distance);
-int SD_ChannelPlaying(int channel);
-void SD_ChannelFinished(int channel);
 
 // Debug-mode texts: the normal message queue and the sound-name table.
 void SD_ShowDebugText(const char* text);

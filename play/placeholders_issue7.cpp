@@ -18,12 +18,6 @@ bool GetMessage(const char*, msgnames, bool, MsgQId::e)
     return true;
 }
 
-// PLACEHOLDER: positional sounds do nothing.
-int PlaySoundLocGlobal(uint16_t, int, int, int)
-{
-    return 0;
-}
-
 // PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0.
 static LT_Light_t placeholderLights[500];
 LT_Light_t* LT_GetLightById(int id)
@@ -70,10 +64,6 @@ objclassinfo_t* Object_ClassInfo(objstruct*)
 {
     static objclassinfo_t none{};
     return &none;
-}
-void Object_StopSoundPosChannel(objstruct* ob)
-{
-    ob->soundPosChannel = 0;
 }
 void RemoteCamera_Removed(objstruct*)
 {

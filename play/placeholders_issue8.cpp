@@ -72,8 +72,7 @@ bool DebugKeys()
     return false;
 }
 
-// PLACEHOLDER: palette shifts, music, background noise, positional sound,
-// demos and the play screen's border.
+// PLACEHOLDER: palette shifts, music, background noise, demos and the play screen's border.
 void ClearPaletteShifts() {}
 void UpdatePaletteShifts() {}
 void FinishPaletteShifts() {}
@@ -84,7 +83,6 @@ int StopMusic()
 }
 void ContinueMusic(int) {}
 void PL_BackgroundNoise() {}
-void UpdateSoundLoc() {}
 bool demoplayback = false;
 void FinishDemoRecord() {}
 void DrawPlayBorderSides() {}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/tq_types.h"
+#include "play/tq_possound.h"
 
 enum exit_t : int32_t {
     ex_stillplaying = 0,
@@ -53,9 +54,6 @@ void CenterWindow(uint16_t w, uint16_t h);
 // Size of the view; 22 is the letter-boxed cinematic view.
 extern int viewsize;
 
-// Plays a sound positioned at a world point; returns the channel.
-int PlaySoundLocGlobal(uint16_t sound, int gx, int gy, int objId);
-
 // Builds the red and white palette-shift tables from gamepal.
 void InitRedShifts();
 void ClearPaletteShifts();
@@ -67,5 +65,3 @@ void StartMusic();
 int StopMusic();
 void ContinueMusic(int offs);
 void PL_BackgroundNoise();
-// Moves the positional sounds of objects.
-void UpdateSoundLoc();

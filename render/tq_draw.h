@@ -3,8 +3,6 @@
 // composes and shows one frame. Also the message queues of the play view.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/tq_types.h"
 #include "render/tq_vbuf.h"
 

@@ -10,6 +10,7 @@
 #include "play/tq_autoplay.h"
 #include "play/tq_play.h"
 #include "render/tq_draw.h"
+#include "tests/digi_fixture.h"
 #include "tests/game_fixture.h"
 
 namespace {
@@ -122,6 +123,35 @@ TEST_F(PlayLoopTest, DoorsOpenWaitAndCloseAgain)
     EXPECT_TRUE(opened);
     EXPECT_TRUE(closedAgain);
     EXPECT_EQ(doorposition[0], 0);
+}
+
+TEST_F(PlayLoopTest, SoundsArePlacedAtTheirSourceAndFollowTheirObjectEachFrame)
+{
+    digitest::PausedMixer mixer;  // the page file's samples, nothing ends by itself
+    ASSERT_TRUE(mixer.Start());
+    struct StopAtEnd {
+        digitest::PausedMixer& m;
+        ~StopAtEnd() { m.Stop(); }
+    } stop{mixer};
+    objstruct* probe = newobj;
+    OpenDoor(0);
+    int probeChannel = -1;
+    Run(6, 30, [&](int frame) {
+        if (frame == 1)
+            probeChannel = PlaySoundLocGlobal(HALTSND, probe->x, probe->y, probe->id) - 1;
+        probe->x += 0x4000;  // the frame's update runs after the actors
+    });
+    ASSERT_GE(probeChannel, 3);
+    EXPECT_EQ(channelSoundPos[probeChannel].globalsoundx, probe->x);
+    EXPECT_EQ(channelSoundPos[probeChannel].globalsoundy, probe->y);
+
+    // The door that began to open sounds from its own tile.
+    const doorobj_t& door = doorobjlist[0];
+    bool doorSound = false;
+    for (const channelSoundPos_t& pos : channelSoundPos)
+        doorSound |= pos.valid && pos.objId == 0 && pos.globalsoundx == (door.tilex << 16) + 0x8000 &&
+                     pos.globalsoundy == (door.tiley << 16) + 0x8000;
+    EXPECT_TRUE(doorSound);
 }
 
 TEST_F(PlayLoopTest, TheIdleFaceComesBackAfterThirtySeconds)

@@ -4,6 +4,7 @@
 #include "engine/tq_sprites.h"
 #include "tools/bytes.h"
 #include "tools/databuild.h"
+#include "tools/digisounds.h"
 #include "tools/pagefile.h"
 #include "tools/sprites_art.h"
 #include "tools/walls.h"
@@ -60,29 +61,7 @@ std::vector<uint8_t> EncodeSprite(const Image& img)
 
 std::vector<std::vector<uint8_t>> SampleSounds()
 {
-    constexpr double rate = 7042;
-    auto make = [](double seconds, auto wave) {
-        std::vector<uint8_t> s(static_cast<size_t>(seconds * rate));
-        for (size_t i = 0; i < s.size(); i++) {
-            double t = i / rate, v = wave(t, i) * (1.0 - t / seconds);
-            s[i] = static_cast<uint8_t>(std::lround(128 + 120 * std::clamp(v, -1.0, 1.0)));
-        }
-        return s;
-    };
-    std::vector<std::vector<uint8_t>> sounds;
-    // a bow string's twang
-    sounds.push_back(make(0.25, [](double t, size_t) { return std::sin(2 * M_PI * 180 * t) * std::exp(-t * 12); }));
-    // a door sliding, long enough to span two pages
-    sounds.push_back(make(0.8, [](double t, size_t i) {
-        return 0.5 * std::sin(2 * M_PI * 55 * t) + 0.3 * ((Noise(static_cast<int>(i), 0, 3) / 127.5) - 1.0);
-    }));
-    // a pick-up chime
-    sounds.push_back(make(0.3, [](double t, size_t) { return std::sin(2 * M_PI * (660 + 900 * t) * t); }));
-    // a thud
-    sounds.push_back(make(0.2, [](double t, size_t i) {
-        return std::exp(-t * 25) * ((Noise(static_cast<int>(i), 1, 5) / 127.5) - 1.0);
-    }));
-    return sounds;
+    return DigiPageSounds();  // made by the digitised-sound writer
 }
 
 PageSet SamplePages()
