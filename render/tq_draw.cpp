@@ -34,6 +34,8 @@ namespace {
 
 constexpr int kMaxTics = 10;
 
+ticseam::Refine refineSurfs = LT_CacheSurfs;
+
 // Divides a remaining duration by the old scale and multiplies by the new; a
 // scale of 0 (never set, or from a damaged saved game) counts as 1.
 int32_t Rescale(int32_t value, int oldScale, int newScale)
@@ -42,6 +44,8 @@ int32_t Rescale(int32_t value, int oldScale, int newScale)
 }
 
 } // namespace
+
+void ticseam::SetRefine(Refine refine) { refineSurfs = refine ? refine : LT_CacheSurfs; }
 
 int GetBrakTicRate()
 {
@@ -73,11 +77,11 @@ void CalcTics()
         const int64_t next = ((static_cast<int64_t>(lasttimecount) + 1) * 100 + rate - 1) / rate;
         const int64_t maxWait = (100 + rate - 1) / rate;
         const int wait = static_cast<int>(std::clamp<int64_t>(next - curtime, 0, maxWait));
-        const int left = std::clamp(LT_CacheSurfs(wait), 0, wait);
+        const int left = std::clamp(refineSurfs(wait), 0, wait);
         Clock_Delay(static_cast<uint32_t>(left));
         elapsed = 1;
     } else {
-        LT_CacheSurfs(100 / rate);
+        refineSurfs(100 / rate);
     }
 
     lasttimecount += elapsed;
