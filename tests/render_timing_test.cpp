@@ -138,6 +138,19 @@ TEST_F(Timing, ARestartedClockAndAFarFutureCountNeverHang)
     EXPECT_LE(testenv::Clock().slept, 15u);
 }
 
+TEST_F(Timing, DelaySleepsWholeTicsOnly)
+{
+    const struct {
+        int tics;
+        uint64_t ms;
+    } cases[] = {{-3, 0}, {0, 0}, {1, 14}, {7, 100}, {70, 1000}};
+    for (const auto& c : cases) {
+        testenv::Clock().slept = 0;
+        Delay(c.tics);
+        EXPECT_EQ(testenv::Clock().slept, c.ms) << c.tics;
+    }
+}
+
 class Rescale : public testing::Test {
 protected:
     void SetUp() override
