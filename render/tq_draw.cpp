@@ -134,8 +134,9 @@ bool lastfpsinit = false;
 constexpr fixed kTooNear = 0x57FF;  // at most this far ahead an object is not projected
 
 // centerx + side * scale / depth. NOTE: the product is formed in 64 bits
-// (scale reaches 0x5000 at wide views, so side * scale leaves 32 bits a few
-// tiles to the side) and the column is clamped into 16 bits, not wrapped.
+// (scale is 1312 at a 1920-column view, so side * scale leaves 32 bits some
+// 25 tiles to the side) and the column is clamped into 16 bits, not wrapped,
+// so an object far off one edge never comes back in from the other.
 int16_t ProjectColumn(fixed side, fixed depth)
 {
     const int64_t x = centerx + static_cast<int64_t>(side) * scale / depth;
