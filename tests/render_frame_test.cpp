@@ -159,6 +159,16 @@ TEST_F(Faces, NoWallTowardOpenPushWallHorizonOrDoorTiles)
     }
 }
 
+// A ceiling page of 0 leaves the tile open to the sky: no ceiling face.
+TEST_F(Faces, CeilingPageZeroIsOpenToTheSky)
+{
+    Room(3, 26, 12, 38, kFloorPage, 0);
+    Camera(9.5, 32.5, 0);
+    Draw();
+    EXPECT_EQ(Pixel(160, 5), kUntouched);
+    EXPECT_EQ(Pixel(160, 195), kFloor);
+}
+
 TEST_F(Faces, BorderTileHasNoWallTowardTheOutside)
 {
     Room(0, 30, 3, 34);
