@@ -23,3 +23,9 @@ Source* GetSource() { return current; }
 
 uint32_t Clock_GetTicks() { return vclock::GetSource()->ticks(); }
 void Clock_Delay(uint32_t ms) { vclock::GetSource()->delay(ms); }
+
+void Delay(int tics)
+{
+    if (tics > 0)
+        Clock_Delay(static_cast<uint32_t>(static_cast<int64_t>(tics) * 100 / 7));
+}

@@ -34,3 +34,5 @@ Source* GetSource();
 uint32_t Clock_GetTicks();
 // Sleeps `ms` milliseconds on the current source.
 void Clock_Delay(uint32_t ms);
+// Sleeps `tics` 70 Hz tics (tics * 100 / 7 ms); nothing for 0 or less.
+void Delay(int tics);

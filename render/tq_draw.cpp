@@ -34,6 +34,8 @@ namespace {
 
 constexpr int kMaxTics = 10;
 
+ticseam::Refine refineSurfs = LT_CacheSurfs;
+
 // Divides a remaining duration by the old scale and multiplies by the new; a
 // scale of 0 (never set, or from a damaged saved game) counts as 1.
 int32_t Rescale(int32_t value, int oldScale, int newScale)
@@ -42,6 +44,8 @@ int32_t Rescale(int32_t value, int oldScale, int newScale)
 }
 
 } // namespace
+
+void ticseam::SetRefine(Refine refine) { refineSurfs = refine ? refine : LT_CacheSurfs; }
 
 int GetBrakTicRate()
 {
@@ -73,11 +77,11 @@ void CalcTics()
         const int64_t next = ((static_cast<int64_t>(lasttimecount) + 1) * 100 + rate - 1) / rate;
         const int64_t maxWait = (100 + rate - 1) / rate;
         const int wait = static_cast<int>(std::clamp<int64_t>(next - curtime, 0, maxWait));
-        const int left = std::clamp(LT_CacheSurfs(wait), 0, wait);
+        const int left = std::clamp(refineSurfs(wait), 0, wait);
         Clock_Delay(static_cast<uint32_t>(left));
         elapsed = 1;
     } else {
-        LT_CacheSurfs(100 / rate);
+        refineSurfs(100 / rate);
     }
 
     lasttimecount += elapsed;
@@ -130,8 +134,9 @@ bool lastfpsinit = false;
 constexpr fixed kTooNear = 0x57FF;  // at most this far ahead an object is not projected
 
 // centerx + side * scale / depth. NOTE: the product is formed in 64 bits
-// (scale reaches 0x5000 at wide views, so side * scale leaves 32 bits a few
-// tiles to the side) and the column is clamped into 16 bits, not wrapped.
+// (scale is 1312 at a 1920-column view, so side * scale leaves 32 bits some
+// 25 tiles to the side) and the column is clamped into 16 bits, not wrapped,
+// so an object far off one edge never comes back in from the other.
 int16_t ProjectColumn(fixed side, fixed depth)
 {
     const int64_t x = centerx + static_cast<int64_t>(side) * scale / depth;

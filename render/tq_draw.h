@@ -26,6 +26,13 @@ void CalcTics();
 // Rescales the running durations of objects, doors and statics to a new time scale.
 void ScaleTime(int ticscale);
 
+namespace ticseam {
+// The lightmap refinement CalcTics hands its time budgets to (LT_CacheSurfs
+// in the game); tests put a recorder here. nullptr restores LT_CacheSurfs.
+using Refine = int (*)(int ms);
+void SetRefine(Refine refine);
+} // namespace ticseam
+
 // ---- View set-up -----------------------------------------------------------
 
 extern int16_t viewangle, midangle;  // fine angle of the camera object

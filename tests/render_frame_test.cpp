@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "lighting/lt_world.h"
+#include "play/tq_levelspec.h"
+#include "play/tq_play.h"
 #include "render/tq_full3dmode.h"
 #include "tests/render_scene.h"
 
@@ -156,6 +159,16 @@ TEST_F(Faces, NoWallTowardOpenPushWallHorizonOrDoorTiles)
     }
 }
 
+// A ceiling page of 0 leaves the tile open to the sky: no ceiling face.
+TEST_F(Faces, CeilingPageZeroIsOpenToTheSky)
+{
+    Room(3, 26, 12, 38, kFloorPage, 0);
+    Camera(9.5, 32.5, 0);
+    Draw();
+    EXPECT_EQ(Pixel(160, 5), kUntouched);
+    EXPECT_EQ(Pixel(160, 195), kFloor);
+}
+
 TEST_F(Faces, BorderTileHasNoWallTowardTheOutside)
 {
     Room(0, 30, 3, 34);
@@ -167,21 +180,92 @@ TEST_F(Faces, BorderTileHasNoWallTowardTheOutside)
 
 TEST_F(Faces, DoorPanelFramesAndOpening)
 {
-    // A corridor running east with a vertical door at x = 24.
+    // A corridor running east with a vertical door at x = 24, whose panel
+    // page shows kDoor on its left half and kLeftHalf on its right.
     Room(20, 22, 28, 22);
     SpawnDoor(24, 22, true, dr_normal);
-    EXPECT_EQ(Centre(21.5, 22.5, 0), kDoor);
-    // Half open: the panel slides toward map north, the left of the view.
-    doorposition[0] = 0x8000;
-    const auto [left, right] = Sides(22.5, 22.5, 0, 23);
-    EXPECT_EQ(left, kDoor);
-    EXPECT_NE(right, kDoor);
+    std::memset(PM_GetTexture(273) + 32 * 64, kLeftHalf, 32 * 64);
+    struct Case {
+        double x;
+        int angle;
+        uint16_t position;
+        byte left, right;  // 23 columns either side of the centre
+    };
+    const Case cases[] = {
+        // Closed: the whole panel, unmirrored from both sides.
+        {22.5, 0, 0, kDoor, kLeftHalf},
+        {26.5, 180, 0, kDoor, kLeftHalf},
+        // Half open: it slides toward map north (left seen from the west,
+        // right from the east) and its picture slides with it, so the half
+        // still outside the wall pocket shows, each the right way round.
+        // Through the open half the corridor's side wall shows.
+        {22.5, 0, 0x8000, kLeftHalf, kWallAcrossY},
+        {26.5, 180, 0x8000, kWallAcrossY, kDoor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "camera x " << c.x << " door at " << c.position);
+        doorposition[0] = c.position;
+        const auto [left, right] = Sides(c.x, 22.5, c.angle, 23);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+    }
     // Fully open: the wall at the corridor's far end shows through.
     doorposition[0] = 0xFFFF;
     EXPECT_EQ(Centre(21.5, 22.5, 0), kWallAcrossX);
-    // Standing in the door tile looking north: the flanking wall is the frame.
-    doorposition[0] = 0xFFFF;
+    // Standing in the door tile looking north: the flanking wall is the
+    // frame, and a patch on that wall stays over it.
     EXPECT_EQ(Centre(24.5, 22.5, 90), kFrame);
+    wallpatch[24][21] = 3;
+    EXPECT_EQ(Centre(24.5, 22.5, 90), kPatch);
+}
+
+// An object that shows itself on the walls round its tile: its sprite
+// replaces the wall picture, and the wall's patch is not drawn over it.
+TEST_F(Faces, WallActorSpriteOnTheWallsRoundItsTile)
+{
+    Room(20, 20, 24, 24);
+    statetype shown{};
+    shown.shapenum = 0;
+    objtype actor{};
+    actor.state = &shown;
+    wallactormap[24][22] = &actor;
+    wallpatch[25][22] = 3;
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kSprite);  // wall (25, 22) seen from (24, 22)
+    // The walls of other tiles keep their own pictures.
+    EXPECT_EQ(Centre(23.5, 21.5, 0), kWallAcrossX);
+    wallactormap[24][22] = nullptr;
+}
+
+// The camera object's pitch rolls the world only on levels whose roll mode
+// is the world's: then the top edge of a wall straight ahead slopes.
+TEST_F(Faces, PitchRollsTheWorldOnlyOnWorldRollLevels)
+{
+    Room(3, 26, 12, 38);
+    const auto topEdge = [](int col) {
+        int row = 0;
+        while (row < 200 && Pixel(col, row) != kWallAcrossX)
+            row++;
+        return row;
+    };
+    struct Case {
+        Roll::e roll;
+        bool tilted;
+    };
+    for (const Case& c : {Case{Roll::none, false}, Case{Roll::sky, false}, Case{Roll::world, true}}) {
+        SCOPED_TRACE(c.roll);
+        LevelSpec::singleton()->roll = c.roll;
+        Camera(9.5, 32.5, 0);
+        player->pitchangle = 8;
+        Draw();
+        const int slope = topEdge(40) - topEdge(280);
+        if (c.tilted) {
+            EXPECT_GT(std::abs(slope), 20);
+        } else {
+            EXPECT_LE(std::abs(slope), 1);
+        }
+    }
+    LevelSpec::singleton()->roll = Roll::none;
+    player->pitchangle = 0;
 }
 
 TEST_F(Faces, StaticsFaceTheCameraAndMarkTheirTile)
@@ -240,6 +324,21 @@ TEST_F(Refresh, FrameCounterNeverZeroAndSpotvisStartsFromTheCamera)
     EXPECT_EQ(spotvis[22][22], 1);
     EXPECT_EQ(spotvis[24][22], 1);  // traced
     EXPECT_EQ(spotvis[20][20], 0);  // behind the camera
+}
+
+// A pending dissolve shows the frame instead of the flip, and its time is
+// not game time.
+TEST_F(Refresh, DissolveFrameRestartsTheTicClock)
+{
+    Room(20, 20, 24, 24);
+    Camera(22.5, 22.5, 0);
+    fizzlein = true;
+    lasttimecount = 0;
+    const uint32_t before = testenv::Clock().now;
+    Draw();
+    EXPECT_FALSE(fizzlein);
+    EXPECT_GT(testenv::Clock().now - before, 19u * 100 / 7);  // about 20 frames of 70 Hz
+    EXPECT_EQ(lasttimecount, CurrentTicCount());
 }
 
 TEST_F(Refresh, FramesPerSecondOverWholePeriodsOfASecond)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/tq_params.h"
 #include "play/tq_act1.h"
@@ -62,6 +64,47 @@ TEST_F(Timing, NoTicPassedSleepsUntilTheNextOne)
     EXPECT_EQ(testenv::Clock().now, 1029u);  // 7200 / 7, rounded up
 }
 
+// Lightmap refinement that spends `spend` ms of each budget it is given.
+struct Refinement {
+    static inline std::vector<int> budgets;
+    static inline int spend = 0;
+    static int Run(int ms)
+    {
+        budgets.push_back(ms);
+        const int used = std::min(spend, ms);
+        testenv::Clock().advance(used);
+        return ms - used;
+    }
+};
+
+TEST_F(Timing, RefinementGetsTheIdleWaitOrAFixedSlice)
+{
+    Refinement::budgets.clear();
+    Refinement::spend = 4;
+    ticseam::SetRefine(Refinement::Run);
+
+    // Idle: the 10 ms until tic 71 go to refinement, which spends 4 of them;
+    // only the other 6 are slept, and the frame still wakes inside tic 71.
+    testenv::Clock().advance(5);
+    CalcTics();
+    EXPECT_EQ(tics, 1);
+    EXPECT_EQ(testenv::Clock().slept, 6u);
+    EXPECT_EQ(CurrentTicCount(), 71);
+
+    // Frames with tics to run: 100 / rate ms, 14 at the default rate and 7
+    // under automatic play, and no sleep.
+    testenv::Clock().advance(40);
+    CalcTics();
+    param_autoplay = true;
+    ResetTicClock();
+    testenv::Clock().advance(40);
+    CalcTics();
+    ticseam::SetRefine(nullptr);
+
+    EXPECT_EQ(Refinement::budgets, (std::vector<int>{10, 14, 7}));
+    EXPECT_EQ(testenv::Clock().slept, 6u);
+}
+
 TEST_F(Timing, RateIs14UnderAutomaticPlayWhateverTheSetting)
 {
     EXPECT_EQ(GetBrakTicRate(), 7);
@@ -93,6 +136,19 @@ TEST_F(Timing, ARestartedClockAndAFarFutureCountNeverHang)
     CalcTics();
     EXPECT_EQ(tics, 1);
     EXPECT_LE(testenv::Clock().slept, 15u);
+}
+
+TEST_F(Timing, DelaySleepsWholeTicsOnly)
+{
+    const struct {
+        int tics;
+        uint64_t ms;
+    } cases[] = {{-3, 0}, {0, 0}, {1, 14}, {7, 100}, {70, 1000}};
+    for (const auto& c : cases) {
+        testenv::Clock().slept = 0;
+        Delay(c.tics);
+        EXPECT_EQ(testenv::Clock().slept, c.ms) << c.tics;
+    }
 }
 
 class Rescale : public testing::Test {
