@@ -147,6 +147,9 @@ void CheckKeys()
     const bool cinematic = viewsize > 21;
     if (cinematic && ((scan >= SDLK_F1 && scan <= SDLK_F10) || scan == SDLK_ESCAPE))
         scan = SDLK_UNKNOWN;
+    // The escape button is the Escape key by default: the cinematic view
+    // ignores it as it ignores the key.
+    const bool escButton = buttonstate[bt_esc] && !cinematic;
 
     if (Held(PlayKeys::statistics))
         StatisticsMessages();
@@ -200,11 +203,11 @@ void CheckKeys()
         return;
     }
 
-    if ((scan >= SDLK_F1 && scan <= SDLK_F6) || scan == SDLK_ESCAPE || buttonstate[bt_esc]) {
+    if ((scan >= SDLK_F1 && scan <= SDLK_F6) || scan == SDLK_ESCAPE || escButton) {
         const int musicPos = StopMusic();
         SD_StopDigitized();
         FadeOutAll();
-        US_ControlPanel(buttonstate[bt_esc] ? SDLK_ESCAPE : scan);
+        US_ControlPanel(escButton ? SDLK_ESCAPE : scan);
         ResetFont();
         IN_ClearKeysDown();
         FadeOutAll();

@@ -156,16 +156,34 @@ TEST_F(PlayLoopTest, AutomaticPlayWalksThePlayerAtTheDoubleRate)
 
 TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
 {
-    for (int size : {22, 15}) {
-        viewsize = size;
-        LastScan = SDLK_ESCAPE;
-        if (size == 22) {
-            CheckKeys();  // the control panel would end the test
-        } else {
-            // The control panel is not on this branch: its stand-in quits.
-            testenv::ExpectQuit([] { CheckKeys(); });
+    // A key last pressed, or the Escape key held and polled as the escape button.
+    struct Case {
+        const char* what;
+        SDLKey last;
+        bool escapeHeld;
+    } cases[] = {
+        {"Escape pressed", SDLK_ESCAPE, false},
+        {"F1 pressed", SDLK_F1, false},
+        {"F8 pressed", SDLK_F8, false},
+        {"Escape held", SDLK_UNKNOWN, true},
+    };
+    for (const Case& c : cases) {
+        for (int size : {22, 15}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", view size " << size);
+            viewsize = size;
+            screenfaded = false;  // the menu road fades out before it opens the panel
+            Keyboard[SDLK_ESCAPE] = c.escapeHeld;
+            PollControls();
+            LastScan = c.last;
+            if (size == 22) {
+                CheckKeys();  // the control panel would end the test
+            } else {
+                // The control panel is not on this branch: its stand-in quits.
+                testenv::ExpectQuit([] { CheckKeys(); });
+            }
         }
     }
+    Keyboard[SDLK_ESCAPE] = false;
     LastScan = SDLK_UNKNOWN;
 }
 
