@@ -62,11 +62,14 @@ int Ratio(int count, int total)
     return total == 0 ? 100 : count * 100 / total;
 }
 
-// A message window for the chords, after which a key is awaited.
-void ChordMessage(const char* text)
+// A message window for the chords, after which a key is awaited. Its sound
+// starts after the digitised one is stopped, or it would be cut at once.
+void ChordMessage(const char* text, int sound = -1)
 {
     SD_StopDigitized();
     Message(text);
+    if (sound >= 0)
+        SD_PlaySound(soundnames(sound));
     IN_ClearKeysDown();
     IN_Ack();
 }
@@ -156,13 +159,10 @@ void CheckKeys()
 
     if (Chord(PlayKeys::godMode)) {
         WindowH = 160;
-        if (godmode) {
-            SD_PlaySound(NOBONUSSND);
-            ChordMessage("God mode OFF");
-        } else {
-            SD_PlaySound(ENDBONUS2SND);
-            ChordMessage("God mode ON");
-        }
+        if (godmode)
+            ChordMessage("God mode OFF", NOBONUSSND);
+        else
+            ChordMessage("God mode ON", ENDBONUS2SND);
         godmode = godmode ? 0 : 1;
         DrawPlayBorderSides();
         IN_ClearKeysDown();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/qe_clock.h"
 #include "engine/qe_in.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
@@ -187,6 +188,58 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
     }
     Keyboard[SDLK_ESCAPE] = false;
     LastScan = SDLK_UNKNOWN;
+}
+
+// A clock on which every wait ends with a key pressed: the chords' message
+// windows wait for one.
+struct KeyOnWait : vclock::ManualSource {
+    void delay(uint32_t ms) override
+    {
+        ManualSource::delay(ms);
+        LastScan = SDLK_SPACE;
+    }
+};
+
+TEST_F(PlayLoopTest, ChordsToggleGodModeAndNeedTheDebugStartForTheRest)
+{
+    KeyOnWait clock;
+    vclock::SetSource(&clock);
+    auto hold = [](std::initializer_list<SDLKey> keys) {
+        for (auto& k : Keyboard)
+            k = false;
+        for (SDLKey k : keys)
+            Keyboard[k] = true;
+        LastScan = SDLK_UNKNOWN;
+        CheckKeys();
+    };
+
+    godmode = 0;
+    hold({SDLK_g, SDLK_o, SDLK_d});
+    EXPECT_EQ(godmode, 1);
+    hold({SDLK_g, SDLK_o, SDLK_d});
+    EXPECT_EQ(godmode, 0);
+    hold({SDLK_g, SDLK_o});  // two of the three do nothing
+    EXPECT_EQ(godmode, 0);
+
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        param_debugmode = debug;
+        DebugOk = false;
+        gamestate.health = 20;
+        gamestate.score = 5000;
+        gamestate.keys = 0;
+        gamestate.TimeCount = 10;
+        hold({SDLK_i, SDLK_l, SDLK_m});
+        EXPECT_EQ(gamestate.health, debug ? 100 : 20);
+        EXPECT_EQ(gamestate.score, debug ? 0 : 5000);
+        EXPECT_EQ(gamestate.keys, debug ? 0x3F : 0);
+        EXPECT_EQ(gamestate.TimeCount, debug ? 42010 : 10);
+        hold({SDLK_b, SDLK_a, SDLK_t});
+        EXPECT_EQ(DebugOk, debug);
+    }
+    param_debugmode = false;
+    DebugOk = false;
+    vclock::SetSource(&testenv::Clock());
 }
 
 // ---- Controls --------------------------------------------------------------------
