@@ -60,6 +60,9 @@ struct PlayLoopTest : gametest::LevelTest {
         script = nullptr;
         for (auto& k : Keyboard)
             k = false;
+        for (bool& b : buttonstate)
+            b = false;
+        vclock::SetSource(&testenv::Clock());
         LevelTest::TearDown();
     }
     // Runs the level for `n` frames, the clock jumping `ms` after each.
@@ -193,6 +196,7 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
 // A clock on which every wait ends with a key pressed: the chords' message
 // windows wait for one.
 struct KeyOnWait : vclock::ManualSource {
+    ~KeyOnWait() override { vclock::SetSource(&testenv::Clock()); }
     void delay(uint32_t ms) override
     {
         ManualSource::delay(ms);
@@ -239,7 +243,6 @@ TEST_F(PlayLoopTest, ChordsToggleGodModeAndNeedTheDebugStartForTheRest)
     }
     param_debugmode = false;
     DebugOk = false;
-    vclock::SetSource(&testenv::Clock());
 }
 
 // ---- Controls --------------------------------------------------------------------
