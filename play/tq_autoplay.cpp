@@ -67,13 +67,6 @@ bool MouseActive()
 
 } // namespace
 
-void AutoPlayReset()
-{
-    autoTurnTimer = 0;
-    autoTurnPeriod = 0;
-    autoTurnDir = 1;
-}
-
 void PollKeyboardButtons()
 {
     for (int i = 0; i < NUMBUTTONS; ++i)

@@ -40,5 +40,3 @@ void PollMouseMove();
 void PollJoystickMove();
 void AutoPlayShoot();
 void AutoPlayTurn();
-// Forgets the automatic player's turn timer (a new game or level).
-void AutoPlayReset();

@@ -579,7 +579,7 @@ restart:
             // The relic: straight on to map 20, at the place it was taken.
             SD_StopSound();
             SD_PlaySound(GETTARVOKSND);
-            if (DigiPlaying)
+            if (DigiMode != sds_Off)
                 Clock_Delay(150 * 100 / 7);
             else
                 SD_WaitSoundDone();

@@ -85,12 +85,13 @@ void Phys_ParticleProcessJitterForce(Phys_Particle_t& p, Phys_ForceGenerator_t& 
     // A generator without an idle time would count for ever: it stays still.
     if (idle <= 0)
         return;
-    p.jitterTics += tics;
-    const int32_t count = p.jitterTics / idle;
-    p.jitterTics -= count * idle;
+    // 64 bits: an idle time near the top of the range must not wrap the sum.
+    const int64_t total = int64_t(p.jitterTics) + tics;
+    const int64_t count = total / idle;
+    p.jitterTics = int32_t(total - count * idle);
     if (count <= 0)
         return;
-    const fixed secs = MsToSeconds(TicsToMs(int64_t(count) * idle));
+    const fixed secs = MsToSeconds(TicsToMs(count * idle));
     for (int i = 0; i < 3; ++i) {
         p.jitterAmplitude.v[i] -= fixedpt_mul(gen.jitter.amplitudeFallRate.v[i], secs);
         if (p.jitterAmplitude.v[i] < 0)

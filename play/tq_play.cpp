@@ -62,11 +62,14 @@ int Ratio(int count, int total)
     return total == 0 ? 100 : count * 100 / total;
 }
 
-// A message window for the chords, after which a key is awaited.
-void ChordMessage(const char* text)
+// A message window for the chords, after which a key is awaited. Its sound
+// starts after the digitised one is stopped, or it would be cut at once.
+void ChordMessage(const char* text, int sound = -1)
 {
     SD_StopDigitized();
     Message(text);
+    if (sound >= 0)
+        SD_PlaySound(soundnames(sound));
     IN_ClearKeysDown();
     IN_Ack();
 }
@@ -147,19 +150,19 @@ void CheckKeys()
     const bool cinematic = viewsize > 21;
     if (cinematic && ((scan >= SDLK_F1 && scan <= SDLK_F10) || scan == SDLK_ESCAPE))
         scan = SDLK_UNKNOWN;
+    // The escape button is the Escape key by default: the cinematic view
+    // ignores it as it ignores the key.
+    const bool escButton = buttonstate[bt_esc] && !cinematic;
 
     if (Held(PlayKeys::statistics))
         StatisticsMessages();
 
     if (Chord(PlayKeys::godMode)) {
         WindowH = 160;
-        if (godmode) {
-            SD_PlaySound(NOBONUSSND);
-            ChordMessage("God mode OFF");
-        } else {
-            SD_PlaySound(ENDBONUS2SND);
-            ChordMessage("God mode ON");
-        }
+        if (godmode)
+            ChordMessage("God mode OFF", NOBONUSSND);
+        else
+            ChordMessage("God mode ON", ENDBONUS2SND);
         godmode = godmode ? 0 : 1;
         DrawPlayBorderSides();
         IN_ClearKeysDown();
@@ -200,11 +203,11 @@ void CheckKeys()
         return;
     }
 
-    if ((scan >= SDLK_F1 && scan <= SDLK_F6) || scan == SDLK_ESCAPE || buttonstate[bt_esc]) {
+    if ((scan >= SDLK_F1 && scan <= SDLK_F6) || scan == SDLK_ESCAPE || escButton) {
         const int musicPos = StopMusic();
         SD_StopDigitized();
         FadeOutAll();
-        US_ControlPanel(buttonstate[bt_esc] ? SDLK_ESCAPE : scan);
+        US_ControlPanel(escButton ? SDLK_ESCAPE : scan);
         ResetFont();
         IN_ClearKeysDown();
         FadeOutAll();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/qe_clock.h"
+#include "engine/qe_sd.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_main.h"
@@ -34,6 +35,7 @@ struct Visit {
     int map;
     int health;
     std::string snapshot;  // the level-start snapshot of the map when play began
+    uint64_t slept;        // milliseconds the game had waited by then
     bool operator==(const Visit&) const = default;
 };
 
@@ -85,7 +87,8 @@ struct GameLoopTest : gametest::LevelTest {
         clock.onRead = [&] {
             if (!ingame || playstate != ex_stillplaying || step >= plan.size())
                 return;
-            visits.push_back({gamestate.mapon, gamestate.health, ReadFile(LevelStartRecall::fileName())});
+            visits.push_back(
+                {gamestate.mapon, gamestate.health, ReadFile(LevelStartRecall::fileName()), clock.slept});
             const int what = plan[step++];
             if (what < 0) {
                 tarvokflag = true;
@@ -138,6 +141,24 @@ TEST_F(GameLoopTest, TheRelicPutsThePlayerWhereItWasTaken)
     EXPECT_EQ(player->y, tarvoky);
     EXPECT_EQ(player->angle, 180);
     EXPECT_EQ(player->tilex, tarvokx >> 16);
+}
+
+TEST_F(GameLoopTest, TheRelicSoundIsWaitedOutWithDigitisedSoundOn)
+{
+    // With digitised sound on the wait is a fixed 150 tics; without it, the
+    // wait for a sound that never started ends at once.
+    for (SDSMode mode : {sds_SoundBlaster, sds_Off}) {
+        SCOPED_TRACE(int(mode));
+        DigiMode = mode;
+        const auto visits = Play({kRelic, ex_victorious});
+        DigiMode = sds_Off;
+        ASSERT_EQ(visits.size(), 2u);
+        const uint64_t waited = visits[1].slept - visits[0].slept;
+        if (mode == sds_Off)
+            EXPECT_LT(waited, 150u * 100 / 7);
+        else
+            EXPECT_GE(waited, 150u * 100 / 7);
+    }
 }
 
 TEST_F(GameLoopTest, TheDeathTurnFacesTheKillerOrTurnsHalfRound)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <tuple>
 
@@ -412,6 +413,20 @@ TEST_F(Particles, JitterWithoutAnIdleTimeStaysStill)
         EXPECT_FALSE(p.rejitter);
         EXPECT_EQ(p.jitterAmplitude.v[0], 0x10000);
     }
+}
+
+TEST_F(Particles, JitterAtTheTopOfTheIdleRangeCountsOnePeriod)
+{
+    p.numForceGenerators = 1;
+    p.forceGenerators[0].id = PHYS_FORCEGENID_JITTER;
+    p.forceGenerators[0].jitter.idleTics = INT32_MAX;
+    p.forceGenerators[0].jitter.amplitudeFallRate = Phys_Vec3(0x10000, 0, 0);
+    p.jitterAmplitude = Phys_Vec3(0x40000, 0, 0);
+    p.jitterTics = INT32_MAX - 1;
+    Phys_ParticleUpdateForce(p);  // 7 more tics: past one idle period
+    EXPECT_TRUE(p.rejitter);
+    EXPECT_EQ(p.jitterTics, 6);
+    EXPECT_EQ(p.jitterAmplitude.v[0], 0);  // years of falling: nothing left
 }
 
 TEST(Particle, VectorsAddAndTurnInThePlane)

@@ -3,15 +3,18 @@
 #include <functional>
 #include <vector>
 
+#include "engine/qe_clock.h"
 #include "engine/qe_in.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "engine/tq_view.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_play.h"
 #include "render/tq_draw.h"
 #include "tests/digi_fixture.h"
 #include "tests/game_fixture.h"
+#include "tests/render_scene.h"
 
 namespace {
 
@@ -58,6 +61,9 @@ struct PlayLoopTest : gametest::LevelTest {
         script = nullptr;
         for (auto& k : Keyboard)
             k = false;
+        for (bool& b : buttonstate)
+            b = false;
+        vclock::SetSource(&testenv::Clock());
         LevelTest::TearDown();
     }
     // Runs the level for `n` frames, the clock jumping `ms` after each.
@@ -186,17 +192,87 @@ TEST_F(PlayLoopTest, AutomaticPlayWalksThePlayerAtTheDoubleRate)
 
 TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
 {
-    for (int size : {22, 15}) {
-        viewsize = size;
-        LastScan = SDLK_ESCAPE;
-        if (size == 22) {
-            CheckKeys();  // the control panel would end the test
-        } else {
-            // The control panel is not on this branch: its stand-in quits.
-            testenv::ExpectQuit([] { CheckKeys(); });
+    // A key last pressed, or the Escape key held and polled as the escape button.
+    struct Case {
+        const char* what;
+        SDLKey last;
+        bool escapeHeld;
+    } cases[] = {
+        {"Escape pressed", SDLK_ESCAPE, false},
+        {"F1 pressed", SDLK_F1, false},
+        {"F8 pressed", SDLK_F8, false},
+        {"Escape held", SDLK_UNKNOWN, true},
+    };
+    for (const Case& c : cases) {
+        for (int size : {22, 15}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", view size " << size);
+            viewsize = size;
+            screenfaded = false;  // the menu road fades out before it opens the panel
+            Keyboard[SDLK_ESCAPE] = c.escapeHeld;
+            PollControls();
+            LastScan = c.last;
+            if (size == 22) {
+                CheckKeys();  // the control panel would end the test
+            } else {
+                // The control panel is not on this branch: its stand-in quits.
+                testenv::ExpectQuit([] { CheckKeys(); });
+            }
         }
     }
+    Keyboard[SDLK_ESCAPE] = false;
     LastScan = SDLK_UNKNOWN;
+}
+
+// A clock on which every wait ends with a key pressed: the chords' message
+// windows wait for one.
+struct KeyOnWait : vclock::ManualSource {
+    ~KeyOnWait() override { vclock::SetSource(&testenv::Clock()); }
+    void delay(uint32_t ms) override
+    {
+        ManualSource::delay(ms);
+        LastScan = SDLK_SPACE;
+    }
+};
+
+TEST_F(PlayLoopTest, ChordsToggleGodModeAndNeedTheDebugStartForTheRest)
+{
+    KeyOnWait clock;
+    vclock::SetSource(&clock);
+    auto hold = [](std::initializer_list<SDLKey> keys) {
+        for (auto& k : Keyboard)
+            k = false;
+        for (SDLKey k : keys)
+            Keyboard[k] = true;
+        LastScan = SDLK_UNKNOWN;
+        CheckKeys();
+    };
+
+    godmode = 0;
+    hold({SDLK_g, SDLK_o, SDLK_d});
+    EXPECT_EQ(godmode, 1);
+    hold({SDLK_g, SDLK_o, SDLK_d});
+    EXPECT_EQ(godmode, 0);
+    hold({SDLK_g, SDLK_o});  // two of the three do nothing
+    EXPECT_EQ(godmode, 0);
+
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        param_debugmode = debug;
+        DebugOk = false;
+        gamestate.health = 20;
+        gamestate.score = 5000;
+        gamestate.keys = 0;
+        gamestate.TimeCount = 10;
+        hold({SDLK_i, SDLK_l, SDLK_m});
+        EXPECT_EQ(gamestate.health, debug ? 100 : 20);
+        EXPECT_EQ(gamestate.score, debug ? 0 : 5000);
+        EXPECT_EQ(gamestate.keys, debug ? 0x3F : 0);
+        EXPECT_EQ(gamestate.TimeCount, debug ? 42010 : 10);
+        hold({SDLK_b, SDLK_a, SDLK_t});
+        EXPECT_EQ(DebugOk, debug);
+    }
+    param_debugmode = false;
+    DebugOk = false;
 }
 
 // ---- Controls --------------------------------------------------------------------
@@ -246,6 +322,88 @@ TEST_F(Controls, TenTicsMoveAThousandUnitsAtMost)
     EXPECT_EQ(controly, -1000);
     EXPECT_GE(controlx, -1000);
     EXPECT_LE(controlx, 1000);
+}
+
+// A mouse and a joystick whose buttons and stick the test sets.
+struct FakeDevices : indev::Devices {
+    Uint8 mouse = 0;           // SDL_BUTTON() bits
+    uint32_t joyButtons = 0;   // bit n: joystick button n
+    int axis[2] = {0, 0};
+    int warpX = -1, warpY = -1;
+
+    int numJoysticks() override { return 1; }
+    bool openJoystick(int) override { return true; }
+    void closeJoystick() override {}
+    int joyNumButtons() override { return 12; }
+    int joyNumHats() override { return 0; }
+    int joyAxis(int a) override { return axis[a]; }
+    bool joyButton(int b) override { return (joyButtons >> b) & 1; }
+    Uint8 joyHat(int) override { return SDL_HAT_CENTERED; }
+    Uint8 mouseButtons() override { return mouse; }
+    void warpMouse(int x, int y) override
+    {
+        warpX = x;
+        warpY = y;
+    }
+    void grabInput(bool) override {}
+};
+
+TEST_F(Controls, MouseAndJoystickAddTheirButtonsAndMoves)
+{
+    rendertest::OpenScreen(320, 200);
+    FakeDevices dev;
+    indev::SetDevices(&dev);
+    IN_Shutdown();
+    const int joystickIndex = param_joystickindex;
+    param_joystickindex = 0;
+    IN_Startup();  // opens the fake joystick
+    const int cx = screen.w / 2, cy = screen.h / 2;
+    mouseadjustment = 5;  // divides by 13 - 5
+
+    struct Case {
+        const char* what;
+        bool grabbed, mouseOn, mouseMoves, joyOn;
+        int mouseDx, mouseDy, joyX, joyY;
+        int wantX, wantY;
+        bool wantAttack, wantUse;
+    } cases[] = {
+        {"mouse turns", true, true, false, false, 40, 16, 0, 0, 40 * 10 / 8, 0, true, false},
+        {"mouse also walks", true, true, true, false, -40, 16, 0, 0, -40 * 10 / 8, 16 * 20 / 8, true, false},
+        {"mouse not grabbed", false, true, true, false, 40, 16, 0, 0, 0, 0, false, false},
+        {"mouse switched off", true, false, true, false, 40, 16, 0, 0, 0, 0, false, false},
+        {"stick right and back", false, true, false, true, 0, 0, 65 << 8, 65 << 8, 2 * 35, 2 * 35, false, true},
+        {"stick left and forward", false, true, false, true, 0, 0, -65 << 8, -65 << 8, -2 * 35, -2 * 35, false, true},
+        {"stick inside its dead zone", false, true, false, true, 0, 0, 64 << 8, -64 << 8, 0, 0, false, true},
+        {"joystick switched off", false, true, false, false, 0, 0, 65 << 8, 65 << 8, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GrabInput = c.grabbed;
+        mouseenabled = c.mouseOn;
+        mousemoveopt = c.mouseMoves;
+        joystickenabled = c.joyOn;
+        dev.mouse = SDL_BUTTON(SDL_BUTTON_LEFT);  // bound to attack
+        dev.joyButtons = 1u << 2;                  // bound to use
+        dev.axis[0] = c.joyX;
+        dev.axis[1] = c.joyY;
+        dev.warpX = -1;
+        SDL_WarpMouse(Uint16(cx + c.mouseDx), Uint16(cy + c.mouseDy));
+        Poll(2);
+        EXPECT_EQ(controlx, c.wantX);
+        EXPECT_EQ(controly, c.wantY);
+        EXPECT_EQ(buttonstate[bt_attack], c.wantAttack);
+        EXPECT_EQ(buttonstate[bt_use], c.wantUse);
+        // A grabbed pointer goes back to the middle of the window.
+        EXPECT_EQ(dev.warpX, c.grabbed && c.mouseOn ? cx : -1);
+    }
+
+    GrabInput = false;
+    mouseenabled = true;
+    mousemoveopt = false;
+    joystickenabled = false;
+    IN_Shutdown();
+    param_joystickindex = joystickIndex;
+    indev::SetDevices(nullptr);
 }
 
 TEST_F(Controls, NoFiringInTheCinematicView)
