@@ -454,8 +454,10 @@ void save()
     FILE* file = std::fopen(name.c_str(), "wb");
     if (!file)
         return;
-    SaveTheGame(file, nullptr, 0, 0);
-    std::fclose(file);
+    const bool written = SaveTheGame(file, nullptr, 0, 0);
+    // A snapshot cut short (a full disk) would be loaded after a death: keep none.
+    if (std::fclose(file) != 0 || !written)
+        std::remove(name.c_str());
 }
 
 void load()

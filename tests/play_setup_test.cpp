@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -432,6 +435,28 @@ TEST_F(LevelTest, AnAbsentMapEndsWithAMessage)
     Start(7);
     const auto quit = testenv::ExpectQuit([] { SetupGameLevel(); });
     EXPECT_NE(quit.message.find("map 7"), std::string::npos) << quit.message;
+}
+
+TEST(LevelStartRecall, ASnapshotCutShortLeavesNoFile)
+{
+    testenv::ScratchDir dir;
+    gamestate.mapon = 20;
+    const std::string name = LevelStartRecall::fileName();
+    LevelStartRecall::save();
+    ASSERT_TRUE(std::filesystem::exists(name));
+
+    // A full disk: no write gets through.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    LevelStartRecall::save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST(NewGame, StartsAGameNotYetBegun)
