@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/qe_rnd.h"
+#include "engine/tq_params.h"
 #include "play/ph_particle.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_game.h"
@@ -171,6 +172,39 @@ TEST_F(Controls, ThinkMovesOnlyTheCameraOutsideTheCinematicView)
     EXPECT_EQ(player->tiley, 11);
     EXPECT_EQ(gamestate.bobberx, player->x);
     EXPECT_TRUE(Player::isIdle(player));
+}
+
+TEST_F(Controls, ThinkUsesOnlyAsTheCameraOutsideTheCinematicView)
+{
+    SpawnDoor(10, 9, false, 0);  // straight ahead of the player facing north
+    objstruct drone{};
+    struct Case {
+        const char* name;
+        int viewsize;
+        bool flyingDrone, autoplay, usePressed, opens;
+    };
+    const Case cases[] = {
+        {"use pressed", 15, false, false, true, true},
+        {"automatic play uses every tic", 15, false, true, false, true},
+        {"nothing pressed", 15, false, false, false, false},
+        {"cinematic view", 22, false, false, true, false},
+        {"cinematic view in automatic play", 22, false, true, false, false},
+        {"drone flown", 15, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doorobjlist[0].action = dr_closed;
+        ClearControls();
+        viewsize = c.viewsize;
+        camobj = c.flyingDrone ? &drone : player;
+        param_autoplay = c.autoplay;
+        buttonstate[bt_use] = c.usePressed;
+        T_Player(player);
+        EXPECT_EQ(doorobjlist[0].action != dr_closed, c.opens);
+    }
+    param_autoplay = false;
+    camobj = player;
+    viewsize = 15;
 }
 
 TEST_F(Controls, RollSpringSwaysAndCarriesOverBetweenLevels)

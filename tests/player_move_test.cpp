@@ -1,10 +1,13 @@
 // The player's movement and collision on small maps drawn as text.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "actors/tq_act2.h"
+#include "engine/qe_sd.h"
+#include "engine/tq_params.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_play.h"
@@ -303,6 +306,69 @@ TEST_F(Movement, OutsideTheMapBlocks)
     Place(63 * T + 0x4000, 30 * T + kCentre);
     Thrust(0, 0xafff);
     EXPECT_EQ(player->x, 63 * T + 0x4000);
+}
+
+TEST_F(Movement, CompanionHearsTheWholeSpeedAskedFor)
+{
+    GetNewActor();
+    objstruct* voice = newobj;
+    voice->obclass = corvaneobj;
+    player->u.player.corvaneVoiceObjNum = int32_t(voice - objlist);
+    Place(32 * T + kCentre, 32 * T + kCentre);
+
+    // A strafe and a walk above the cap: the companion gets their sum, uncapped.
+    buttonstate[bt_strafeleft] = true;
+    controly = -1000;
+    ControlMovement(player);
+    EXPECT_TRUE(voice->u.corvanevoice.gotThrust);
+    EXPECT_EQ(voice->u.corvanevoice.thrustSpeed, 5250 + 150000);
+
+    // After the victory it hears nothing.
+    voice->u.corvanevoice.gotThrust = false;
+    gamestate.victoryflag = true;
+    ControlMovement(player);
+    EXPECT_FALSE(voice->u.corvanevoice.gotThrust);
+
+    buttonstate[bt_strafeleft] = false;
+    controly = 0;
+}
+
+TEST_F(Movement, WaterSplashesOnlyWhereTheWaterBegins)
+{
+    // Floor codes of a row of tiles walked in turn; the low byte counts.
+    struct Step {
+        int floor;
+        bool splash;
+    };
+    const Step steps[] = {
+        {194, true},            // onto water
+        {194, false},           // along it
+        {0x0300 | 194, false},  // the high byte is no floor
+        {7, true},              // off it
+        {195, false},           // the other water codes are quiet
+        {196, false},
+        {194, true},
+        {196, true},            // from water onto another kind
+    };
+    const int y = 20;
+    playtest::SetCode(2, 9, y, 7);
+    for (int i = 0; i < int(std::size(steps)); ++i)
+        playtest::SetCode(2, 10 + i, y, steps[i].floor);
+
+    param_nosound = true;
+    param_debugmode = true;  // every sound asked for is then named on stdout
+    const std::string splash = std::string("Playing: ") + SD_SoundName(SPLASHSND) + "\n";
+    Place(9 * T + kCentre, y * T + kCentre);
+    Thrust(0, 0);  // a known floor to start from: the last code seen is kept
+    for (int i = 0; i < int(std::size(steps)); ++i) {
+        SCOPED_TRACE(i);
+        Place((10 + i) * T + kCentre, y * T + kCentre);
+        testing::internal::CaptureStdout();
+        Thrust(0, 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), steps[i].splash ? splash : "");
+    }
+    param_nosound = false;
+    param_debugmode = false;
 }
 
 TEST_F(Movement, SpawnFacesTheMapDirection)
