@@ -90,14 +90,3 @@ bool LT_SpawnPlayerLight(int)
 {
     return false;
 }
-
-// PLACEHOLDER: the renderer's distance helper.
-fixed Math_Distance2(int x1, int y1, int x2, int y2)
-{
-    const fixed dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-    if (dx == 0)
-        return dy;
-    if (dy == 0)
-        return dx;
-    return fixedpt_sqrt(fixedpt_mul(dx, dx) + fixedpt_mul(dy, dy));
-}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "render/tq_draw.h"
+#include "render/tq_math.h"
+#include "vxlib/vx_fixed.h"
 #include "tests/render_scene.h"
 
 namespace {
@@ -137,6 +139,20 @@ TEST_F(View, RotationFrameFacingTheCamera)
     state.rotate = 2;
     for (int a : {0, 90, 200})
         EXPECT_EQ((ob.angle = static_cast<int16_t>(a), CalcRotate(&ob)), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Distance, ExactAlongAnAxisElseTheFixedPointRoot)
+{
+    constexpr fixed one = 1 << 16;
+    EXPECT_EQ(Math_Distance2(0, 0, 0, 0), 0);
+    EXPECT_EQ(Math_Distance2(0, 0, 3 * one, 0), 3 * one);
+    EXPECT_EQ(Math_Distance2(0, 5 * one + 7, 0, -2 * one), 7 * one + 7);
+    EXPECT_EQ(Math_Distance2(0, 0, 3 * one, 4 * one), fixedpt_sqrt(25 * one));
+    EXPECT_EQ(Math_Distance2(3 * one, 4 * one, 0, 0), Math_Distance2(0, 0, 3 * one, 4 * one));
 }
 
 } // namespace
