@@ -30,7 +30,7 @@
 #include "play/tq_act1.h"
 #include "play/tq_areas.h"
 #include "play/tq_autoplay.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_spawntable.h"
@@ -244,12 +244,12 @@ void SpawnActorTile(int x, int y, int code)
         return;
     const int number = row->base + row->sign * code;
     const int dir = code - row->lo;
-    LevelSpec* spec = LevelSpec::singleton();
+    LevelSpec* level = LevelSpec::singleton();
     switch (row->act) {
     case Act::staticObj: SpawnStatic(x, y, number); break;
-    case Act::rollSky: spec->roll = Roll::sky; break;
-    case Act::rollWorld: spec->roll = Roll::world; break;
-    case Act::skyBox: spec->skyBoxId = number; break;
+    case Act::rollSky: level->roll = Roll::sky; break;
+    case Act::rollWorld: level->roll = Roll::world; break;
+    case Act::skyBox: level->skyBoxId = number; break;
     case Act::player: SpawnPlayer(x, y, dir); break;
     case Act::pushWallMarker:
         if (!loadedgame)
@@ -286,12 +286,12 @@ void SpawnActorTile(int x, int y, int code)
         break;
     case Act::veltraneBatch: VeltraneBatch::spawn(x, y); break;
     case Act::dayTime:
-        spec->setDayTime();
+        level->setDayTime();
         LT_SpawnAreaLights();
         LT_SpawnWorldLight(0.5, 0.5, x, y, 512, false);
         break;
     case Act::nightTime:
-        spec->setNightTime();
+        level->setNightTime();
         if (GetFeatureFlags() & 0x200)
             LT_SpawnWorldLight(0.5, 0.5, x, y, 539, false);
         break;

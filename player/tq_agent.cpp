@@ -14,7 +14,7 @@
 #include "play/tq_autoplay.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "play/tq_stateindex.h"

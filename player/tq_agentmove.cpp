@@ -14,7 +14,7 @@
 #include "play/tq_act1.h"
 #include "play/tq_areas.h"
 #include "play/tq_gamestate.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"

@@ -9,7 +9,7 @@
 #include "lighting/lt_tilevis.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_maptables.h"
 #include "play/tq_state.h"
 #include "actors/tq_act2.h"

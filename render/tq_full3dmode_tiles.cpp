@@ -10,7 +10,7 @@
 #include "engine/tq_view.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_maptables.h"
 #include "play/tq_state.h"
 #include "render/tq_full3dmode.h"

@@ -13,7 +13,7 @@
 #include "engine/tq_params.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_state.h"
 #include "tests/game_fixture.h"
 
@@ -232,7 +232,7 @@ int StoredStaticType(int type)
 Outcome Observed()
 {
     LevelSpec fresh;
-    const LevelSpec& spec = *LevelSpec::singleton();
+    const LevelSpec& level = *LevelSpec::singleton();
     if (statat[10][10])
         return Static(statat[10][10]->type);
     for (objtype* ob = player->next; ob; ob = ob->next)
@@ -242,13 +242,13 @@ Outcome Observed()
         return {Kind::player, (90 - player->angle + 360) % 360 / 90};
     if (gamestate.secrettotal == 1)
         return {Kind::secret};
-    if (spec.roll == Roll::sky)
+    if (level.roll == Roll::sky)
         return {Kind::rollSky};
-    if (spec.roll == Roll::world)
+    if (level.roll == Roll::world)
         return {Kind::rollWorld};
-    if (spec.skyBoxId != 0)
-        return {Kind::skyBox, spec.skyBoxId};
-    if (spec.ceilingSkyTile != fresh.ceilingSkyTile)
+    if (level.skyBoxId != 0)
+        return {Kind::skyBox, level.skyBoxId};
+    if (level.ceilingSkyTile != fresh.ceilingSkyTile)
         return {Kind::night};
     return {};
 }

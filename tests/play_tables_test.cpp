@@ -11,7 +11,7 @@
 #include "play/tq_act1.h"
 #include "play/tq_actornames.h"
 #include "play/tq_gamestate.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_stateindex.h"
 #include "tests/support/test_env.h"
 

@@ -9,7 +9,7 @@
 #include "play/ph_particle.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_game.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "player/tq_agent.h"
 #include "tests/play_fixture.h"
 

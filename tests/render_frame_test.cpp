@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "lighting/lt_world.h"
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_play.h"
 #include "render/tq_full3dmode.h"
 #include "tests/render_scene.h"

@@ -1,4 +1,4 @@
-#include "play/tq_levelspec.h"
+#include "play/tq_levelinfo.h"
 
 #include <cstddef>
 
