@@ -87,18 +87,6 @@ protected:
         Draw();
         return {Pixel(160 - dx, 100), Pixel(160 + dx, 100)};
     }
-    // A static of sprite 0 on a tile, as level set-up would leave it.
-    statobj_t* PlaceStatic(int tx, int ty, uint32_t flags)
-    {
-        statobj_t* s = laststatobj++;
-        *s = statobj_t{};
-        s->tilex = static_cast<uint8_t>(tx);
-        s->tiley = static_cast<uint8_t>(ty);
-        s->shapenum = 0;
-        s->flags = flags;
-        statat[tx][ty] = s;
-        return s;
-    }
 };
 
 TEST_F(Faces, WallPagesByDirectionAndPatches)

@@ -57,16 +57,6 @@ protected:
         PlaceStatic(23, 22, 0);
         PlaceStatic(25, 25, FL_DIR_HORIZ_MID);
     }
-    void PlaceStatic(int tx, int ty, uint32_t flags)
-    {
-        statobj_t* s = laststatobj++;
-        *s = statobj_t{};
-        s->tilex = static_cast<uint8_t>(tx);
-        s->tiley = static_cast<uint8_t>(ty);
-        s->shapenum = 0;
-        s->flags = flags;
-        statat[tx][ty] = s;
-    }
 };
 
 TEST_F(Golden, ScenesMatchTheirChecksums)

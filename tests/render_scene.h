@@ -165,6 +165,19 @@ protected:
             }
     }
 
+    // A static of sprite 0 on a tile, as level set-up would leave it.
+    statobj_t* PlaceStatic(int tx, int ty, uint32_t flags)
+    {
+        statobj_t* s = laststatobj++;
+        *s = statobj_t{};
+        s->tilex = static_cast<uint8_t>(tx);
+        s->tiley = static_cast<uint8_t>(ty);
+        s->shapenum = 0;
+        s->flags = flags;
+        statat[tx][ty] = s;
+        return s;
+    }
+
     // The camera object at a map position in tiles, facing `angle` degrees.
     void Camera(double x, double y, int angle)
     {
