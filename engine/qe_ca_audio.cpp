@@ -26,9 +26,11 @@ void ChunkExtent(int chunk, int32_t& offset, int32_t& size)
     if (!audiostarts || chunk < 0 || chunk >= numaudiochunks)
         Quit("CA_CacheAudioChunk: audio chunk %i is not in the audio file", chunk);
     offset = audiostarts[chunk];
-    size = audiostarts[chunk + 1] - offset;
-    if (offset < 0 || size < 0)
+    const int32_t end = audiostarts[chunk + 1];
+    // Compared before subtracting: a negative end would overflow the size.
+    if (offset < 0 || end < offset)
         Quit("CA_CacheAudioChunk: audio chunk %i is damaged", chunk);
+    size = end - offset;
 }
 
 void ReadAt(int chunk, int32_t offset, void* dest, size_t size)

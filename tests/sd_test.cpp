@@ -1,6 +1,7 @@
 // Sound manager and the audio file, watched through a recording synthesiser.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -262,6 +263,17 @@ TEST_F(SoundManager, DamagedAudioChunksAreCaught)
         q = testenv::ExpectQuit([&] { CA_CacheAudioChunk(bad); });
         EXPECT_NE(q.message.find("is not in the audio file"), std::string::npos) << bad;
     }
+
+    // An end offset far below the start: the size must not overflow.
+    FILE* head = std::fopen("audiohed.qvd", "r+b");
+    ASSERT_TRUE(head);
+    std::fseek(head, 4 * (STARTADLIBSOUNDS + 6), SEEK_SET);
+    const byte nearMin[4] = {0x01, 0x00, 0x00, 0x80};
+    std::fwrite(nearMin, 1, sizeof nearMin, head);
+    std::fclose(head);
+    CAL_SetupAudioFile();
+    q = testenv::ExpectQuit([] { CA_CacheAdlibSoundChunk(STARTADLIBSOUNDS + 5); });
+    EXPECT_EQ(q.message, "CA_CacheAudioChunk: audio chunk 86 is damaged");
 }
 
 TEST_F(SoundManager, MissingOrEmptyAudioFiles)
