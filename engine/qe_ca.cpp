@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/qe_cafile.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_quit.h"
@@ -290,6 +291,32 @@ int32_t ExpandedLength(int chunk, const byte* source, int32_t size)
 
 std::string ChunkName(int chunk) { return grFileName + ": chunk " + std::to_string(chunk); }
 
+// Pictures and fonts are drawn straight from their chunks: one whose bytes do
+// not cover what its size or its glyph table claims ends here, not in a
+// read past the block.
+void CheckDrawableChunk(int chunk, const byte* data, int32_t length)
+{
+    if (chunk >= STARTPICS && chunk < STARTPICS + NUMPICS && pictable) {
+        // A non-positive size is refused when the picture is drawn.
+        const pictabletype size = pictable[chunk - STARTPICS];
+        if (size.width > 0 && size.height > 0 && int64_t(size.width) * size.height > length)
+            Quit("%s: chunk %i holds %i bytes, too few for its %ix%i picture", grFileName.c_str(), chunk, length,
+                 size.width, size.height);
+    } else if (chunk >= STARTFONT && chunk < STARTFONT + NUMFONT) {
+        if (length < FontHeaderSize)
+            Quit("%s: chunk %i is too short for a font (%i bytes)", grFileName.c_str(), chunk, length);
+        const int height = static_cast<int16_t>(data[0] | data[1] << 8);
+        if (height < 0)
+            return;  // refused when the font is used
+        for (int c = 0; c < 256; c++) {
+            const int width = static_cast<int8_t>(data[2 + 512 + c]);
+            const int32_t location = data[2 + 2 * c] | data[3 + 2 * c] << 8;
+            if (width > 0 && int64_t(location) + int64_t(height) * width > length)
+                Quit("%s: chunk %i: glyph %i lies outside the font", grFileName.c_str(), chunk, c);
+        }
+    }
+}
+
 } // namespace
 
 int32_t GRFILEPOS(int chunk)
@@ -418,6 +445,7 @@ void CAL_ExpandGrChunk(int chunk, const byte* source, int32_t sourceBytes)
     std::unique_ptr<byte, decltype(&std::free)> block(static_cast<byte*>(std::malloc(expanded)), &std::free);
     CHECKMALLOCRESULT(block.get());
     CAL_HuffExpand(source, sourceBytes, block.get(), expanded, grhuffman, ChunkName(chunk).c_str());
+    CheckDrawableChunk(chunk, block.get(), expanded);
     grsegs[chunk] = block.release();
 }
 

@@ -154,7 +154,17 @@ TEST_F(GrFileFixture, DamagedFilesQuitNamingTheFile)
         head[3 * chunk + 1] = (v >> 8) & 0xFF;
         head[3 * chunk + 2] = (v >> 16) & 0xFF;
     };
+    // Files rebuilt from changed chunk contents.
+    auto withChunk = [&](int chunk, auto change) {
+        auto changed = chunks;
+        change(changed[chunk]);
+        return databuild::GraphicsFileBytes(changed);
+    };
     const uint32_t signon = Offset(files.head, SIGNONPIC);
+    const auto& size = chunks[0];  // the picture table: width and height words
+    const int at = 4 * (SIGNONPIC - STARTPICS);
+    const std::string signonSize =
+        std::to_string(size[at] | size[at + 1] << 8) + "x" + std::to_string(size[at + 2] | size[at + 3] << 8);
     struct Case {
         const char* what;
         databuild::GraphicsFiles files;
@@ -177,6 +187,12 @@ TEST_F(GrFileFixture, DamagedFilesQuitNamingTheFile)
          SIGNONPIC, "vgagraph.qvd: chunk 31 has a bad expanded length 2147483647"},
         {"chunk too short for its length", with([&](auto& f) { setOffset(f.head, SIGNONPIC + 1, signon + 2); }),
          SIGNONPIC, "vgagraph.qvd: chunk 31 is too short for its length"},
+        {"picture smaller than its size", withChunk(SIGNONPIC, [](auto& c) { c.resize(100); }), SIGNONPIC,
+         "vgagraph.qvd: chunk 31 holds 100 bytes, too few for its " + signonSize + " picture"},
+        {"font shorter than its tables", withChunk(STARTFONT, [](auto& c) { c.resize(700); }), STARTFONT,
+         "vgagraph.qvd: chunk 1 is too short for a font (700 bytes)"},
+        {"glyph past the font", withChunk(STARTFONT, [](auto& c) { c[2 + 2 * 'A'] = c[3 + 2 * 'A'] = 0xFF; }),
+         STARTFONT, "vgagraph.qvd: chunk 1: glyph 65 lies outside the font"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QuitText(c.files, c.chunk), c.message) << c.what;
