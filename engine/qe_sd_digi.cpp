@@ -95,8 +95,51 @@ void FreeSamples()
     }
 }
 
+uint32_t Get32(const byte* p) { return Get16(p) | static_cast<uint32_t>(Get16(p + 2)) << 16; }
+
+// The mixer's converter runs past its filter table, or its stack, on a wave
+// whose format claims no channels or an absurd rate: such a file is skipped,
+// as one that does not load is. Files other than waves are left to the mixer.
+bool WaveFormatUsable(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return true;  // the mixer finds it missing
+    byte head[12];
+    bool usable = true;
+    int channels = -1;
+    uint32_t rate = 0;
+    if (std::fread(head, 1, sizeof head, file) == sizeof head && !std::memcmp(head, "RIFF", 4) &&
+        !std::memcmp(head + 8, "WAVE", 4)) {
+        usable = false;
+        byte chunk[8];
+        for (int n = 0; n < 64 && std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk; ++n) {
+            const uint32_t size = Get32(chunk + 4);
+            if (!std::memcmp(chunk, "fmt ", 4)) {
+                byte fmt[8];
+                if (size >= 16 && std::fread(fmt, 1, sizeof fmt, file) == sizeof fmt) {
+                    channels = Get16(fmt + 2);
+                    rate = Get32(fmt + 4);
+                    usable = (channels == 1 || channels == 2) && rate >= 4000 && rate <= 192000;
+                }
+                break;
+            }
+            if (std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0)
+                break;
+        }
+        if (!usable && channels < 0)
+            std::printf("%s: damaged sound file (no format): not used\n", path.c_str());
+        else if (!usable)
+            std::printf("%s: damaged sound file (%i channels, %u Hz): not used\n", path.c_str(), channels, rate);
+    }
+    std::fclose(file);
+    return usable;
+}
+
 Mix_Chunk* LoadSampleFile(const std::string& path)
 {
+    if (!WaveFormatUsable(path))
+        return nullptr;
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
 }

@@ -335,6 +335,36 @@ TEST_F(DigiFiles, WavComesBeforeOggBeforeThePageFile)
     EXPECT_EQ(Frames(HALTDIGISND), param_samplerate);
 }
 
+TEST_F(DigiFiles, DamagedWaveFormatsAreSkippedForThePageSound)
+{
+    Start(SoundPages({Tone(7042)}));
+    struct Case {
+        const char* what;
+        size_t at;  // offset of the little-endian field in the wave image
+        uint32_t value;
+        int bytes;
+    } cases[] = {
+        {"no channels", 22, 0, 2},
+        {"too many channels", 22, 0x8000, 2},
+        {"rate too low", 24, 34, 4},
+        {"rate too high", 24, 0x7FFFFFFF, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> wave = databuild::WaveFile(std::vector<int16_t>(1000, 1000), rate);
+        for (int i = 0; i < c.bytes; ++i)
+            wave[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        std::filesystem::create_directories("sounds");
+        dir.Write("sounds/HALTSND.wav", wave);
+        SDL_SetupDigi();
+        testing::internal::CaptureStdout();
+        SD_PrepareSound(HALTDIGISND, "HALTSND");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("sounds/HALTSND.wav: damaged sound file"), std::string::npos) << c.what << ": " << out;
+        EXPECT_NE(SoundBuffers[HALTDIGISND], nullptr) << c.what;
+        EXPECT_EQ(Frames(HALTDIGISND), param_samplerate) << c.what;
+    }
+}
+
 TEST_F(DigiFiles, SoundDirectoryAndSharedNumbers)
 {
     std::vector<std::vector<uint8_t>> sounds(30, Tone(70));
