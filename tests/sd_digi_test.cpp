@@ -465,6 +465,8 @@ TEST(DigiWithoutMixer, DigitisedModeWithoutAMixerPlaysNothing)
     EXPECT_EQ(DigiMode, sds_PC);
     DigiMode = sds_Off;
     sdseam::SetSynth(nullptr);
+    // The failed open leaves audio set up on the missing driver; later tests open it afresh.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // ---- Channels under the dummy driver ----
