@@ -69,6 +69,23 @@ struct Quad {
         us[0] = u0, us[1] = u1, us[2] = u2, us[3] = u3;
         vs[0] = v0, vs[1] = v1, vs[2] = v2, vs[3] = v3;
     }
+    // A panel through the centre of tile (x, y0) from floor height f to the
+    // ceiling, across X (`acrossX`) or Y, running from a0 to a1 along it and
+    // facing the camera on the west or south side when `fromLow`.
+    // Returns its face; `nx`, `ny` get its normal.
+    SurfFace::e midPanel(bool acrossX, bool fromLow, double x, double y0, double a0, double a1, double f, double& nx,
+                         double& ny)
+    {
+        nx = ny = 0;
+        (acrossX ? nx : ny) = fromLow ? -1 : 1;
+        for (int i = 0; i < 4; i++) {
+            const double a = i < 2 ? a0 : a1, z = (i == 1 || i == 2) ? 1.0 : f;
+            set(i, acrossX ? x + 0.5 : a, acrossX ? a : y0 + 0.5, z, indices[i]);
+        }
+        if (acrossX)
+            return fromLow ? SurfFace::midEast : SurfFace::midWest;
+        return fromLow ? SurfFace::midNorth : SurfFace::midSouth;
+    }
     // Indices behind the lattice for faces that lie inside a tile.
     void appendAt(int n)
     {
@@ -228,25 +245,16 @@ void Full3DMode::getTileFaces(Point2i tile)
         } else {
             // Through the tile's centre, on the camera's side; the position
             // bits inside the tile are not used.
-            double a0, a1;  // the quad's end points along its plane, left to right
-            double nx = 0, ny = 0;
-            SurfFace::e face;
             const bool acrossX = s->flags & FL_DIR_VERT_FLAG;
-            if (acrossX) {
-                const bool fromWest = x + 0.5 > camX;
-                a0 = fromWest ? y0 + 1 : y0, a1 = fromWest ? y0 : y0 + 1;
-                nx = fromWest ? -1 : 1;
-                face = fromWest ? SurfFace::midEast : SurfFace::midWest;
-                for (int i = 0; i < 4; i++)
-                    q.set(i, x + 0.5, i < 2 ? a0 : a1, (i == 1 || i == 2) ? 1.0 : f, q.indices[i]);
-            } else {
-                const bool fromSouth = y0 + 0.5 > camY;
-                a0 = fromSouth ? x : x + 1, a1 = fromSouth ? x + 1 : x;
-                ny = fromSouth ? -1 : 1;
-                face = fromSouth ? SurfFace::midNorth : SurfFace::midSouth;
-                for (int i = 0; i < 4; i++)
-                    q.set(i, i < 2 ? a0 : a1, y0 + 0.5, (i == 1 || i == 2) ? 1.0 : f, q.indices[i]);
-            }
+            const bool fromLow = acrossX ? x + 0.5 > camX : y0 + 0.5 > camY;
+            // The quad's end points along its plane, left to right.
+            double a0, a1;
+            if (acrossX)
+                a0 = fromLow ? y0 + 1 : y0, a1 = fromLow ? y0 : y0 + 1;
+            else
+                a0 = fromLow ? x : x + 1, a1 = fromLow ? x + 1 : x;
+            double nx, ny;
+            const SurfFace::e face = q.midPanel(acrossX, fromLow, x, y0, a0, a1, f, nx, ny);
             q.texels(0, 0, 63, 63, 63 - c, 0, 0, 63 - c);
             lm = getLightmapTexture(tile, face, shadetable, vec2f_zero());
             addTileFace(q.corners, q.indices, q.us, q.vs, TileTexture(tex), RasterTexture(), lm,
@@ -261,30 +269,21 @@ void Full3DMode::getTileFaces(Point2i tile)
         const double open = doorposition[code & 0x7F] / 65536.0;
         const int page = DoorPageBase() + 2 * doorlock_to_doorpage[doorobj.lock][0] + (doorobj.vertical ? 1 : 0);
         q.appendAt(static_cast<int>(model.vertVec.size()));
-        double nx = 0, ny = 0;
-        SurfFace::e face;
+        const bool fromLow = doorobj.vertical ? x + 0.5 > camX : y0 + 0.5 > camY;
         double a0, a1, u0, u1;  // panel ends along its plane and their texels, left to right
         if (doorobj.vertical) {
-            const bool fromWest = x + 0.5 > camX;
-            if (fromWest)
+            if (fromLow)
                 a0 = y0 + 1, a1 = y0 + open, u0 = 63 * open, u1 = 63;
             else
                 a0 = y0 + open, a1 = y0 + 1, u0 = 0, u1 = 63 - 63 * open;
-            nx = fromWest ? -1 : 1;
-            face = fromWest ? SurfFace::midEast : SurfFace::midWest;
-            for (int i = 0; i < 4; i++)
-                q.set(i, x + 0.5, i < 2 ? a0 : a1, (i == 1 || i == 2) ? 1.0 : f, q.indices[i]);
         } else {
-            const bool fromSouth = y0 + 0.5 > camY;
-            if (fromSouth)
+            if (fromLow)
                 a0 = x + open, a1 = x + 1, u0 = 0, u1 = 63 - 63 * open;
             else
                 a0 = x + 1, a1 = x + open, u0 = 63 * open, u1 = 63;
-            ny = fromSouth ? -1 : 1;
-            face = fromSouth ? SurfFace::midNorth : SurfFace::midSouth;
-            for (int i = 0; i < 4; i++)
-                q.set(i, i < 2 ? a0 : a1, y0 + 0.5, (i == 1 || i == 2) ? 1.0 : f, q.indices[i]);
         }
+        double nx, ny;
+        const SurfFace::e face = q.midPanel(doorobj.vertical, fromLow, x, y0, a0, a1, f, nx, ny);
         q.texels(u0, u0, u1, u1, 63 - c, 0, 0, 63 - c);
         lm = getLightmapTexture(tile, face, shadetable, vec2f_zero());
         addTileFace(q.corners, q.indices, q.us, q.vs, TileTexture(PM_GetTexture(page)), RasterTexture(), lm,
