@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,11 +19,12 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        static int serial = 0;
         old_ = std::filesystem::current_path();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vantor_test_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::create_directories(dir_);
+        // A name of its own, never one a crashed run left behind with its files.
+        std::string name = (std::filesystem::temp_directory_path() / "vantor_test_XXXXXX").string();
+        if (!mkdtemp(name.data()))
+            throw std::filesystem::filesystem_error("mkdtemp", name, std::error_code(errno, std::generic_category()));
+        dir_ = name;
         std::filesystem::current_path(dir_);
     }
     ~ScratchDir()
