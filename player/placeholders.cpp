@@ -1,6 +1,5 @@
-// PLACEHOLDER: stand-ins for routines of modules not on this branch yet that
-// the player's think and movement call. Each does the least its callers rely
-// on; delete a row when its module lands.
+// PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
+// the least its callers rely on; delete a row when its module lands.
 #include <cstdlib>
 
 #include "actors/tq_act2.h"

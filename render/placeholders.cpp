@@ -1,5 +1,5 @@
-// PLACEHOLDER: stand-ins for routines of modules not on this branch yet, each
-// doing the least the frame code relies on. Delete a row when its module lands.
+// PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
+// the least its callers rely on; delete a row when its module lands.
 #include "actors/tq_act2.h"
 #include "actors/tq_drone.h"
 #include "engine/qe_us.h"
