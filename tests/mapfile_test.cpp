@@ -88,6 +88,29 @@ TEST(TextMaps, LegendCodesLandInThePlanes)
     EXPECT_EQ(at(0, 30, 30), 1);            // outside the drawing: rock
 }
 
+TEST(TextMaps, AMapsOwnLegendLinesHoldForItAlone)
+{
+    databuild::Legend legend;
+    std::string error;
+    ASSERT_TRUE(databuild::LoadLegend(kMapSources + "/legend.txt", legend, error)) << error;
+    testenv::ScratchDir dir;
+    // '?' is new, 'g' is redefined for this map only.
+    std::ofstream("own.txt") << "name: Own\nnumber: 5\nlegend:\n? floor 322 floor snoozing guard\n"
+                                "g 7 0 0 dark brick\ngrid:\n#####\n#^?g#\n#####\n";
+    TextMap map;
+    ASSERT_TRUE(databuild::ParseTextMap("own.txt", legend, map, error)) << error;
+    EXPECT_EQ(map.planes[1][1 * 64 + 2], 322);
+    EXPECT_EQ(map.planes[0][1 * 64 + 3], 7);
+    EXPECT_EQ(legend.at('g').object, 108);  // the shared legend is untouched
+
+    std::ofstream("twice.txt") << "name: Twice\nnumber: 5\nlegend:\n? floor 1 floor a\n? floor 2 floor b\ngrid:\n#\n";
+    EXPECT_FALSE(databuild::ParseTextMap("twice.txt", legend, map, error));
+    EXPECT_EQ(error, "twice.txt:5: '?' is in the map's legend twice");
+    std::ofstream("bad.txt") << "name: Bad\nnumber: 5\nlegend:\n? wall 1 0 x\ngrid:\n#\n";
+    EXPECT_FALSE(databuild::ParseTextMap("bad.txt", legend, map, error));
+    EXPECT_EQ(error, "bad.txt:4: expected: char plane0 plane1 plane2 description");
+}
+
 TEST(TextMaps, BadSourcesAreRefusedWithFileAndLine)
 {
     databuild::Legend legend;

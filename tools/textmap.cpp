@@ -36,6 +36,39 @@ std::string Trim(const std::string& s)
 
 } // namespace
 
+namespace {
+
+// One legend line: "char plane0 plane1 plane2 description". False when it
+// does not parse.
+bool ParseLegendLine(const std::string& line, char& c, LegendEntry& e)
+{
+    std::istringstream fields(line);
+    std::string ch, p0, p1, p2;
+    fields >> ch >> p0 >> p1 >> p2;
+    c = ch == "space" ? ' ' : ch.size() == 1 ? ch[0] : 0;
+    e = LegendEntry{};
+    bool ok = c != 0 && ParseInt(p1, e.object);
+    if (p0 == "floor") {
+        e.kind = LegendEntry::Kind::Floor;
+    } else if (p0.rfind("door:", 0) == 0) {
+        e.kind = LegendEntry::Kind::Door;
+        ok = ok && ParseInt(p0.substr(5), e.code) && e.code >= 0 && e.code <= 7;
+    } else {
+        ok = ok && ParseInt(p0, e.code) && e.code >= 1 && e.code <= 89;
+    }
+    if (p2 == "floor")
+        e.mapFloor = true;
+    else if (p2.rfind("floor:", 0) == 0)
+        ok = ok && ParseInt(p2.substr(6), e.floorPage) && e.floorPage >= 0 && e.floorPage < 256;
+    else
+        ok = ok && ParseInt(p2, e.plane2);
+    return ok;
+}
+
+const char* kLegendLineForm = "expected: char plane0 plane1 plane2 description";
+
+} // namespace
+
 bool LoadLegend(const std::string& path, Legend& legend, std::string& error)
 {
     std::ifstream in(path);
@@ -47,28 +80,10 @@ bool LoadLegend(const std::string& path, Legend& legend, std::string& error)
     for (int n = 1; std::getline(in, line); n++) {
         if (Trim(line).empty() || line[0] == ';')
             continue;
-        std::istringstream fields(line);
-        std::string ch, p0, p1, p2;
-        fields >> ch >> p0 >> p1 >> p2;
-        char c = ch == "space" ? ' ' : ch.size() == 1 ? ch[0] : 0;
+        char c;
         LegendEntry e;
-        bool ok = c != 0 && ParseInt(p1, e.object);
-        if (p0 == "floor") {
-            e.kind = LegendEntry::Kind::Floor;
-        } else if (p0.rfind("door:", 0) == 0) {
-            e.kind = LegendEntry::Kind::Door;
-            ok = ok && ParseInt(p0.substr(5), e.code) && e.code >= 0 && e.code <= 7;
-        } else {
-            ok = ok && ParseInt(p0, e.code) && e.code >= 1 && e.code <= 89;
-        }
-        if (p2 == "floor")
-            e.mapFloor = true;
-        else if (p2.rfind("floor:", 0) == 0)
-            ok = ok && ParseInt(p2.substr(6), e.floorPage) && e.floorPage >= 0 && e.floorPage < 256;
-        else
-            ok = ok && ParseInt(p2, e.plane2);
-        if (!ok) {
-            error = At(path, n) + "expected: char plane0 plane1 plane2 description";
+        if (!ParseLegendLine(line, c, e)) {
+            error = At(path, n) + kLegendLineForm;
             return false;
         }
         if (legend.count(c)) {
@@ -80,8 +95,12 @@ bool LoadLegend(const std::string& path, Legend& legend, std::string& error)
     return true;
 }
 
-bool ParseTextMap(const std::string& path, const Legend& legend, TextMap& map, std::string& error)
+bool ParseTextMap(const std::string& path, const Legend& sharedLegend, TextMap& map, std::string& error)
 {
+    // A map may give characters of its own after "legend:"; they hold for
+    // this map only, over the shared legend's.
+    Legend legend = sharedLegend;
+    std::map<char, bool> ownChars;
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;
@@ -93,7 +112,7 @@ bool ParseTextMap(const std::string& path, const Legend& legend, TextMap& map, s
                                            {"doorbase", 0}, {"skypage", 0},  {"topleft", 0}};
     std::vector<std::string> grid;
     std::vector<int> gridLine;
-    bool inGrid = false;
+    bool inGrid = false, inLegend = false;
     std::string line;
     for (int n = 1; std::getline(in, line); n++) {
         if (!line.empty() && line.back() == '\r')
@@ -105,10 +124,27 @@ bool ParseTextMap(const std::string& path, const Legend& legend, TextMap& map, s
         }
         if (Trim(line).empty() || line[0] == ';')
             continue;
+        if (inLegend && Trim(line) != "grid:") {
+            char c;
+            LegendEntry e;
+            if (!ParseLegendLine(line, c, e)) {
+                error = At(path, n) + kLegendLineForm;
+                return false;
+            }
+            if (ownChars[c]) {
+                error = At(path, n) + "'" + std::string(1, c) + "' is in the map's legend twice";
+                return false;
+            }
+            ownChars[c] = true;
+            legend[c] = e;
+            continue;
+        }
         size_t colon = line.find(':');
         std::string key = Trim(line.substr(0, colon)), value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
         if (key == "grid") {
             inGrid = true;
+        } else if (key == "legend") {
+            inLegend = true;
         } else if (key == "name") {
             map.name = value;
         } else if (key == "number" || settings.count(key)) {
