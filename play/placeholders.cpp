@@ -178,6 +178,8 @@ bool DebugKeys()
 void ClearPaletteShifts() {}
 void UpdatePaletteShifts() {}
 void FinishPaletteShifts() {}
+void StartBonusFlash() {}
+void StartDamageFlash(int) {}
 void StartMusic() {}
 int StopMusic()
 {

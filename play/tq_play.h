@@ -59,6 +59,9 @@ void InitRedShifts();
 void ClearPaletteShifts();
 void UpdatePaletteShifts();
 void FinishPaletteShifts();
+// The flashes of a pickup and of damage to the player.
+void StartBonusFlash();
+void StartDamageFlash(int damage);
 // Level music and the background noise of the player's surroundings.
 void StartMusic();
 // Stops the level music; returns its position for ContinueMusic.

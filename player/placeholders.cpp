@@ -89,3 +89,18 @@ bool LT_SpawnPlayerLight(int)
 {
     return false;
 }
+
+// PLACEHOLDER: the item table comes with the pick-ups. Until then the player
+// takes every bonus item off the floor with a flash; other actors leave it.
+void GetBonus(objstruct* ob, statobj_t* check)
+{
+    if (ob != player || !(check->flags & FL_BONUS))
+        return;
+    StartBonusFlash();
+    RemoveStatic(check->tilex, check->tiley, check);
+}
+void BurnPlayer() {}
+void GivePoints(int points)
+{
+    gamestate.score += points;
+}

@@ -37,6 +37,12 @@ struct weaponinfo_t {
 extern const weaponinfo_t weapinfo[9];
 
 void TakeDamage(int points, objstruct* attacker, damagetype dmgtype);
+struct statstruct;
+// `ob` touches the bonus static `check`: taken or left by the item table.
+void GetBonus(objstruct* ob, statstruct* check);
+// The player touches a burning static.
+void BurnPlayer();
+void GivePoints(int points);
 void ResetWeapons();
 void GiveKey(int key);
 void GiveWeapon(int weapon);
