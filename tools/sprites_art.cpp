@@ -1,6 +1,7 @@
 #include "tools/sprites_art.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/tq_sprites.h"
 
@@ -472,7 +473,15 @@ bool PersonArt(int shape, Image& img)
     return false;
 }
 
+std::vector<SpriteArtFn>& Drawers()
+{
+    static std::vector<SpriteArtFn> drawers;
+    return drawers;
+}
+
 } // namespace
+
+SpriteArtRegistrar::SpriteArtRegistrar(SpriteArtFn fn) { Drawers().push_back(fn); }
 
 bool SpriteArt(int shape, Image& img)
 {
@@ -488,6 +497,12 @@ bool SpriteArt(int shape, Image& img)
             BowOverlay(img, shape - w.base, w.base == SPR_DRONEBOW_READY ? GamePal::Teal : GamePal::Wood);
             return true;
         }
+    for (SpriteArtFn draw : Drawers()) {
+        img = Image(64, 64, GamePal::Hole);
+        if (draw(shape, img))
+            return true;
+    }
+    img = Image(64, 64, GamePal::Hole);
     return false;
 }
 

@@ -9,4 +9,17 @@ namespace databuild {
 // the sample set leaves this shape absent.
 bool SpriteArt(int shape, Image& img);
 
+// More sprite art lives in files of its own, one per family of shapes; each
+// registers a drawer that answers false for shapes it does not draw.
+using SpriteArtFn = bool (*)(int shape, Image& img);
+struct SpriteArtRegistrar {
+    explicit SpriteArtRegistrar(SpriteArtFn fn);
+};
+
 } // namespace databuild
+
+// Registers a drawer: SPRITE_ART(guards) { if (shape ...) { ...; return true; } return false; }
+#define SPRITE_ART(name)                                                              \
+    static bool sprite_art_##name(int shape, databuild::Image& img);                 \
+    static databuild::SpriteArtRegistrar sprite_art_reg_##name(sprite_art_##name);   \
+    static bool sprite_art_##name(int shape, databuild::Image& img)
