@@ -114,6 +114,8 @@ void CA_UncacheAudioChunk(int chunk)
 {
     if (!audiosegs || chunk < 0 || chunk >= numaudiochunks)
         return;
+    if (audiosegs[chunk] && chunk >= STARTADLIBSOUNDS && chunk < STARTADLIBSOUNDS + NUMSOUNDS)
+        SDL_ALReleaseSound(reinterpret_cast<AdLibSound*>(audiosegs[chunk]));
     std::free(audiosegs[chunk]);
     audiosegs[chunk] = nullptr;
 }

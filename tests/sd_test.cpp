@@ -148,6 +148,29 @@ TEST_F(SoundManager, ReplayingTheSameEffectRestartsIt)
     EXPECT_EQ(rec.of(0xA0)[0].value, 0x41);  // from its first note again
 }
 
+TEST_F(SoundManager, ReloadingTheEffectsStopsTheOneThatPlays)
+{
+    // Level set-up reloads the effects in an unchanged mode while one plays:
+    // the hook must not step notes of the freed chunk.
+    audiotest::AudioDir files(EffectChunks({{WALK1SND, 4}}));
+    EnterAdLib();
+    SD_PlaySound(GETKEYSND);
+    audiotest::RunHook(63 * 5, 63);  // its first note is sounding
+    ASSERT_EQ(rec.of(0xA0).size(), 1u);
+    rec.writes.clear();
+    CA_LoadAllSounds();
+    ASSERT_EQ(rec.of(0xB0).size(), 1u);
+    EXPECT_EQ(rec.of(0xB0)[0].value, 0);  // keyed off
+    EXPECT_EQ(SD_SoundPlaying(), 0);
+    EXPECT_EQ(SoundPriority, 0);
+    rec.writes.clear();
+    audiotest::RunHook(63 * 20, 63);
+    EXPECT_TRUE(rec.of(0xA0).empty());
+    // Nothing of the old effect holds a later one back.
+    SD_PlaySound(WALK1SND);
+    EXPECT_EQ(SoundNumber, WALK1SND);
+}
+
 TEST_F(SoundManager, ModeChangesAndTheirFallbacks)
 {
     // Without the emulator: AdLib effects become PC effects, AdLib music is refused.
