@@ -159,8 +159,9 @@ TEST_F(SoundManager, ReloadingTheEffectsStopsTheOneThatPlays)
     ASSERT_EQ(rec.of(0xA0).size(), 1u);
     rec.writes.clear();
     CA_LoadAllSounds();
-    ASSERT_EQ(rec.of(0xB0).size(), 1u);
-    EXPECT_EQ(rec.of(0xB0)[0].value, 0);  // keyed off
+    const std::vector<W> keyWrites = rec.of(0xB0);
+    EXPECT_EQ(keyWrites.size(), 1u);
+    EXPECT_TRUE(keyWrites.empty() || keyWrites.back().value == 0);  // keyed off
     EXPECT_EQ(SD_SoundPlaying(), 0);
     EXPECT_EQ(SoundPriority, 0);
     rec.writes.clear();
