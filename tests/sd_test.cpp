@@ -300,6 +300,70 @@ TEST_F(SoundManager, DamagedAudioChunksAreCaught)
     EXPECT_EQ(q.message, "CA_CacheAudioChunk: audio chunk 86 is damaged");
 }
 
+TEST_F(SoundManager, DamagedAudioFilesEndBeforeTheyAreUsed)
+{
+    // Small damaged files, read the way start-up and level set-up read them.
+    // A header offset claiming 805 MB in a file of a few kilobytes must end
+    // the game before that much is asked for, leaving nothing cached.
+    constexpr uint32_t kHuge = 805u << 20;
+    struct Case {
+        const char* name;
+        int shortPcChunk;  // a PC effect cut to 4 bytes, -1 none
+        int hugeOffset;    // header entry set to kHuge, -1 none
+        void (*readAsTheGameDoes)();
+        int chunk;
+        const char* message;
+    } cases[] = {
+        {"PC effect shorter than its header", 7, -1,
+         [] {
+             SD_SetSoundMode(sdm_PC);
+             CA_LoadAllSounds();
+             for (int i = 0; i < NUMSOUNDS; ++i)
+                 SD_PlaySound(static_cast<soundnames>(i));
+         },
+         7, "CA_LoadAllSounds: audio chunk 7 is shorter than its header"},
+        {"PC effect past the file's end", -1, STARTPCSOUNDS + 11,
+         [] {
+             SD_SetSoundMode(sdm_PC);
+             CA_LoadAllSounds();
+         },
+         10, "CA_CacheAudioChunk: audio chunk 10 is cut short"},
+        {"AdLib effect past the file's end", -1, STARTADLIBSOUNDS + NUMSOUNDS,
+         [] {
+             AdLibPresent = true;
+             SD_SetSoundMode(sdm_AdLib);
+             CA_LoadAllSounds();
+         },
+         STARTADLIBSOUNDS + NUMSOUNDS - 1, "CA_CacheAudioChunk: audio chunk 161 is cut short"},
+        {"song past the file's end", -1, STARTMUSIC + 1,
+         [] {
+             AdLibPresent = true;
+             SD_SetMusicMode(smm_AdLib);
+             SD_StartMusic(STARTMUSIC);
+         },
+         STARTMUSIC, "CA_CacheAudioChunk: audio chunk 243 is cut short"},
+    };
+    for (const Case& c : cases) {
+        audiotest::ResetSoundState(&rec);
+        std::vector<Bytes> chunks = EffectChunks();
+        if (c.shortPcChunk >= 0)
+            chunks[STARTPCSOUNDS + c.shortPcChunk].resize(4);
+        audiotest::AudioDir files(chunks);
+        if (c.hugeOffset >= 0) {
+            FILE* head = std::fopen("audiohed.qvd", "r+b");
+            ASSERT_TRUE(head);
+            std::fseek(head, 4 * c.hugeOffset, SEEK_SET);
+            const byte le[4] = {byte(kHuge), byte(kHuge >> 8), byte(kHuge >> 16), byte(kHuge >> 24)};
+            std::fwrite(le, 1, sizeof le, head);
+            std::fclose(head);
+            CAL_SetupAudioFile();
+        }
+        EXPECT_EQ(testenv::ExpectQuit(c.readAsTheGameDoes).message, c.message) << c.name;
+        EXPECT_EQ(audiosegs[c.chunk], nullptr) << c.name;
+        SD_SetMusicMode(smm_Off);
+    }
+}
+
 TEST_F(SoundManager, MissingOrEmptyAudioFiles)
 {
     auto old = std::filesystem::current_path();
