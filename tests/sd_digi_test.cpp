@@ -343,14 +343,19 @@ TEST_F(DigiFiles, DamagedWaveFormatsAreSkippedForThePageSound)
         size_t at;  // offset of the little-endian field in the wave image
         uint32_t value;
         int bytes;
+        int frames = 1000;
     } cases[] = {
         {"no channels", 22, 0, 2},
         {"too many channels", 22, 0x8000, 2},
         {"rate too low", 24, 34, 4},
         {"rate too high", 24, 0x7FFFFFFF, 4},
+        // The loader would ask for what a chunk claims: 4 GiB from a 52-byte file.
+        {"samples claiming 4 GiB", 40, 0xFFFFFFFF, 4, 4},
+        {"samples one byte past the end", 40, 9, 4, 4},
+        {"format claiming more than the file", 16, 0x10000, 4, 4},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> wave = databuild::WaveFile(std::vector<int16_t>(1000, 1000), rate);
+        std::vector<uint8_t> wave = databuild::WaveFile(std::vector<int16_t>(c.frames, 1000), rate);
         for (int i = 0; i < c.bytes; ++i)
             wave[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
         std::filesystem::create_directories("sounds");
