@@ -372,11 +372,20 @@ int SD_PlayDigitized(word which, int leftpos, int rightpos, int distance)
     if (channel < 0)
         return -1;
     SD_ClampPosition(leftpos, rightpos, distance);
-    SD_SetPosition(channel, leftpos, rightpos, distance);
-    if (!SoundChunks[which] || SD_NoSamples())
+    if (!SoundChunks[which] || SD_NoSamples()) {
+        SD_SetPosition(channel, leftpos, rightpos, distance);
         return -1;
+    }
     DigiPlaying = true;
-    if (Mix_PlayChannel(channel, SoundChunks[which], DigiLooped[which] ? -1 : 0) == -1) {
+    // Starting on a busy channel halts it first, and the halt drops its
+    // panning: the position goes on after the start, under the audio lock so
+    // that no block is mixed between the two.
+    SDL_LockAudio();
+    const int started = Mix_PlayChannel(channel, SoundChunks[which], DigiLooped[which] ? -1 : 0);
+    if (started != -1)
+        SD_SetPosition(channel, leftpos, rightpos, distance);
+    SDL_UnlockAudio();
+    if (started == -1) {
         std::printf("Unable to play sound: %s\n", Mix_GetError());
         return -1;
     }
