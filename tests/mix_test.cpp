@@ -32,26 +32,11 @@ constexpr int kMusicPeak = 6600;
 constexpr int kEffectPeak = 6500;
 static_assert(kMusicPeak + 4 * kEffectPeak <= 32767);
 
-// Passes register writes to the emulator and keeps the loudest sample it renders.
-class PeakWatch : public sdseam::Synth {
-public:
-    std::atomic<int> peak{0};
-    void write(int reg, int value) override { YM3812Write(0, reg, value); }
-    void render(int16_t* stereo, int n) override
-    {
-        YM3812UpdateOne(0, stereo, n);
-        int p = peak;
-        for (int i = 0; i < 2 * n; ++i)
-            p = std::max(p, std::abs(static_cast<int>(stereo[i])));
-        peak = p;
-    }
-};
-
 // The sample data set's files in a scratch directory, its sounds folder named.
 class SampleData : public testing::Test {
 protected:
     testenv::ScratchDir dir;
-    PeakWatch watch;
+    audiotest::WatchedEmulator watch;
 
     void SetUp() override
     {
