@@ -341,10 +341,11 @@ int16_t Chip::sample()
             continue;
         Operator& m = c.op[0];
         Operator& k = c.op[1];
-        // Feedback of the last two outputs' mean: at FB 7 it swings the
-        // phase by half a cycle, which turns the tone to noise; FB 6 and
-        // below stay periodic. A full modulator swings the carrier by two cycles.
-        int fb = c.fb ? (m.out1 + m.out2) >> (11 - c.fb) : 0;
+        // Feedback of the last two outputs' mean, beta = pi/16 at FB 1 up to
+        // 4 pi at FB 7, where a full mean swings the phase by two cycles: FB 4
+        // and below stay periodic, from FB 5 on the tone grows noisy. A full
+        // modulator swings the carrier by two cycles.
+        int fb = c.fb ? (m.out1 + m.out2) >> (9 - c.fb) : 0;
         int mo = opOut(m, fb);
         m.out2 = m.out1;
         m.out1 = mo;
@@ -354,7 +355,7 @@ int16_t Chip::sample()
         // Bass drum: channel 6 as FM (with the connection bit set only the carrier sounds).
         Channel& bd = ch[6];
         Operator& m = bd.op[0];
-        int fb = bd.fb ? (m.out1 + m.out2) >> (11 - bd.fb) : 0;
+        int fb = bd.fb ? (m.out1 + m.out2) >> (9 - bd.fb) : 0;
         int mo = opOut(m, fb);
         m.out2 = m.out1;
         m.out1 = mo;

@@ -241,6 +241,7 @@ constexpr int kScreenBytes = 64000;
 constexpr int32_t kLargestChunk = 1 << 24;  // far beyond any picture; guards the allocation
 
 std::string grFileName;
+std::string grHeadName;  // the offsets: a fault in them is named after this file
 long grFileSize = 0;
 
 void CloseGrFile()
@@ -261,7 +262,7 @@ int32_t CompressedSize(int chunk)
     while (next < NUMCHUNKS && GRFILEPOS(next) == -1)
         next++;
     if (next == NUMCHUNKS)
-        Quit("%s: chunk %i has no end offset after it", grFileName.c_str(), chunk);
+        Quit("%s: chunk %i has no end offset after it", grHeadName.c_str(), chunk);
     return GRFILEPOS(next) - GRFILEPOS(chunk);
 }
 
@@ -340,7 +341,8 @@ void CAL_SetupGrFile()
             Quit("%s: a huffman node points past node 254", dictName.c_str());
     }
 
-    const std::string headName = std::string("vgahead.") + graphext;
+    grHeadName = std::string("vgahead.") + graphext;
+    const std::string& headName = grHeadName;
     FILE* head = std::fopen(headName.c_str(), "rb");
     if (!head)
         CA_CannotOpen(headName.c_str());
@@ -367,19 +369,20 @@ void CAL_SetupGrFile()
         int32_t v = offsets[3 * i] | offsets[3 * i + 1] << 8 | offsets[3 * i + 2] << 16;
         grstarts[i] = v == 0xFFFFFF ? -1 : v;
         if (grstarts[i] > grFileSize)
-            Quit("%s: chunk %i starts at %i, past the end of the file", grFileName.c_str(), i, grstarts[i]);
+            Quit("%s: chunk %i starts at %i, past the end of %s", headName.c_str(), i, grstarts[i],
+                 grFileName.c_str());
     }
     int32_t last = 0;
     for (int i = 0; i < NUMCHUNKS; i++) {
         if (grstarts[i] == -1)
             continue;
         if (grstarts[i] < last)
-            Quit("%s: chunk %i starts before the chunk ahead of it", grFileName.c_str(), i);
+            Quit("%s: chunk %i starts before the chunk ahead of it", headName.c_str(), i);
         last = grstarts[i];
     }
 
     if (GRFILEPOS(0) == -1)
-        Quit("%s: the picture table (chunk 0) is missing", grFileName.c_str());
+        Quit("%s: the picture table (chunk 0) is missing", headName.c_str());
     pictable = static_cast<pictabletype*>(std::malloc(kPictableBytes));
     CHECKMALLOCRESULT(pictable);
     CAL_GetGrChunkLength(0);

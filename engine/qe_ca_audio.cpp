@@ -19,8 +19,12 @@ SDMode oldsoundmode = sdm_Off;
 
 namespace {
 
+// Bytes in the open chunk file.
+long audioFileLength = 0;
+
 // Offset and size of a chunk; a chunk the header does not hold, or one whose
-// offsets run backwards, is fatal rather than a read out of bounds.
+// offsets run backwards, is fatal rather than a read out of bounds. So is one
+// reaching past the file's end, before anything is allocated for it.
 void ChunkExtent(int chunk, int32_t& offset, int32_t& size)
 {
     if (!audiostarts || chunk < 0 || chunk >= numaudiochunks)
@@ -30,6 +34,8 @@ void ChunkExtent(int chunk, int32_t& offset, int32_t& size)
     // Compared before subtracting: a negative end would overflow the size.
     if (offset < 0 || end < offset)
         Quit("CA_CacheAudioChunk: audio chunk %i is damaged", chunk);
+    if (end > audioFileLength)
+        Quit("CA_CacheAudioChunk: audio chunk %i is cut short", chunk);
     size = end - offset;
 }
 
@@ -92,6 +98,8 @@ void CAL_SetupAudioFile()
     audiohandle = std::fopen(data.c_str(), "rb");
     if (!audiohandle)
         CA_CannotOpen(data.c_str());
+    std::fseek(audiohandle, 0, SEEK_END);
+    audioFileLength = std::max(0L, std::ftell(audiohandle));
 }
 
 void CAL_ShutdownAudioFile()
@@ -108,12 +116,15 @@ void CAL_ShutdownAudioFile()
     if (audiohandle)
         std::fclose(audiohandle);
     audiohandle = nullptr;
+    audioFileLength = 0;
 }
 
 void CA_UncacheAudioChunk(int chunk)
 {
     if (!audiosegs || chunk < 0 || chunk >= numaudiochunks)
         return;
+    if (audiosegs[chunk] && chunk >= STARTADLIBSOUNDS && chunk < STARTADLIBSOUNDS + NUMSOUNDS)
+        SDL_ALReleaseSound(reinterpret_cast<AdLibSound*>(audiosegs[chunk]));
     std::free(audiosegs[chunk]);
     audiosegs[chunk] = nullptr;
 }
@@ -161,8 +172,12 @@ void CA_LoadAllSounds()
     UncacheEffects(oldsoundmode);
     oldsoundmode = SoundMode;
     if (SoundMode == sdm_PC) {
+        // SD_PlaySound reads each effect's length and priority.
         for (int i = 0; i < NUMSOUNDS; ++i)
-            CA_CacheAudioChunk(STARTPCSOUNDS + i);
+            if (CA_CacheAudioChunk(STARTPCSOUNDS + i) < static_cast<int32_t>(sizeof(SoundCommon))) {
+                CA_UncacheAudioChunk(STARTPCSOUNDS + i);
+                Quit("CA_LoadAllSounds: audio chunk %i is shorter than its header", STARTPCSOUNDS + i);
+            }
     } else {
         // With sound off the AdLib headers are still needed for their priorities.
         for (int i = 0; i < NUMSOUNDS; ++i)

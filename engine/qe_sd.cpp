@@ -166,6 +166,17 @@ void SDL_ALPlaySound(AdLibSound* sound)
     alSoundNew = true;
 }
 
+void SDL_ALReleaseSound(AdLibSound* sound)
+{
+    AudioLock lock;
+    // The hook takes its pointer afresh from alSound before each step, so
+    // clearing alSound here is enough.
+    if (!alSound || alSound != sound->data())
+        return;
+    SDL_ALStopSound();
+    SDL_SoundFinished();
+}
+
 void SDL_StartAL()
 {
     AudioLock lock;

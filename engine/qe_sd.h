@@ -80,6 +80,9 @@ void SDL_StartAL();
 void SDL_ShutAL();
 void SDL_ALStopSound();
 void SDL_ALPlaySound(AdLibSound* sound);
+// Stops the AdLib effect if it plays from `sound`, whose chunk is about to be
+// freed: the hook steps its notes on the audio thread.
+void SDL_ALReleaseSound(AdLibSound* sound);
 void SDL_AlSetFXInst(Instrument* inst);
 
 // Music player.

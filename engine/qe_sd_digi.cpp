@@ -98,8 +98,10 @@ void FreeSamples()
 uint32_t Get32(const byte* p) { return Get16(p) | static_cast<uint32_t>(Get16(p + 2)) << 16; }
 
 // The mixer's converter runs past its filter table, or its stack, on a wave
-// whose format claims no channels or an absurd rate: such a file is skipped,
-// as one that does not load is. Files other than waves are left to the mixer.
+// whose format claims no channels or an absurd rate, and its loader asks for
+// as much memory as a chunk claims: such a file, or one whose chunks claim
+// more than it holds, is skipped, as one that does not load is. Files other
+// than waves are left to the mixer.
 bool WaveFormatUsable(const std::string& path)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -107,27 +109,40 @@ bool WaveFormatUsable(const std::string& path)
         return true;  // the mixer finds it missing
     byte head[12];
     bool usable = true;
-    int channels = -1;
-    uint32_t rate = 0;
     if (std::fread(head, 1, sizeof head, file) == sizeof head && !std::memcmp(head, "RIFF", 4) &&
         !std::memcmp(head + 8, "WAVE", 4)) {
-        usable = false;
+        std::fseek(file, 0, SEEK_END);
+        const long length = std::ftell(file);
+        long at = sizeof head;
+        int channels = -1;
+        uint32_t rate = 0;
+        bool fits = true, format = false;
+        // Every chunk up to the samples, the samples' own included.
         byte chunk[8];
-        for (int n = 0; n < 64 && std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk; ++n) {
+        while (at + 8 <= length && std::fseek(file, at, SEEK_SET) == 0 &&
+               std::fread(chunk, 1, sizeof chunk, file) == sizeof chunk) {
             const uint32_t size = Get32(chunk + 4);
-            if (!std::memcmp(chunk, "fmt ", 4)) {
-                byte fmt[8];
-                if (size >= 16 && std::fread(fmt, 1, sizeof fmt, file) == sizeof fmt) {
-                    channels = Get16(fmt + 2);
-                    rate = Get32(fmt + 4);
-                    usable = (channels == 1 || channels == 2) && rate >= 4000 && rate <= 192000;
-                }
+            if (size > static_cast<unsigned long>(length - at - 8)) {
+                fits = false;
                 break;
             }
-            if (std::fseek(file, static_cast<long>(size) + (size & 1), SEEK_CUR) != 0)
+            if (!std::memcmp(chunk, "fmt ", 4) && !format) {
+                byte fmt[8];
+                format = size >= 16 && std::fread(fmt, 1, sizeof fmt, file) == sizeof fmt;
+                if (format) {
+                    channels = Get16(fmt + 2);
+                    rate = Get32(fmt + 4);
+                }
+            }
+            if (!std::memcmp(chunk, "data", 4))
                 break;
+            at += 8 + static_cast<long>(size) + (size & 1);
         }
-        if (!usable && channels < 0)
+        usable = fits && format && (channels == 1 || channels == 2) && rate >= 4000 && rate <= 192000;
+        if (!fits)
+            std::printf("%s: damaged sound file (a chunk claims more than the file holds): not used\n",
+                        path.c_str());
+        else if (!format)
             std::printf("%s: damaged sound file (no format): not used\n", path.c_str());
         else if (!usable)
             std::printf("%s: damaged sound file (%i channels, %u Hz): not used\n", path.c_str(), channels, rate);
@@ -357,11 +372,20 @@ int SD_PlayDigitized(word which, int leftpos, int rightpos, int distance)
     if (channel < 0)
         return -1;
     SD_ClampPosition(leftpos, rightpos, distance);
-    SD_SetPosition(channel, leftpos, rightpos, distance);
-    if (!SoundChunks[which] || SD_NoSamples())
+    if (!SoundChunks[which] || SD_NoSamples()) {
+        SD_SetPosition(channel, leftpos, rightpos, distance);
         return -1;
+    }
     DigiPlaying = true;
-    if (Mix_PlayChannel(channel, SoundChunks[which], DigiLooped[which] ? -1 : 0) == -1) {
+    // Starting on a busy channel halts it first, and the halt drops its
+    // panning: the position goes on after the start, under the audio lock so
+    // that no block is mixed between the two.
+    SDL_LockAudio();
+    const int started = Mix_PlayChannel(channel, SoundChunks[which], DigiLooped[which] ? -1 : 0);
+    if (started != -1)
+        SD_SetPosition(channel, leftpos, rightpos, distance);
+    SDL_UnlockAudio();
+    if (started == -1) {
         std::printf("Unable to play sound: %s\n", Mix_GetError());
         return -1;
     }

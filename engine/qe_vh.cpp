@@ -74,11 +74,22 @@ SDL_Surface* CreateLatch(int w, int h, const char* failure)
     return surf;
 }
 
-SDL_Surface* Latch(unsigned picnum, const char* routine)
+SDL_Surface* TileLatch(const char* routine)
 {
-    if (picnum >= NUMLATCHPICS || !latchpics[picnum])
-        Quit("%s: latch %u is not loaded!", routine, picnum);
-    return latchpics[picnum];
+    if (!latchpics[0])
+        Quit("%s: the tiles are not latched!", routine);
+    return latchpics[0];
+}
+
+// The latch of picture chunk `picnum`; slot 2 + (picnum - 101) = picnum - 99.
+SDL_Surface* PictureLatch(unsigned picnum, const char* routine)
+{
+    SDL_Surface* surf = nullptr;
+    if (picnum >= unsigned(LATCHPICS_LUMP_START) && picnum <= unsigned(LATCHPICS_LUMP_END))
+        surf = latchpics[picnum - 99];
+    if (!surf)
+        Quit("%s: picture %u is not latched!", routine, picnum);
+    return surf;
 }
 
 } // namespace
@@ -118,7 +129,7 @@ void VWB_DrawTile8(int x, int y, int tile)
 {
     if (tile < 0 || tile >= NUMTILE8)
         Quit("VWB_DrawTile8: tile %i does not exist!", tile);
-    VL_LatchToScreen(Latch(0, "VWB_DrawTile8"), (tile & 7) * 8, (tile >> 3) * 8, 8, 8, x, y);
+    VL_LatchToScreen(TileLatch("VWB_DrawTile8"), (tile & 7) * 8, (tile >> 3) * 8, 8, 8, x, y);
 }
 
 void VWB_Bar(int x, int y, int width, int height, int color)
@@ -144,12 +155,12 @@ void VWB_Vlin(int y1, int y2, int x, int color)
 
 void LatchDrawPic(unsigned x, unsigned y, unsigned picnum)
 {
-    VL_LatchToScreen(Latch(picnum, "LatchDrawPic"), static_cast<int>(x * 8), static_cast<int>(y));
+    VL_LatchToScreen(PictureLatch(picnum, "LatchDrawPic"), static_cast<int>(x * 8), static_cast<int>(y));
 }
 
 void LatchDrawPicScaledCoord(unsigned scx, unsigned scy, unsigned picnum)
 {
-    VL_LatchToScreenScaledCoord(Latch(picnum, "LatchDrawPicScaledCoord"), static_cast<int>(scx * 8),
+    VL_LatchToScreenScaledCoord(PictureLatch(picnum, "LatchDrawPicScaledCoord"), static_cast<int>(scx * 8),
                                 static_cast<int>(scy));
 }
 

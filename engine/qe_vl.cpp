@@ -24,9 +24,6 @@ boolean screenfaded = false;
 
 namespace {
 
-// Allocation failures name this unit, not the full source path.
-#define VL_CHECKMALLOC(p) ((p) ? (void)0 : Quit("Out of memory at %s:%i", "qe_vl", __LINE__))
-
 // Rectangle (x, y, w, h) inside a width x height area; 64-bit so huge sizes cannot wrap.
 bool RectInside(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t height)
 {
@@ -105,7 +102,7 @@ void VL_SetVGAPlaneMode()
     size_t pixels = static_cast<size_t>(screen.w) * static_cast<size_t>(screen.h);
     std::free(screen.zbuf);
     screen.zbuf = static_cast<int32_t*>(std::calloc(pixels, sizeof(int32_t)));
-    VL_CHECKMALLOC(screen.zbuf);
+    CHECKMALLOCRESULT(screen.zbuf);
     screen.zbufPitch = screen.w;
 
     unsigned sx = static_cast<unsigned>(screen.w) / 320, sy = static_cast<unsigned>(screen.h) / 200;
@@ -113,10 +110,10 @@ void VL_SetVGAPlaneMode()
 
     std::free(pixelangle);
     pixelangle = static_cast<short*>(std::calloc(screen.w, sizeof(short)));
-    VL_CHECKMALLOC(pixelangle);
+    CHECKMALLOCRESULT(pixelangle);
     std::free(wallheight);
     wallheight = static_cast<int*>(std::calloc(screen.w, sizeof(int)));
-    VL_CHECKMALLOC(wallheight);
+    CHECKMALLOCRESULT(wallheight);
 }
 
 void VL_Shutdown()

@@ -9,10 +9,12 @@
 
 namespace platform {
 
+const char* const preferredVideoDriver = "directx";
+
 void ChooseVideoDriver()
 {
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        _putenv("SDL_VIDEODRIVER=directx");
+    if (const char* driver = VideoDriverToRequest(std::getenv("SDL_VIDEODRIVER"), preferredVideoDriver))
+        _putenv_s("SDL_VIDEODRIVER", driver);
 }
 
 void RemoveSystemMenu()
@@ -33,9 +35,20 @@ void RemoveSystemMenu()
 
 namespace platform {
 
+const char* const preferredVideoDriver = nullptr;
+
 void ChooseVideoDriver() {}
 void RemoveSystemMenu() {}
 
 } // namespace platform
 
 #endif
+
+namespace platform {
+
+const char* VideoDriverToRequest(const char* userChoice, const char* preferred)
+{
+    return userChoice ? nullptr : preferred;
+}
+
+} // namespace platform

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/qe_ca.h"
 #include "engine/qe_clock.h"
@@ -12,9 +13,12 @@
 namespace quitseam {
 namespace {
 Handler handler = nullptr;
+ConfigWriter configWriter = nullptr;
 } // namespace
 
 void SetHandler(Handler h) { handler = h; }
+
+void SetConfigWriter(ConfigWriter writer) { configWriter = writer; }
 
 void ThrowingHandler(const QuitEvent& event) { throw QuitCalled{event}; }
 
@@ -64,7 +68,10 @@ void Quit(const char* format, ...)
         }
     } else if (!message[0]) {
         if (!nested) {
-            WriteConfig();
+            if (quitseam::configWriter)
+                quitseam::configWriter();
+            else
+                WriteConfig();
             event.configWritten = true;
             ShutdownId();
         }
@@ -86,6 +93,15 @@ void QuitEarly(const std::string& text)
     event.message = text;
     event.exitCode = 1;
     Finish(event);
+}
+
+void QuitOutOfMemory(const char* file, int line)
+{
+    std::string_view module = file;
+    if (size_t slash = module.find_last_of("/\\"); slash != std::string_view::npos)
+        module.remove_prefix(slash + 1);
+    module = module.substr(0, module.find('.'));
+    Quit("Out of memory at %.*s:%i", static_cast<int>(module.size()), module.data(), line);
 }
 
 void VantorAssertFail(const char* condition, const char* file, int line)

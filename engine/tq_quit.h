@@ -20,8 +20,10 @@
 [[noreturn]] void VantorAssertFail(const char* condition, const char* file, int line);
 #define VX_ASSERT(cond) ((cond) ? (void)0 : VantorAssertFail(#cond, __FILE__, __LINE__))
 
-// "Out of memory at %s:%i" with the caller's file and line.
-#define CHECKMALLOCRESULT(p) ((p) ? (void)0 : Quit("Out of memory at %s:%i", __FILE__, __LINE__))
+// "Out of memory at %s:%i" with the caller's module (its file's name without
+// directory or extension: never a path of the machine that built it) and line.
+[[noreturn]] void QuitOutOfMemory(const char* file, int line);
+#define CHECKMALLOCRESULT(p) ((p) ? (void)0 : QuitOutOfMemory(__FILE__, __LINE__))
 
 namespace quitseam {
 
@@ -38,6 +40,11 @@ struct QuitEvent {
 // handler must not return (tests throw from it).
 using Handler = void (*)(const QuitEvent&);
 void SetHandler(Handler handler);
+
+// What a quit without a message calls to write the configuration;
+// nullptr restores WriteConfig.
+using ConfigWriter = void (*)();
+void SetConfigWriter(ConfigWriter writer);
 
 // Thrown by ThrowingHandler.
 struct QuitCalled {

@@ -10,10 +10,7 @@
 #include "play/tq_state.h"
 
 int viewsize = 0;
-int viewwidth = 0, viewheight = 0;
-int centerx = 0;
-int shootdelta = 0;
-int viewscreenx = 0, viewscreeny = 0;
+ViewRect viewrect = {};
 
 fixed focallength = 0;
 fixed scale = 0;
@@ -70,6 +67,19 @@ void ViewSizeRect(int size, unsigned& width, unsigned& height)
     }
 }
 
+// A rectangle of a rounded size at a place, and what follows from its width.
+ViewRect MakeViewRect(unsigned width, unsigned height, int screenx, int screeny)
+{
+    ViewRect r;
+    r.width = static_cast<int>(width & ~15u);
+    r.height = static_cast<int>(height & ~1u);
+    r.centerx = r.width / 2 - 1;
+    r.shootdelta = r.width / 10;
+    r.screenx = screenx;
+    r.screeny = screeny;
+    return r;
+}
+
 // Sets the rectangle and what follows from its size, without the projection.
 void SetViewRect(unsigned width, unsigned height)
 {
@@ -78,13 +88,8 @@ void SetViewRect(unsigned width, unsigned height)
         width = screen.w;
     if (height > static_cast<unsigned>(screen.h))
         height = screen.h;
-    viewwidth = static_cast<int>(width & ~15u);
-    viewheight = static_cast<int>(height & ~1u);
-    centerx = viewwidth / 2 - 1;
-    shootdelta = viewwidth / 10;
-    if (viewheight == screen.h) {
-        viewscreenx = viewscreeny = 0;
-    } else {
+    viewrect = MakeViewRect(width, height, 0, 0);
+    if (viewheight != screen.h) {
         viewscreenx = (screen.w - viewwidth) / 2;
         viewscreeny = (screen.h - STATUSLINES * static_cast<int>(scaleFactor) - viewheight) / 2;
     }
@@ -153,27 +158,21 @@ void ShowViewSize(int size)
         VL_BarScaledCoord(0, 0, screen.w, screen.h, 0);
         return;
     }
-    const int oldw = viewwidth, oldh = viewheight, oldx = viewscreenx, oldy = viewscreeny;
+    const ViewRect current = viewrect;
     unsigned width, height;
     ViewSizeRect(size, width, height);
     SetViewRect(width, height);
     DrawPlayBorder();
-    viewwidth = oldw;
-    viewheight = oldh;
-    viewscreenx = oldx;
-    viewscreeny = oldy;
+    viewrect = current;
 }
 
 void SetCinematicView()
 {
     gamestate.oldviewsize = viewsize;
     viewsize = 22;
-    viewwidth = screen.w & ~15;
-    viewheight = (screen.h - STATUSLINES * static_cast<int>(scaleFactor)) & ~1;
-    centerx = viewwidth / 2 - 1;
-    shootdelta = viewwidth / 10;
-    viewscreenx = (screen.w - viewwidth) / 2;
-    viewscreeny = STATUSLINES / 2 * static_cast<int>(scaleFactor);
+    const unsigned width = screen.w, height = screen.h - STATUSLINES * scaleFactor;
+    viewrect = MakeViewRect(width, height, (screen.w - static_cast<int>(width & ~15u)) / 2,
+                            STATUSLINES / 2 * static_cast<int>(scaleFactor));
     CalcProjection(0x5700);
     DrawPlayScreen(viewsize);
     if (!player)

@@ -12,11 +12,24 @@ constexpr fixed MINDIST = 0x5800;  // distance of the projection plane beyond th
 constexpr int MAXWALLCODES = 129;
 
 // Set by NewViewSize, SetViewSize and SetCinematicView; read by the renderer.
-extern int viewsize;                  // 4..21 chosen by the player, 22 in the cinematic view
-extern int viewwidth, viewheight;     // multiple of 16, even
-extern int centerx;                   // viewwidth / 2 - 1
-extern int shootdelta;                // viewwidth / 10
-extern int viewscreenx, viewscreeny;  // the view's top-left corner on the screen
+extern int viewsize;  // 4..21 chosen by the player, 22 in the cinematic view
+
+// Everything the view set-up writes, in one record so that a preview can put
+// all of it back at once.
+struct ViewRect {
+    int width, height;       // multiple of 16, even
+    int centerx;             // width / 2 - 1
+    int shootdelta;          // width / 10
+    int screenx, screeny;    // the view's top-left corner on the screen
+};
+extern ViewRect viewrect;
+// The record's fields under the names the renderer and the menus use.
+inline int& viewwidth = viewrect.width;
+inline int& viewheight = viewrect.height;
+inline int& centerx = viewrect.centerx;
+inline int& shootdelta = viewrect.shootdelta;
+inline int& viewscreenx = viewrect.screenx;
+inline int& viewscreeny = viewrect.screeny;
 
 // Set by CalcProjection.
 extern fixed focallength;

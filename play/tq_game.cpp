@@ -395,6 +395,12 @@ void SetupGameLevel()
         }
 
     ScanInfoPlane();
+    // Without a start the player object is no player: the first door that
+    // joins area 0 would end the game far from the cause.
+    if (player->obclass != playerobj) {
+        const maptype* header = mapheaderseg[gamestate.mapon + 10 * gamestate.episode];
+        Quit("SetupGameLevel: map %i (%.16s) has no player start!", gamestate.mapon, header ? header->name : "");
+    }
 
     for (int y = 0; y < MAPSIZE; ++y)
         for (int x = 0; x < MAPSIZE; ++x) {

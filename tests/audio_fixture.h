@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "engine/fmopl.h"
 #include "engine/qe_ca_audio.h"
 #include "engine/qe_sd.h"
 
@@ -94,6 +97,23 @@ public:
             if (w.reg == reg)
                 out.push_back(w);
         return out;
+    }
+};
+
+// Passes register writes to the emulator and watches what it renders.
+class WatchedEmulator : public sdseam::Synth {
+public:
+    std::atomic<int> peak{0};
+    std::atomic<long> frames{0};
+    void write(int reg, int value) override { YM3812Write(0, reg, value); }
+    void render(int16_t* stereo, int n) override
+    {
+        YM3812UpdateOne(0, stereo, n);
+        int p = peak;
+        for (int i = 0; i < 2 * n; ++i)
+            p = std::max(p, std::abs(static_cast<int>(stereo[i])));
+        peak = p;
+        frames += n;
     }
 };
 

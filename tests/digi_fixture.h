@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <deque>
 #include <vector>
 
 #include "engine/qe_sd.h"
@@ -38,9 +39,20 @@ public:
         return SoundChunks[digi];
     }
 
+    // Half a second (at 44.1 kHz) of a constant `level` on both sides, in the
+    // mixer's output format, as the sample of digitised sound `digi`.
+    Mix_Chunk* GiveLevel(int digi, Sint16 level)
+    {
+        std::vector<Sint16>& samples = levels.emplace_back(2 * 22050, level);
+        SoundChunks[digi] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                                              static_cast<Uint32>(samples.size() * sizeof(Sint16)));
+        return SoundChunks[digi];
+    }
+
 private:
     audiotest::Recorder rec;
     std::vector<Uint8> silence = std::vector<Uint8>(4 * 4410);
+    std::deque<std::vector<Sint16>> levels;  // stable addresses for the chunks
 };
 
 } // namespace digitest

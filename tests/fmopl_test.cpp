@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "engine/fmopl.h"
@@ -306,7 +307,7 @@ TEST(Fmopl, FeedbackAndModulationAddHarmonics)
     };
     struct Case {
         Config plain, rich;
-    } cases[] = {{{0, 0x3F, 0}, {0, 0x10, 0}}, {{0, 0x00, 1}, {6, 0x00, 1}}, {{0, 0x00, 1}, {3, 0x00, 1}}};
+    } cases[] = {{{0, 0x3F, 0}, {0, 0x10, 0}}, {{0, 0x00, 1}, {4, 0x00, 1}}, {{0, 0x00, 1}, {3, 0x00, 1}}};
 
     double period = kRate / (0x200 * (kClock / 72) / 65536);
     int p = 0;  // the whole number of periods closest to a whole number of samples
@@ -327,6 +328,80 @@ TEST(Fmopl, FeedbackAndModulationAddHarmonics)
         EXPECT_GT(diff / static_cast<long>(plain.size()), 500) << "fb " << c.rich.fb;
         EXPECT_LT(repeat / static_cast<long>(rich.size() - p), 100) << "fb " << c.rich.fb;
     }
+}
+
+// Amplitude of frequency f in s, through a Hann window (1 for a full-scale sine).
+double Amplitude(const std::vector<double>& s, double f)
+{
+    const double n = static_cast<double>(s.size());
+    double re = 0, im = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (n - 1));
+        double a = 2 * std::numbers::pi * f * i / kRate;
+        re += w * s[i] * std::cos(a);
+        im += w * s[i] * std::sin(a);
+    }
+    return std::hypot(re, im) * 4 / n;
+}
+
+TEST(Fmopl, FeedbackDepthShowsInTheSidebands)
+{
+    // The modulator heard alone (additive connection, the carrier never
+    // attacks) is a sine whose phase moves by beta times the mean of its last
+    // two outputs; the chip's factors are beta = pi/16 at FB 1, doubling each
+    // step to 4 pi at FB 7. The same recurrence in double precision gives
+    // the harmonics to expect.
+    const int fnum = 0x200, block = 4;
+    const double f0 = fnum * (kClock / 72) / std::ldexp(1.0, 20 - block);
+    const int skip = 4000, count = kRate / 2;
+    auto chipTone = [&](int fb) {
+        fmopl::Chip chip{kClock, kRate};
+        chip.write(0x01, 0x20);
+        const int regs[][2] = {{0x20, 0x21}, {0x40, 0x00}, {0x60, 0xF0}, {0x80, 0x0F},  // modulator
+                               {0x23, 0x21}, {0x43, 0x3F}, {0x63, 0x00}, {0x83, 0x0F},  // silent carrier
+                               {0xC0, fb << 1 | 1}, {0xA0, fnum & 0xFF}, {0xB0, 0x20 | block << 2 | fnum >> 8}};
+        for (const auto& r : regs)
+            chip.write(r[0], r[1]);
+        std::vector<double> s(skip + count);
+        for (double& v : s)
+            v = chip.sample();
+        return std::vector<double>(s.begin() + skip, s.end());
+    };
+    auto referenceTone = [&](int fb) {
+        const double beta = std::numbers::pi / 16 * std::ldexp(1.0, fb - 1);
+        std::vector<double> s(skip + count);
+        double y1 = 0, y2 = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            s[i] = std::sin(2 * std::numbers::pi * f0 * i / kRate + beta * (y1 + y2) / 2);
+            y2 = y1;
+            y1 = s[i];
+        }
+        return std::vector<double>(s.begin() + skip, s.end());
+    };
+    // The share of the tone's power that lies on its first 40 harmonics.
+    auto harmonicShare = [&](const std::vector<double>& s) {
+        double total = 0, harmonic = 0;
+        for (double v : s)
+            total += v * v / s.size();
+        for (int h = 1; h <= 40; ++h)
+            harmonic += std::pow(Amplitude(s, h * f0), 2) / 2;
+        return harmonic / total;
+    };
+
+    // FB 1 and 4: the second and third harmonics against the first
+    // (about -20 and -37 dB at FB 1, -7 and -11.5 dB at FB 4).
+    for (int fb : {1, 4}) {
+        const std::vector<double> chip = chipTone(fb), ref = referenceTone(fb);
+        const double chip1 = Amplitude(chip, f0), ref1 = Amplitude(ref, f0);
+        for (int h : {2, 3})
+            EXPECT_NEAR(Db(Amplitude(chip, h * f0) / chip1), Db(Amplitude(ref, h * f0) / ref1), 1.0)
+                << "fb " << fb << " harmonic " << h;
+    }
+    // FB 7 swings the phase by two cycles: the tone turns to noise, little of
+    // its power left on the harmonics.
+    EXPECT_LT(harmonicShare(chipTone(7)), 0.2);
+    EXPECT_LT(harmonicShare(referenceTone(7)), 0.2);
+    EXPECT_GT(harmonicShare(chipTone(3)), 0.95);
 }
 
 TEST(Fmopl, RhythmVoicesSoundOnlyInRhythmMode)

@@ -194,27 +194,10 @@ TEST(MusicTick, SamplesPerTickFollowTheRate)
         EXPECT_EQ(SD_SamplesPerMusicTick(c.rate), c.samples) << c.rate;
 }
 
-// Passes register writes to the emulator and watches what it renders.
-class WatchedEmulator : public sdseam::Synth {
-public:
-    std::atomic<int> peak{0};
-    std::atomic<long> frames{0};
-    void write(int reg, int value) override { YM3812Write(0, reg, value); }
-    void render(int16_t* stereo, int n) override
-    {
-        YM3812UpdateOne(0, stereo, n);
-        int p = peak;
-        for (int i = 0; i < 2 * n; ++i)
-            p = std::max(p, std::abs(static_cast<int>(stereo[i])));
-        peak = p;
-        frames += n;
-    }
-};
-
 TEST(MusicThroughTheMixer, TitleSongPlaysUnderTheDummyDriver)
 {
     audiotest::ResetSoundState(nullptr);
-    WatchedEmulator watch;
+    audiotest::WatchedEmulator watch;
     sdseam::SetSynth(&watch);
     auto old = std::filesystem::current_path();
     std::filesystem::current_path(VANTOR_TEST_DATA_DIR);

@@ -211,11 +211,16 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
             Keyboard[SDLK_ESCAPE] = c.escapeHeld;
             PollControls();
             LastScan = c.last;
+            // The control panel's stand-in quits, which the test catches.
+            bool panelOpened = false;
+            try {
+                CheckKeys();
+            } catch (const quitseam::QuitCalled&) {
+                panelOpened = true;
+            }
+            EXPECT_EQ(panelOpened, size != 22);
             if (size == 22) {
-                CheckKeys();  // the control panel would end the test
-            } else {
-                // The control panel is not on this branch: its stand-in quits.
-                testenv::ExpectQuit([] { CheckKeys(); });
+                EXPECT_FALSE(screenfaded);  // not even the fade on the way to the menu
             }
         }
     }

@@ -71,8 +71,19 @@ TEST_F(PushWalls, RefusalsAndOneAtATime)
     EXPECT_EQ(gamestate.secretcount, 1);
     EXPECT_EQ(tilemap[20][21], 0);
 
-    PushWall(30, 30, di_north);  // no wall there
-    PushWall(10, 10, 7);         // no such direction
+    RunToStop();
+
+    // With nothing moving: no wall there, or no such direction.
+    PushWall(30, 30, di_north);
+    EXPECT_EQ(pwallstate, 0);
+    EXPECT_EQ(tilemap[30][29], 0);
+    SetWall(40, 40, 5);
+    for (int dir : {-1, 4, 7}) {
+        PushWall(40, 40, dir);
+        EXPECT_EQ(pwallstate, 0) << dir;
+        EXPECT_EQ(tilemap[40][40], 5) << dir;
+    }
+    EXPECT_EQ(gamestate.secretcount, 1);
 }
 
 TEST_F(PushWalls, StopsShortOfThePlayerAndOfActors)

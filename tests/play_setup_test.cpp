@@ -437,6 +437,19 @@ TEST_F(LevelTest, AnAbsentMapEndsWithAMessage)
     EXPECT_NE(quit.message.find("map 7"), std::string::npos) << quit.message;
 }
 
+TEST_F(LevelTest, AMapWithoutAPlayerStartEndsAtSetUp)
+{
+    // Without a start the level would run with no player, until a door
+    // opening onto area 0 removed the player object.
+    auto room = Room(3);
+    Code(room, 1, 32, 32) = 0;
+    Code(room, 1, 30, 30) = 108;  // a guard is no start
+    Open({room});
+    Start(3);
+    EXPECT_EQ(testenv::ExpectQuit([] { SetupGameLevel(); }).message,
+              "SetupGameLevel: map 3 (room) has no player start!");
+}
+
 TEST(LevelStartRecall, ASnapshotCutShortLeavesNoFile)
 {
     testenv::ScratchDir dir;

@@ -257,7 +257,12 @@ TEST(StaticHitBox, NoBoxForLinesOrDamagedShapes)
     bad[4] = 0xFF;  // first column's posts far outside the page
     bad[5] = 0x7F;
     bad.resize(bad.size() - 8);  // and the last post list cut short
-    StaticHitBoxFromShape(bad.data(), bad.size(), 0, box);  // must stay inside
+    // Only what lies inside the page counts: the box of columns 21 to 39.
+    ASSERT_TRUE(StaticHitBoxFromShape(bad.data(), bad.size(), 0, box));
+    EXPECT_DOUBLE_EQ(box.p[0][0], 0.5 - 18 / 64.0 / 2);
+    EXPECT_DOUBLE_EQ(box.p[1][0], 0.5 + 18 / 64.0 / 2);
+    EXPECT_DOUBLE_EQ(box.p[0][2], 1 - 50 / 64.0);
+    EXPECT_DOUBLE_EQ(box.p[1][2], 1 - 10 / 64.0);
     EXPECT_FALSE(StaticHitBoxFromShape(nullptr, 0, 0, box));
 }
 

@@ -17,21 +17,31 @@ TEST(Quit, BeforeGraphicsPrintsAndExitsOne)
     EXPECT_FALSE(ev.configWritten);
 }
 
+int configWrites = 0;
+
 TEST(Quit, AfterGraphicsEmptyMessageWritesConfig)
 {
+    configWrites = 0;
+    quitseam::SetConfigWriter([] { ++configWrites; });
     // Shut-down frees the picture table, so each quit gets its own.
     pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto quiet = testenv::ExpectQuit([] { Quit(nullptr); });
+    const int quietWrites = configWrites;
     pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto loud = testenv::ExpectQuit([] { Quit("MoveObj: bad dir!"); });
     std::free(pictable);
     pictable = nullptr;
+    // Before the graphics are up there is nothing worth saving.
+    auto early = testenv::ExpectQuit([] { Quit(nullptr); });
+    quitseam::SetConfigWriter(nullptr);
+
+    EXPECT_EQ(quietWrites, 1);
+    EXPECT_EQ(configWrites, 1) << "only the quit without a message writes the configuration";
     EXPECT_EQ(quiet.exitCode, 0);
-    EXPECT_TRUE(quiet.configWritten);
     EXPECT_EQ(quiet.pauseMs, 0u);
     EXPECT_EQ(loud.exitCode, 1);
-    EXPECT_FALSE(loud.configWritten);
     EXPECT_EQ(loud.pauseMs, 1600u);
+    EXPECT_EQ(early.exitCode, 1);
 }
 
 TEST(Quit, LongMessageIsCutToTheBuffer)
@@ -46,6 +56,14 @@ TEST(Quit, AssertionNamesConditionFileAndLine)
     auto ev = testenv::ExpectQuit([] { VX_ASSERT(1 + 1 == 3); });
     EXPECT_NE(ev.message.find("1 + 1 == 3"), std::string::npos);
     EXPECT_NE(ev.message.find("quit_test.cpp"), std::string::npos);
+}
+
+TEST(Quit, OutOfMemoryNamesTheModuleAndLine)
+{
+    void* none = nullptr;
+    const int line = __LINE__ + 1;
+    auto ev = testenv::ExpectQuit([none] { CHECKMALLOCRESULT(none); });
+    EXPECT_EQ(ev.message, "Out of memory at quit_test:" + std::to_string(line));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -343,14 +345,19 @@ TEST_F(DigiFiles, DamagedWaveFormatsAreSkippedForThePageSound)
         size_t at;  // offset of the little-endian field in the wave image
         uint32_t value;
         int bytes;
+        int frames = 1000;
     } cases[] = {
         {"no channels", 22, 0, 2},
         {"too many channels", 22, 0x8000, 2},
         {"rate too low", 24, 34, 4},
         {"rate too high", 24, 0x7FFFFFFF, 4},
+        // The loader would ask for what a chunk claims: 4 GiB from a 52-byte file.
+        {"samples claiming 4 GiB", 40, 0xFFFFFFFF, 4, 4},
+        {"samples one byte past the end", 40, 9, 4, 4},
+        {"format claiming more than the file", 16, 0x10000, 4, 4},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> wave = databuild::WaveFile(std::vector<int16_t>(1000, 1000), rate);
+        std::vector<uint8_t> wave = databuild::WaveFile(std::vector<int16_t>(c.frames, 1000), rate);
         for (int i = 0; i < c.bytes; ++i)
             wave[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
         std::filesystem::create_directories("sounds");
@@ -575,6 +582,65 @@ TEST_F(DigiChannels, PanningFollowsThePosition)
     for (auto [l, r] : {std::pair{15, 15}, std::pair{16, 0}, std::pair{0, -1}}) {
         EXPECT_EQ(testenv::ExpectQuit([l, r] { SD_SetPosition(4, l, r, 0); }).message,
                   "SD_SetPosition: Illegal position");
+    }
+}
+
+// The loudest left and right samples of what the mixer put out, after every
+// channel, effect and the music are mixed.
+struct MixedPeaks {
+    std::atomic<int> left{0}, right{0}, blocks{0};
+    static void Capture(void* self, Uint8* stream, int len)
+    {
+        auto* peaks = static_cast<MixedPeaks*>(self);
+        const Sint16* s = reinterpret_cast<const Sint16*>(stream);
+        int left = 0, right = 0;
+        for (int i = 0; i + 1 < len / 2; i += 2) {
+            left = std::max(left, std::abs(static_cast<int>(s[i])));
+            right = std::max(right, std::abs(static_cast<int>(s[i + 1])));
+        }
+        peaks->left = std::max(peaks->left.load(), left);
+        peaks->right = std::max(peaks->right.load(), right);
+        ++peaks->blocks;
+    }
+};
+
+TEST_F(DigiChannels, APositionHoldsWhenTheChannelWasBusy)
+{
+    // A second sound on the busy voice channel cuts the first one off; what
+    // is heard of it must follow its own position from the first block on.
+    constexpr int kLevel = 12000;
+    struct Position {
+        int left, right, distance;
+    };
+    struct Case {
+        const char* name;
+        Position first, second;
+    } cases[] = {
+        {"far after near", {0, 0, 0}, {12, 2, 200}},
+        {"near after far", {12, 2, 200}, {0, 0, 0}},
+        {"far on the right after near", {0, 0, 0}, {3, 14, 90}},
+    };
+    mixer.GiveLevel(CORVANETHANKSDIGISND, kLevel);
+    mixer.GiveLevel(CORVANENICEDIGISND, kLevel);
+    for (const Case& c : cases) {
+        ASSERT_EQ(SD_PlayDigitized(CORVANETHANKSDIGISND, c.first.left, c.first.right, c.first.distance),
+                  ReserveChannels::corvaneVoice);
+        ASSERT_EQ(SD_PlayDigitized(CORVANENICEDIGISND, c.second.left, c.second.right, c.second.distance),
+                  ReserveChannels::corvaneVoice);
+        MixedPeaks peaks;
+        Mix_SetPostMix(MixedPeaks::Capture, &peaks);
+        SDL_PauseAudio(0);
+        for (int i = 0; i < 400 && peaks.blocks < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SDL_PauseAudio(1);
+        Mix_SetPostMix(nullptr, nullptr);
+        ASSERT_GE(peaks.blocks, 3) << c.name;
+
+        // Volume 255 - 16 x position on each side, times (255 - distance) / 255.
+        auto heard = [&](int pos) { return kLevel * (255 - 16 * pos) / 255.0 * (255 - c.second.distance) / 255; };
+        EXPECT_NEAR(peaks.left, heard(c.second.left), kLevel * 0.01) << c.name;
+        EXPECT_NEAR(peaks.right, heard(c.second.right), kLevel * 0.01) << c.name;
+        SD_StopChannel(ReserveChannels::corvaneVoice);
     }
 }
 

@@ -148,6 +148,30 @@ TEST_F(SoundManager, ReplayingTheSameEffectRestartsIt)
     EXPECT_EQ(rec.of(0xA0)[0].value, 0x41);  // from its first note again
 }
 
+TEST_F(SoundManager, ReloadingTheEffectsStopsTheOneThatPlays)
+{
+    // Level set-up reloads the effects in an unchanged mode while one plays:
+    // the hook must not step notes of the freed chunk.
+    audiotest::AudioDir files(EffectChunks({{WALK1SND, 4}}));
+    EnterAdLib();
+    SD_PlaySound(GETKEYSND);
+    audiotest::RunHook(63 * 5, 63);  // its first note is sounding
+    ASSERT_EQ(rec.of(0xA0).size(), 1u);
+    rec.writes.clear();
+    CA_LoadAllSounds();
+    const std::vector<W> keyWrites = rec.of(0xB0);
+    EXPECT_EQ(keyWrites.size(), 1u);
+    EXPECT_TRUE(keyWrites.empty() || keyWrites.back().value == 0);  // keyed off
+    EXPECT_EQ(SD_SoundPlaying(), 0);
+    EXPECT_EQ(SoundPriority, 0);
+    rec.writes.clear();
+    audiotest::RunHook(63 * 20, 63);
+    EXPECT_TRUE(rec.of(0xA0).empty());
+    // Nothing of the old effect holds a later one back.
+    SD_PlaySound(WALK1SND);
+    EXPECT_EQ(SoundNumber, WALK1SND);
+}
+
 TEST_F(SoundManager, ModeChangesAndTheirFallbacks)
 {
     // Without the emulator: AdLib effects become PC effects, AdLib music is refused.
@@ -274,6 +298,70 @@ TEST_F(SoundManager, DamagedAudioChunksAreCaught)
     CAL_SetupAudioFile();
     q = testenv::ExpectQuit([] { CA_CacheAdlibSoundChunk(STARTADLIBSOUNDS + 5); });
     EXPECT_EQ(q.message, "CA_CacheAudioChunk: audio chunk 86 is damaged");
+}
+
+TEST_F(SoundManager, DamagedAudioFilesEndBeforeTheyAreUsed)
+{
+    // Small damaged files, read the way start-up and level set-up read them.
+    // A header offset claiming 805 MB in a file of a few kilobytes must end
+    // the game before that much is asked for, leaving nothing cached.
+    constexpr uint32_t kHuge = 805u << 20;
+    struct Case {
+        const char* name;
+        int shortPcChunk;  // a PC effect cut to 4 bytes, -1 none
+        int hugeOffset;    // header entry set to kHuge, -1 none
+        void (*readAsTheGameDoes)();
+        int chunk;
+        const char* message;
+    } cases[] = {
+        {"PC effect shorter than its header", 7, -1,
+         [] {
+             SD_SetSoundMode(sdm_PC);
+             CA_LoadAllSounds();
+             for (int i = 0; i < NUMSOUNDS; ++i)
+                 SD_PlaySound(static_cast<soundnames>(i));
+         },
+         7, "CA_LoadAllSounds: audio chunk 7 is shorter than its header"},
+        {"PC effect past the file's end", -1, STARTPCSOUNDS + 11,
+         [] {
+             SD_SetSoundMode(sdm_PC);
+             CA_LoadAllSounds();
+         },
+         10, "CA_CacheAudioChunk: audio chunk 10 is cut short"},
+        {"AdLib effect past the file's end", -1, STARTADLIBSOUNDS + NUMSOUNDS,
+         [] {
+             AdLibPresent = true;
+             SD_SetSoundMode(sdm_AdLib);
+             CA_LoadAllSounds();
+         },
+         STARTADLIBSOUNDS + NUMSOUNDS - 1, "CA_CacheAudioChunk: audio chunk 161 is cut short"},
+        {"song past the file's end", -1, STARTMUSIC + 1,
+         [] {
+             AdLibPresent = true;
+             SD_SetMusicMode(smm_AdLib);
+             SD_StartMusic(STARTMUSIC);
+         },
+         STARTMUSIC, "CA_CacheAudioChunk: audio chunk 243 is cut short"},
+    };
+    for (const Case& c : cases) {
+        audiotest::ResetSoundState(&rec);
+        std::vector<Bytes> chunks = EffectChunks();
+        if (c.shortPcChunk >= 0)
+            chunks[STARTPCSOUNDS + c.shortPcChunk].resize(4);
+        audiotest::AudioDir files(chunks);
+        if (c.hugeOffset >= 0) {
+            FILE* head = std::fopen("audiohed.qvd", "r+b");
+            ASSERT_TRUE(head);
+            std::fseek(head, 4 * c.hugeOffset, SEEK_SET);
+            const byte le[4] = {byte(kHuge), byte(kHuge >> 8), byte(kHuge >> 16), byte(kHuge >> 24)};
+            std::fwrite(le, 1, sizeof le, head);
+            std::fclose(head);
+            CAL_SetupAudioFile();
+        }
+        EXPECT_EQ(testenv::ExpectQuit(c.readAsTheGameDoes).message, c.message) << c.name;
+        EXPECT_EQ(audiosegs[c.chunk], nullptr) << c.name;
+        SD_SetMusicMode(smm_Off);
+    }
 }
 
 TEST_F(SoundManager, MissingOrEmptyAudioFiles)

@@ -158,6 +158,27 @@ TEST(Startup, JoystickIndexCheck)
 
 TEST(Startup, VideoDriverChoiceLeavesTheEnvironmentAlone)
 {
+    // The user's choice is never replaced, not even an empty one; only an
+    // unset variable takes the platform's preference.
+    struct Case {
+        const char* user;
+        const char* preferred;
+        const char* requested;
+    } cases[] = {
+        {"dummy", "directx", nullptr}, {"", "directx", nullptr}, {nullptr, "directx", "directx"},
+        {nullptr, nullptr, nullptr},   {"x11", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* got = platform::VideoDriverToRequest(c.user, c.preferred);
+        EXPECT_EQ(got ? std::string(got) : "(none)", c.requested ? std::string(c.requested) : "(none)")
+            << (c.user ? c.user : "(unset)") << " / " << (c.preferred ? c.preferred : "(none)");
+    }
+#ifdef _WIN32
+    EXPECT_STREQ(platform::preferredVideoDriver, "directx");
+#else
+    EXPECT_EQ(platform::preferredVideoDriver, nullptr);
+#endif
+
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform::ChooseVideoDriver();
     EXPECT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");

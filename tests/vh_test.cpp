@@ -78,16 +78,23 @@ TEST_F(Pictures, LatchesHoldTheTilesAndThePictures)
             misses += ScreenPixel(32 + 2 * i + 1, 48 + 2 * j + 1) != tilePixel(9, i, j);
     EXPECT_EQ(misses, 0);
 
-    const int knife = 2 + KNIFEPIC - LATCHPICS_LUMP_START;
-    ASSERT_NE(latchpics[knife], nullptr);
-    LatchDrawPic(2, 10, knife);
+    // Callers name the picture by its chunk number.
+    LatchDrawPic(2, 10, KNIFEPIC);
     EXPECT_EQ(PictureMisses(databuild::PictureArt(KNIFEPIC), 16, 10), 0);
+    LatchDrawPicScaledCoord(1, 100, DRONEARROWPIC);
+    EXPECT_EQ(PictureMisses(databuild::PictureArt(DRONEARROWPIC), 4, 50), 0);
     // Only the pictures drawn often are latched.
     EXPECT_EQ(latchpics[1], nullptr);
     EXPECT_EQ(latchpics[2 + STATUSBARPIC - LATCHPICS_LUMP_START], nullptr);
     EXPECT_EQ(latchpics[2 + VANTORTITLEPIC1 - LATCHPICS_LUMP_START], nullptr);
     EXPECT_NE(latchpics[2 + DRONEARROWPIC - LATCHPICS_LUMP_START], nullptr);
-    EXPECT_EQ(testenv::ExpectQuit([] { LatchDrawPic(0, 0, 1); }).message, "LatchDrawPic: latch 1 is not loaded!");
+    // The tile slot, the empty slot, pictures kept as chunks and numbers past the table.
+    for (unsigned picnum : {0u, 99u, 100u, unsigned(STATUSBARPIC), unsigned(VANTORTITLEPIC1), 186u, 299u, 5000u}) {
+        EXPECT_EQ(testenv::ExpectQuit([picnum] { LatchDrawPic(0, 0, picnum); }).message,
+                  "LatchDrawPic: picture " + std::to_string(picnum) + " is not latched!");
+        EXPECT_EQ(testenv::ExpectQuit([picnum] { LatchDrawPicScaledCoord(0, 0, picnum); }).message,
+                  "LatchDrawPicScaledCoord: picture " + std::to_string(picnum) + " is not latched!");
+    }
     Load();
 }
 

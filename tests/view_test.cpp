@@ -92,9 +92,12 @@ TEST(ViewRect, ShowViewSizeLeavesTheViewAndCinematicCoversTheWidth)
     OpenScreen(640, 400);
     NewViewSize(19);
     ShowViewSize(12);
+    // Every value the view set-up writes is back at size 19, not the previewed 12.
     EXPECT_EQ(viewsize, 19);
     EXPECT_EQ(viewwidth, 608);
     EXPECT_EQ(viewheight, 304);
+    EXPECT_EQ(centerx, 303);
+    EXPECT_EQ(shootdelta, 60);
     EXPECT_EQ(viewscreenx, 16);
     EXPECT_EQ(viewscreeny, 8);
 
@@ -103,6 +106,8 @@ TEST(ViewRect, ShowViewSizeLeavesTheViewAndCinematicCoversTheWidth)
     EXPECT_EQ(viewsize, 22);
     EXPECT_EQ(viewwidth, 640);
     EXPECT_EQ(viewheight, 320);
+    EXPECT_EQ(centerx, 319);
+    EXPECT_EQ(shootdelta, 64);
     EXPECT_EQ(viewscreenx, 0);
     EXPECT_EQ(viewscreeny, 40);
     EXPECT_EQ(pixelangle[319], 0);

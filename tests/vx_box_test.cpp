@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "vxlib/vx_box.h"
 
 using namespace vxlib;
@@ -44,21 +46,46 @@ TEST(Box, TouchIsStrict)
     EXPECT_TRUE(box_touch(box_translate(next, vec3f(-0.001, 0, 0)), kUnit));
 }
 
+// Only the box then the cell compiles: not three points, not the cell first.
+template <typename P>
+concept WalksThreePoints = requires(P p) { vec_box_inc(p, p, p); };
+template <typename P, typename B>
+concept WalksCellFirst = requires(P p, B b) { vec_box_inc(p, b); };
+template <typename P, typename B>
+concept WalksBoxFirst = requires(P p, B b) { vec_box_inc(b, p); };
+static_assert(!WalksThreePoints<Point2i> && !WalksThreePoints<Point3i>);
+static_assert(!WalksCellFirst<Point2i, PointPair2i>);
+static_assert(WalksBoxFirst<Point2i, PointPair2i>);
+
 TEST(Box, CellWalkWraps)
 {
-    Point2i lo = vec2i(0, 0), hi = vec2i(2, 2), cur = lo;
+    const PointPair2i square = box2i(vec2i(0, 0), vec2i(2, 2));
+    Point2i cur = square.p[0];
     const Point2i expected[] = {vec2i(1, 0), vec2i(0, 1), vec2i(1, 1), vec2i(0, 0)};
     for (const Point2i& e : expected) {
-        cur = vec_box_inc(lo, hi, cur);
+        cur = vec_box_inc(square, cur);
         EXPECT_EQ(cur, e);
     }
-    Point3i l3 = vec3<int>(1, 1, 1), h3 = vec3<int>(3, 2, 3);
+
+    // The 3x3 tiles round a player at the map's corner, negative cells included.
+    const PointPair2i block = box2i(vec2i(-1, -1), vec2i(2, 2));
+    std::vector<Point2i> walked;
+    cur = block.p[0];
+    do {
+        walked.push_back(cur);
+        cur = vec_box_inc(block, cur);
+    } while (cur != block.p[0]);
+    const std::vector<Point2i> rows = {vec2i(-1, -1), vec2i(0, -1), vec2i(1, -1), vec2i(-1, 0), vec2i(0, 0),
+                                       vec2i(1, 0),   vec2i(-1, 1), vec2i(0, 1),  vec2i(1, 1)};
+    EXPECT_EQ(walked, rows);
+
+    const PointPair<int, 3> slab = vec_pair(vec3<int>(1, 1, 1), vec3<int>(3, 2, 3));
     int cells = 0;
-    Point3i c3 = l3;
+    Point3i c3 = slab.p[0];
     do {
         ++cells;
-        c3 = vec_box_inc(l3, h3, c3);
-    } while (c3 != l3);
+        c3 = vec_box_inc(slab, c3);
+    } while (c3 != slab.p[0]);
     EXPECT_EQ(cells, 4);
 }
 

@@ -239,6 +239,17 @@ constexpr int kOpOffset[9] = {0x00, 0x01, 0x02, 0x08, 0x09, 0x0A, 0x10, 0x11, 0x
 // Drum bits of register 0xBD (rhythm mode on).
 constexpr int BD = 0x10, SD = 0x08, TT = 0x04, CY = 0x02, HH = 0x01;
 
+// Songs are mastered with headroom: every operator that is heard is this
+// many total-level steps (0.75 dB each) quieter, so the loudest song peaks
+// near -15 dBFS and four digitised effects at once fit above it unclipped.
+constexpr int kMusicHeadroom = 15;
+
+// Register 0x40 (key scale and total level) made `steps` quieter.
+int Quieter(int reg40, int steps)
+{
+    return (reg40 & 0xC0) | std::min(0x3F, (reg40 & 0x3F) + steps);
+}
+
 class Song {
 public:
     void write(uint32_t t, int reg, int val) { events.push_back({t, order++, static_cast<uint8_t>(reg), static_cast<uint8_t>(val)}); }
@@ -246,13 +257,14 @@ public:
     void voice(int ch, const Voice& v, int volume = 0)
     {
         int m = kOpOffset[ch], c = m + 3;
+        const bool additive = v.c0 & 1;  // the modulator is heard too
         write(0, 0x20 + m, v.m20);
-        write(0, 0x40 + m, v.m40);
+        write(0, 0x40 + m, additive ? Quieter(v.m40, kMusicHeadroom) : v.m40);
         write(0, 0x60 + m, v.m60);
         write(0, 0x80 + m, v.m80);
         write(0, 0xE0 + m, v.mE0);
         write(0, 0x20 + c, v.c20);
-        write(0, 0x40 + c, std::min(0x3F, v.c40 + volume));
+        write(0, 0x40 + c, Quieter(v.c40, volume + kMusicHeadroom));
         write(0, 0x60 + c, v.c60);
         write(0, 0x80 + c, v.c80);
         write(0, 0xE0 + c, v.cE0);
@@ -273,8 +285,9 @@ public:
             {0xA7, 0x40}, {0xB7, 0x15},                // hi-hat and snare pitch
             {0xA8, 0x80}, {0xB8, 0x0D},                // tom-tom and cymbal pitch
         };
+        // Every drum operator is heard but the bass drum's modulator.
         for (const auto& r : regs)
-            write(0, r[0], r[1]);
+            write(0, r[0], r[0] >= 0x51 && r[0] <= 0x55 ? Quieter(r[1], kMusicHeadroom) : r[1]);
         write(0, 0xBD, 0x20);
     }
 

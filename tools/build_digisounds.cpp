@@ -550,6 +550,32 @@ Wave Recipe(const std::string& n, int r, bool looped)
     return Blip(rng, r);
 }
 
+// Mastered with headroom: four effects at once over the loudest song (about
+// -15 dBFS) stay below full scale. Loops, heard long, a little lower.
+double EffectPeak(bool looped) { return looped ? 0.13 : 0.19; }
+
+// 8 bits of a page sound, 128 silence.
+std::vector<uint8_t> PageBytes(const Wave& w, double gain)
+{
+    std::vector<uint8_t> s(w.size());
+    for (size_t i = 0; i < w.size(); ++i)
+        s[i] = static_cast<uint8_t>(std::lround(128 + 127 * std::clamp(w[i] * gain, -1.0, 1.0)));
+    return s;
+}
+
+// The loudest sample the game's conversion makes of a page sound, on the
+// finest grid a mixer rate gives: its three-point curve overshoots the
+// stored peak between samples.
+double ConvertedPeak(const std::vector<uint8_t>& s)
+{
+    const int n = static_cast<int>(s.size());
+    const double step = static_cast<double>(kPageRate) / 44100;
+    int peak = 0;
+    for (double x = 0; x < n; x += step)
+        peak = std::max(peak, std::abs(static_cast<int>(GetSample(static_cast<float>(x), s.data(), n))));
+    return peak / 32767.0;
+}
+
 Wave MakeSound(const std::string& name, int r, bool looped)
 {
     Wave w;
@@ -561,7 +587,7 @@ Wave MakeSound(const std::string& name, int r, bool looped)
     }
     if (w.empty())
         w = Recipe(name, r, looped);
-    Normalise(w, looped ? 0.6 : 0.85);
+    Normalise(w, EffectPeak(looped));
     return w;
 }
 
@@ -615,9 +641,11 @@ std::vector<std::vector<uint8_t>> DigiPageSounds()
     for (int digi = 0; digi <= 54; ++digi) {
         const DigiMapEntry_t* row = FirstRowOf(digi);
         Wave w = MakeSound(row->extFileName, kPageRate, row->looped);
-        std::vector<uint8_t> s(w.size());
-        for (size_t i = 0; i < w.size(); ++i)
-            s[i] = static_cast<uint8_t>(std::lround(128 + 127 * std::clamp(w[i], -1.0f, 1.0f)));
+        std::vector<uint8_t> s = PageBytes(w, 1);
+        // Stored lower where the conversion would overshoot the mastered peak.
+        const double peak = EffectPeak(row->looped), converted = ConvertedPeak(s);
+        if (converted > peak)
+            s = PageBytes(w, peak / converted);
         sounds.push_back(std::move(s));
     }
     return sounds;

@@ -109,19 +109,23 @@ inline T vec_planedot(const Point<T, N>& p, const PointPair<T, N>& plane)
 
 // ---- iteration ----
 
-// The cell after cur in [lo, hi), axis 0 fastest; after the last cell, lo again.
+// The cell after cur in the box [p[0], p[1]), axis 0 fastest; after the last
+// cell, p[0] again. The box comes as one argument: three points of one type
+// in either order would compile and walk the wrong cells.
 template <int N>
-inline Point<int, N> vec_box_inc(const Point<int, N>& lo, const Point<int, N>& hi, Point<int, N> cur)
+inline Point<int, N> vec_box_inc(const PointPair<int, N>& box, Point<int, N> cur)
 {
     for (int i = 0; i < N; ++i) {
-        if (cur.v[i] < hi.v[i] - 1) {
+        if (cur.v[i] < box.p[1].v[i] - 1) {
             ++cur.v[i];
             return cur;
         }
-        cur.v[i] = lo.v[i];
+        cur.v[i] = box.p[0].v[i];
     }
     return cur;
 }
+template <int N>
+Point<int, N> vec_box_inc(const Point<int, N>&, const Point<int, N>&, const Point<int, N>&) = delete;
 
 // ---- hit tests ----
 
