@@ -140,9 +140,10 @@ const dirtypeinfo_t dirtypeinfos[9] = {
     {vxlib::vec2(0, 0)},
 };
 namespace SunkFloor {
+// Bit 0x80 of the level's feature flags floods the level.
 bool enabled()
 {
-    return false;
+    return (GetFeatureFlags() & 0x80) != 0;
 }
 int moveSpeed(int v)
 {
