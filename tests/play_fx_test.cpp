@@ -123,19 +123,11 @@ TEST_F(Flashes, RedOverWhiteAndTheCinematicView)
 
 // ---- Songs -----------------------------------------------------------------------
 
-class Songs : public testing::Test {
+class Songs : public audiotest::MusicOn {
 protected:
-    audiotest::Recorder rec;
-    void SetUp() override
-    {
-        audiotest::ResetSoundState(&rec);
-        AdLibPresent = true;
-        ASSERT_TRUE(SD_SetMusicMode(smm_AdLib));
-    }
     void TearDown() override
     {
-        SD_MusicOff();
-        sdseam::SetSynth(nullptr);
+        MusicOn::TearDown();
         gamestate = gametype{};
     }
     // Song k keys channel 1 with value k, then rests; so the first key heard names it.
