@@ -80,12 +80,12 @@ void StartDamageFlash(int damage)
 {
     if (viewsize == kCinematicView)
         return;
-    // No negative count: it would pick a shift level below the table.
-    damagecount = int(std::clamp<int64_t>(int64_t(damage) * 60 / 100 + 10, 0, kMaxDamageFlash));
+    damagecount = int(std::min<int64_t>(int64_t(damage) * 60 / 100 + 10, kMaxDamageFlash));
 }
 
 void UpdatePaletteShifts()
 {
+    // A level of 0 or less (a count left negative) shifts nothing.
     const int white = FlashLevel(bonuscount, 6, NUMWHITESHIFTS);
     const int red = FlashLevel(damagecount, 10, NUMREDSHIFTS);
     if (red > 0) {

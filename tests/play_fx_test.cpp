@@ -89,6 +89,11 @@ TEST_F(Flashes, TheRedFlashDeepensWithTheHitAndFades)
     for (int frame = 0; frame < 9; ++frame)
         Frame();
     EXPECT_EQ(Frame(), black);
+    // A hit below nothing flashes nothing, rather than a level below the table.
+    FinishPaletteShifts();
+    ClearPaletteShifts();
+    StartDamageFlash(-500);
+    EXPECT_EQ(Frame(), black);
     // Every colour leans the same way: here a pale green at the deepest red.
     StartDamageFlash(100);
     Frame();
