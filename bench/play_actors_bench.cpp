@@ -1,11 +1,19 @@
 // The actor pass and the door sweep run once a frame over the whole level:
-// a full table of 2500 actors must pass in well under a frame's time.
+// a full table of 2500 actors must pass in well under a frame's time. Every
+// waiting guard tests its sight of the player each frame: the line tests are
+// timed per call for the guards of the depot, the larger sample map.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/qe_ca.h"
+#include "engine/qe_pm.h"
+#include "engine/tq_main.h"
+#include "play/tq_game.h"
 #include "play/tq_act1.h"
 #include "play/tq_areas.h"
 #include "play/tq_gamestate.h"
@@ -72,5 +80,68 @@ static void BM_MoveDoorsAllOpening(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MoveDoorsAllOpening);
+
+namespace {
+
+// The depot from the sample data set, with its guards; with `statics`, a
+// blocking static on the middle tile of each guard's line to the player.
+std::vector<objtype*> SetUpDepot(bool statics)
+{
+    static bool loaded = false;
+    if (!loaded) {
+        if (chdir(VANTOR_DATA_DIR) != 0)
+            std::abort();
+        PM_Startup();
+        CA_Startup();
+        loaded = true;
+    }
+    gamestate = gametype{};
+    gamestate.ticscale = 1;
+    gamestate.difficulty = 1;
+    gamestate.mapon = 1;
+    loadedgame = false;
+    SetupGameLevel();
+    for (bool& a : areabyplayer)
+        a = true;
+    std::vector<objtype*> guards;
+    for (objtype* ob = player->next; ob; ob = ob->next)
+        if (ob->obclass == guardobj)
+            guards.push_back(ob);
+    for (objtype* g : guards) {
+        g->dir = nodir;  // every line is looked along in full
+        const int x = ((g->x + player->x) / 2) >> 16, y = ((g->y + player->y) / 2) >> 16;
+        if (statics && tilemap[x][y] == 0 && !statat[x][y] && actorat[x][y].isFree())
+            SpawnStatic(x, y, 1);
+    }
+    return guards;
+}
+
+void PerCall(benchmark::State& state, size_t calls)
+{
+    state.counters["per_call"] = benchmark::Counter(double(state.iterations()) * double(calls),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+static void BM_CheckLineDepotGuards(benchmark::State& state)
+{
+    const std::vector<objtype*> guards = SetUpDepot(state.range(0) != 0);
+    for (auto _ : state)
+        for (objtype* g : guards)
+            benchmark::DoNotOptimize(CheckLine(g, LineGoal::shoot));
+    PerCall(state, guards.size());
+}
+BENCHMARK(BM_CheckLineDepotGuards)->ArgName("statics")->Arg(0)->Arg(1);
+
+static void BM_CheckSightDepotGuards(benchmark::State& state)
+{
+    const std::vector<objtype*> guards = SetUpDepot(state.range(0) != 0);
+    for (auto _ : state)
+        for (objtype* g : guards)
+            benchmark::DoNotOptimize(CheckSight(g));
+    PerCall(state, guards.size());
+}
+BENCHMARK(BM_CheckSightDepotGuards)->ArgName("statics")->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();

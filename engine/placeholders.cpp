@@ -45,7 +45,6 @@ void LoadMessages() {}
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void ResetMessages() {}
 void RecordDemo() {}
-void InitRedShifts() {}
 void LT_Shutdown() {}
 void ArrowAttack::readXml() {}
 void AnyActor_Init() {}

@@ -2,6 +2,7 @@
 // loaded whole at start-up and kept in memory until shut-down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/tq_types.h"
@@ -35,3 +36,48 @@ inline byte* PM_GetSound(int n) { return PM_GetPage(PMSoundStart + n); }
 
 // Expands sprite `shapenum` into a 4096-byte column-major image over `background`.
 void PM_ShapeToImage(int shapenum, byte* image, byte background);
+
+// Reading a compiled sprite shape of `size` bytes in place: leftpix and
+// rightpix, one offset a column to its post list; a post is three 16-bit
+// words (end row x 2, 0 ends the list; source offset; start row x 2).
+namespace PMShape {
+
+inline int Word(const byte* p) { return p[0] | p[1] << 8; }
+
+// The first and last column; false for a header or column table that does
+// not fit the shape or columns outside 0..63.
+inline bool Columns(const byte* shape, size_t size, int& left, int& right)
+{
+    if (!shape || size < 4)
+        return false;
+    left = Word(shape);
+    right = Word(shape + 2);
+    return left <= right && right <= 63 && size >= 4 + 2 * size_t(right - left + 1);
+}
+
+// fn(start, end) for each post of column x (left..right), rows as stored; a
+// post list that runs off the shape ends there.
+template <typename F>
+void ForEachPostInColumn(const byte* shape, size_t size, int left, int x, F&& fn)
+{
+    for (size_t post = size_t(Word(shape + 4 + 2 * (x - left))); post + 2 <= size; post += 6) {
+        const int end = int16_t(Word(shape + post)) / 2;
+        if (end == 0 || post + 6 > size)
+            return;
+        fn(int16_t(Word(shape + post + 4)) / 2, end);
+    }
+}
+
+// fn(x, start, end) for every post; false when the header does not read.
+template <typename F>
+bool ForEachPost(const byte* shape, size_t size, F&& fn)
+{
+    int left, right;
+    if (!Columns(shape, size, left, right))
+        return false;
+    for (int x = left; x <= right; ++x)
+        ForEachPostInColumn(shape, size, left, x, [&](int start, int end) { fn(x, start, end); });
+    return true;
+}
+
+} // namespace PMShape

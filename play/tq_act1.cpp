@@ -140,11 +140,6 @@ statobj_t* SpawnStaticRow(int tilex, int tiley, int type, bool countTotals)
     return spot;
 }
 
-uint16_t Get16(const uint8_t* p)
-{
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
 } // namespace
 
 // ---- Static objects ------------------------------------------------------
@@ -245,31 +240,19 @@ bool StaticHitBoxFromShape(const uint8_t* shape, size_t size, uint32_t flags,
     statstruct::Box3f& box)
 {
     box = statstruct::Box3f{};
-    if (!shape || size < 4)
-        return false;
-    int left = Get16(shape), right = Get16(shape + 2);
-    if (left > right || right > 63 || size < 4 + 2 * size_t(right - left + 1))
-        return false;
-
     int minx = 64, maxx = 0, miny = 64, maxy = 0;
-    for (int x = left; x <= right; ++x) {
-        size_t post = Get16(shape + 4 + 2 * (x - left));
-        // Posts are 6 bytes; a damaged list that runs off the page ends here.
-        for (; post + 6 <= size; post += 6) {
-            int end = int16_t(Get16(shape + post)) / 2;
-            if (end == 0)
-                break;
-            int start = int16_t(Get16(shape + post + 4)) / 2;
-            start = std::clamp(start, 0, 64);
-            end = std::clamp(end, 0, 64);
-            for (int y = start; y < end; ++y) {
-                minx = std::min(minx, x);
-                maxx = std::max(maxx, x);
-                miny = std::min(miny, y);
-                maxy = std::max(maxy, y);
-            }
+    const bool read = PMShape::ForEachPost(shape, size, [&](int x, int start, int end) {
+        start = std::clamp(start, 0, 64);
+        end = std::clamp(end, 0, 64);
+        if (start < end) {
+            minx = std::min(minx, x);
+            maxx = std::max(maxx, x);
+            miny = std::min(miny, start);
+            maxy = std::max(maxy, end - 1);
         }
-    }
+    });
+    if (!read)
+        return false;
     if (!(minx < maxx && miny < maxy))
         return false;
 

@@ -54,6 +54,33 @@ void CenterWindow(uint16_t w, uint16_t h);
 // Size of the view; 22 is the letter-boxed cinematic view.
 extern int viewsize;
 
+// The palette flashes: shift levels 1-6 of red and 1-3 of white, built from
+// gamepal; the tics of each flash left, and whether a shifted palette shows.
+constexpr int NUMREDSHIFTS = 6;
+constexpr int NUMWHITESHIFTS = 3;
+extern SDL_Color redshifts[NUMREDSHIFTS][256];
+extern SDL_Color whiteshifts[NUMWHITESHIFTS][256];
+extern int damagecount, bonuscount;
+extern bool palshifted;
+
+// Each level's song (audio chunk STARTMUSIC + entry), by mapon + 10 x episode,
+// and the entry started last.
+constexpr int NUMSONGS = 21;
+extern const int songs[NUMSONGS];
+extern int lastmusicchunk;
+// The song entry of a level; an index past the table wraps round it.
+int SongOfLevel(int index);
+
+// Ambient sounds of each map: up to 10, ended by sound 0; ceilingtex -1 plays
+// anywhere, else only under that ceiling page (plane-2 high byte).
+struct MapAmbient_t {
+    int soundnum;
+    int ceilingtex;
+};
+constexpr int NUMAMBIENTMAPS = 60;
+constexpr int MAXAMBIENTS = 10;
+extern const MapAmbient_t mapAmbients[NUMAMBIENTMAPS][MAXAMBIENTS];
+
 // Builds the red and white palette-shift tables from gamepal.
 void InitRedShifts();
 void ClearPaletteShifts();

@@ -81,12 +81,17 @@ enum : uint32_t {
     FL_CANNOTOPENDOORS = 0x40000000,
 };
 
-// The members of these two enumerations belong to the arrow and companion code.
+// The members of the first belong to the arrow code.
 namespace SkelbinProjVariant {
 enum e : int32_t {};
 }
 namespace CorvaneVoiceType {
-enum e : int32_t {};
+enum e : int32_t {
+    idleTooLong, burnTooLong, gasTooLong, dairy, toilet, niceShot, atm, mugged, hostageSaved, thanks,
+    heartBeat, muchBetter, gasGunPickup, empGunPickup, skelbinPickup, miniSkelbinPickup, taserPickup,
+    nice, femaleHostageSaved, copSaved, lidProtect, dirtyToilet, pimpWhoreUsed,
+    last  // the count, also no type
+};
 }
 
 struct objphystype {
@@ -270,6 +275,45 @@ void DoActor(objtype* ob);
 // an actor that removes itself or its successor does not cut the pass short,
 // and actors spawned during the pass run in it.
 void DoActors();
+
+extern int notargetmode;  // debug: actors never notice the player
+
+// ---- Line of sight -----------------------------------------------------------
+
+namespace LineGoal {
+// How statics on the line count: shots and sight by their pictures' texels,
+// sight passes glass and fences, projectiles stop on a fence's whole square.
+enum e : int32_t { shoot = 0, sight = 1, proj = 2 };
+}
+
+struct statstruct;
+
+// Nothing blocks the line from `ob` to `target` (null: the view object).
+bool CheckLine(objtype* ob, LineGoal::e lineGoal, objtype* target = nullptr);
+// The segment p-p2 passes the static's picture; when it does not, `hitT`
+// (0-1 along the segment) and `hitPlane` (the picture's plane) say where.
+// A record with `useactorxy` stands for an actor's sprite at (actorx, actory).
+bool CheckLineStatObj(vxlib::Point3f p, vxlib::Point3f p2, statstruct* statptr, double& hitT,
+                      vxlib::PointPair3f& hitPlane, LineGoal::e lineGoal);
+// The actor sees the view object now.
+bool CheckSight(objtype* ob);
+// `check` lies in the half of the plane that `ob` faces.
+bool CheckSightDir(objtype* ob, objtype* check);
+
+// ---- Sighting, damage and death ----------------------------------------------
+
+// A waiting actor's per-frame test; true on the frame it turns to chase.
+bool SightPlayer(objtype* ob);
+// Puts the actor into its chase.
+void FirstSighting(objtype* ob);
+void DamageActor(objtype* ob, int damage, damagetype dmgtype);
+void KillActor(objtype* ob, int dmgtype);
+void FlameActor(objtype* ob);
+void DeleteActorLight(objtype* ob);
+// A chasing actor on a bonus item may take it.
+void CheckItemPickup(objtype* ob);
+// Offered an item kind by GetBonus; true when the actor takes it.
+bool PickupItem(objtype* ob, unsigned char itemnumber);
 
 // Field list in declaration order for the saved-game writer (see gametype).
 template <typename R, typename F>

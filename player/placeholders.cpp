@@ -91,13 +91,31 @@ bool LT_SpawnPlayerLight(int)
 }
 
 // PLACEHOLDER: the item table comes with the pick-ups. Until then the player
-// takes every bonus item off the floor with a flash; other actors leave it.
+// takes every bonus item off the floor with a flash; other actors are offered
+// the kinds an enemy may take.
 void GetBonus(objstruct* ob, statobj_t* check)
 {
-    if (ob != player || !(check->flags & FL_BONUS))
+    if (!(check->flags & FL_BONUS))
         return;
-    StartBonusFlash();
-    RemoveStatic(check->tilex, check->tiley, check);
+    if (ob == player) {
+        StartBonusFlash();
+        RemoveStatic(check->tilex, check->tiley, check);
+        return;
+    }
+    switch (check->itemnumber) {
+    case bo_enemymg: case bo_enemypistol: case bo_kalvornammo: case bo_veltranepuddle: case bo_veltranefood:
+        break;
+    default:
+        return;
+    }
+    if (!PickupItem(ob, check->itemnumber))
+        return;
+    if (check->itemnumber == bo_veltranefood) {
+        ++check->shapenum;  // the eaten food stays on the floor
+        check->flags &= ~FL_BONUS;
+    } else {
+        RemoveStatic(check->tilex, check->tiley, check);
+    }
 }
 void BurnPlayer() {}
 void GivePoints(int points)

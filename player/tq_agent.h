@@ -20,6 +20,9 @@ extern const keytypeinfo_t keytypeinfos[6];
 
 bool HaveKey(int key);
 void SkelbinAtk_ObjRemoved(objstruct* ob);
+// Takes a boss health bar for the actor (its face cropped to the rectangle);
+// the bar id 1-4, or 0 when all four are in use.
+int HealthMeter_NewBarEnemy(objstruct* ob, int face, int x, int y, int width, int height);
 void HealthMeter_DeleteBar(int barId);
 // Draws the boss health bars over the view.
 void HealthMeter_Draw();

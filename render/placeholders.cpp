@@ -59,7 +59,7 @@ void HealthMeter_Draw() {}
 // PLACEHOLDER: flooded levels and the drone.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
-bool Drone::checkType(const objstruct*) { return false; }
+bool Drone::checkType(const objstruct* ob) { return ob && ob->obclass == droneobj; }
 vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
 vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }
 

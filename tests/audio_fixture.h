@@ -132,6 +132,23 @@ inline void ResetSoundState(Recorder* recorder)
     oldsoundmode = sdm_Off;
 }
 
+// The music player switched on, its writes going to a recorder.
+class MusicOn : public testing::Test {
+protected:
+    Recorder rec;
+    void SetUp() override
+    {
+        ResetSoundState(&rec);
+        AdLibPresent = true;
+        ASSERT_TRUE(SD_SetMusicMode(smm_AdLib));
+    }
+    void TearDown() override
+    {
+        SD_MusicOff();
+        sdseam::SetSynth(nullptr);
+    }
+};
+
 // Writes audiohed/audiot with `chunks` into a fresh directory, makes it the
 // working directory and sets the audio file up; undone on destruction.
 class AudioDir {

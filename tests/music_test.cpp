@@ -40,20 +40,8 @@ std::vector<Bytes> ChunksWithSong(const Bytes& song)
     return chunks;
 }
 
-class MusicPlayer : public testing::Test {
+class MusicPlayer : public audiotest::MusicOn {
 protected:
-    Recorder rec;
-    void SetUp() override
-    {
-        audiotest::ResetSoundState(&rec);
-        AdLibPresent = true;
-        ASSERT_TRUE(SD_SetMusicMode(smm_AdLib));
-    }
-    void TearDown() override
-    {
-        SD_MusicOff();
-        sdseam::SetSynth(nullptr);
-    }
     // Writes of the song registers (channel 1 key and rhythm) only.
     std::vector<W> songWrites() const
     {

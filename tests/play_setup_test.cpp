@@ -46,7 +46,6 @@ TEST_F(LevelTest, EachSampleMapFillsItsTablesFromThePlanes)
 
         EXPECT_EQ(gamestate.TimeCount, 0);
         EXPECT_EQ(gamestate.secretcount, 0);
-        EXPECT_EQ(gamestate.killtotal, 0);
         EXPECT_EQ(allowvismap[5][5], 0);
 
         auto plane = [&](int p, int x, int y) { return map.planes[p][y * MAPSIZE + x]; };
@@ -75,7 +74,7 @@ TEST_F(LevelTest, EachSampleMapFillsItsTablesFromThePlanes)
                     EXPECT_EQ(player->tiley, y);
                 }
                 secrets += o == 98;
-                guards += o >= 108 && o <= 115;
+                guards += (o >= 108 && o <= 115) || o == 322;
                 if (o >= 23 && o <= 89 && o != 98 && statat[x][y])
                     ++statics;
                 else if (o >= 23 && o <= 89 && o != 98)
@@ -84,6 +83,7 @@ TEST_F(LevelTest, EachSampleMapFillsItsTablesFromThePlanes)
         EXPECT_EQ(doornum, doors);
         EXPECT_EQ(gamestate.secrettotal, secrets);
         EXPECT_EQ(CountObjects(guardobj), guards);
+        EXPECT_EQ(gamestate.killtotal, guards);  // this level's guards only
         EXPECT_GT(statics, 0);
         // The corner cells hold level data, never walls of their own.
         EXPECT_EQ(tilemap[0][0], plane(0, 1, 0) <= 106 ? plane(0, 1, 0) : 0);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kSize = 64;
 constexpr int kFirstArea = 107, kLastArea = 143;
+constexpr int kAmbushCode = 106;
 
 std::string At(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
 
@@ -48,8 +49,9 @@ bool ParseLegendLine(const std::string& line, char& c, LegendEntry& e)
     c = ch == "space" ? ' ' : ch.size() == 1 ? ch[0] : 0;
     e = LegendEntry{};
     bool ok = c != 0 && ParseInt(p1, e.object);
-    if (p0 == "floor") {
+    if (p0 == "floor" || p0 == "ambush") {
         e.kind = LegendEntry::Kind::Floor;
+        e.ambush = p0 == "ambush";
     } else if (p0.rfind("door:", 0) == 0) {
         e.kind = LegendEntry::Kind::Door;
         ok = ok && ParseInt(p0.substr(5), e.code) && e.code >= 0 && e.code <= 7;
@@ -231,7 +233,8 @@ bool ParseTextMap(const std::string& path, const Legend& sharedLegend, TextMap& 
             const int i = y * kSize + x;
             const LegendEntry& e = *tiles[i];
             if (e.kind == LegendEntry::Kind::Floor) {
-                map.planes[0][i] = static_cast<uint16_t>(kFirstArea + area[i]);
+                // The game gives an ambush tile the area of a neighbour.
+                map.planes[0][i] = static_cast<uint16_t>(e.ambush ? kAmbushCode : kFirstArea + area[i]);
             } else if (e.kind == LegendEntry::Kind::Door) {
                 // A vertical door sits in a wall running north-south.
                 bool vertical = kindAt(x, y - 1) == LegendEntry::Kind::Wall && kindAt(x, y + 1) == LegendEntry::Kind::Wall;

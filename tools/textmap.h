@@ -17,6 +17,7 @@ struct LegendEntry {
     int plane2 = 0;        // a fixed plane-2 value
     bool mapFloor = false; // plane 2 from the map's floor and ceiling pages
     int floorPage = -1;    // "floor:N": this floor page under the map's ceiling
+    bool ambush = false;   // floor marked for an actor lying in ambush (plane-0 code 106)
 };
 
 using Legend = std::map<char, LegendEntry>;

@@ -1,0 +1,11 @@
+// Small operations on an object that the actor, player and play code share.
+#pragma once
+
+#include "vxlib/vx_vec.h"
+
+struct objstruct;
+
+// The object's position in tile units; z 0 floor, 1 ceiling (heightoff 0 is 0.5).
+vxlib::Point3f Object_GetPos3(const objstruct* ob);
+// A registry actor of a kind that sleeps and is woken like a hobo.
+bool Object_IsHobo(const objstruct* ob);
