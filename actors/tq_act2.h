@@ -10,6 +10,12 @@ struct objclassinfo_t {
     bool anyAngle;              // faces its own angle, not its direction
 };
 
+// The object's position in tile units: (x, y) and, with its height, z (0.5
+// on the floor); and its tile.
+vxlib::Point2f Object_GetPos(const objstruct* ob);
+vxlib::Point3f Object_GetPos3(const objstruct* ob);
+vxlib::Point2i Object_GetTilePos(const objstruct* ob);
+
 // statetics = 0 when the state changes, then the state is set.
 void Object_ChangeState(objstruct* ob, statetype* state);
 objclassinfo_t* Object_ClassInfo(objstruct* ob);
@@ -29,6 +35,8 @@ int moveSpeed(int v);
 // Whether a static floats on the water, and the wave height at a map position.
 bool statObjIsFree(int statIndex);
 double computeSineHeight(vxlib::Point2f pos);
+// How far a floating object rides above the floor, in tiles (0 on dry levels).
+double computeObjectHeight(const objstruct* ob);
 }
 
 // Enemy kinds of the common spawn routines.

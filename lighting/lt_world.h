@@ -355,3 +355,5 @@ int LT_CacheSurfs(int ms);
 void LT_InitFrame();
 // Frame counter stamped into cached geometry; never 0 during play.
 extern int LT_frameid;
+// The light level (0..255) at the camera object as object `objIndex` sees it.
+int LT_GetShadePlayer(int objIndex);
