@@ -3,6 +3,8 @@
 // composes and shows one frame. Also the message queues of the play view.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/tq_types.h"
 #include "render/tq_vbuf.h"
 
@@ -113,6 +115,9 @@ struct MsgQ_t {
     bool centreY;
 };
 static_assert(sizeof(MsgQ_t) == 536, "saved games store the queue's layout");
+static_assert(offsetof(MsgQ_t, first) == 512 && offsetof(MsgQ_t, fontColor) == 520 &&
+                  offsetof(MsgQ_t, duration) == 524 && offsetof(MsgQ_t, centreY) == 532,
+              "saved games store the queue's layout");
 
 // Posts a line on one queue (the text of message `msgname` when `text` is
 // null); restarts the queue's countdown. False when nothing was added: the
