@@ -175,6 +175,30 @@ TEST_F(StaticShapes, OpenSkyOverEveryTileOfTheSquare)
     EXPECT_FALSE(IsOpenCeil(32, 32, 1));
 }
 
+// The conveyor's floor scroll is kept in the game state; texture 0 stops it
+// and leaves the rest of its settings.
+TEST_F(StaticShapes, FloorScrollSettingsInTheGameState)
+{
+    SetFloorTexScroll(141, 15, 0x10000, -0x8000);
+    const floorscroll_t& s = gamestate.scroll;
+    EXPECT_EQ(s.tex, 141);
+    EXPECT_EQ(s.secondsPerTile, 15);
+    EXPECT_EQ(s.du, 0x10000);
+    EXPECT_EQ(s.dv, -0x8000);
+    tics = 5;
+    UpdateFloorTexScroll();
+    EXPECT_EQ(s.timer, 5);
+    SetFloorTexScroll(0, 0, 0, 0);
+    EXPECT_EQ(s.tex, 0);
+    EXPECT_EQ(s.secondsPerTile, 15);
+    EXPECT_EQ(s.du, 0x10000);
+    const floorscroll_t before = s;
+    UpdateFloorTexScroll();
+    EXPECT_EQ(s.timer, before.timer);
+    EXPECT_EQ(s.offset[0], before.offset[0]);
+    tics = 1;
+}
+
 // The pickup test runs inside the frame, before the static is drawn: a
 // bonus stood on is gone from this very frame.
 TEST_F(StaticShapes, BonusTakenInTheFrameIsNotDrawn)
