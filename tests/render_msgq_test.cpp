@@ -88,6 +88,17 @@ TEST_F(Queues, LongTextsAreCutTo127Characters)
     EXPECT_EQ(Shown(), longText.substr(0, 127));
 }
 
+// A saved game's queue with its ring counters out of range still reads and
+// writes inside its ring.
+TEST_F(Queues, CountersOutOfRangeStayInTheRing)
+{
+    Normal().first = -7;
+    Normal().size = 9;
+    EXPECT_TRUE(GetMessage("new", MSG_LAST, false, MsgQId::normal));
+    EXPECT_EQ(Normal().size, 4);
+    EXPECT_FALSE(GetMessage("new", MSG_LAST, false, MsgQId::normal));
+}
+
 // On screen: the scene's view with the sample font.
 class QueuesDrawn : public Scene {
 protected:
