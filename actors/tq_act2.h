@@ -1,6 +1,7 @@
 // Actor services the play simulation calls.
 #pragma once
 
+#include "actors/tq_objutil.h"
 #include <cstdint>
 
 #include "play/tq_state.h"
@@ -50,6 +51,8 @@ int moveSpeed(int v);
 // Whether a static floats on the water, and the wave height at a map position.
 bool statObjIsFree(int statIndex);
 double computeSineHeight(vxlib::Point2f pos);
+// How far a floating object rides above the floor, in tiles (0 on dry levels).
+double computeObjectHeight(const objstruct* ob);
 }
 
 // Enemy kinds of the common spawn routines.

@@ -5,7 +5,10 @@
 
 struct objstruct;
 
-// The object's position in tile units; z 0 floor, 1 ceiling (heightoff 0 is 0.5).
+// The object's position in tile units.
+vxlib::Point2f Object_GetPos(const objstruct* ob);
+// The same with z: 0 floor, 1 ceiling (heightoff 0 is 0.5).
 vxlib::Point3f Object_GetPos3(const objstruct* ob);
+vxlib::Point2i Object_GetTilePos(const objstruct* ob);
 // A registry actor of a kind that sleeps and is woken like a hobo.
 bool Object_IsHobo(const objstruct* ob);

@@ -4,7 +4,8 @@
 // once for each of 320x200, 640x400, 1280x800 and 1920x1200.
 //
 // Each benchmark reports the median and the 95th percentile of the frame
-// times in milliseconds and the pixels of the view per frame.
+// times in milliseconds and the pixels of the view per frame. Every pose
+// draws the knife over the view; the last one also faces a squad of guards.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include "engine/qe_pm.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "engine/tq_sprites.h"
 #include "engine/tq_view.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
@@ -35,14 +37,35 @@ struct Pose {
     const char* name;
     double x, y;  // map tiles
     int angle;    // degrees
+    bool guards;  // a squad stands in view
 };
 
 // Map 1 of the sample set, the depot: down the long passage south of the
-// warehouse, and across the open yard from its east end.
+// warehouse, across the open yard from its east end, and along the yard's
+// south side toward a squad of guards.
 const Pose kPoses[] = {
-    {"corridor", 1.5, 16.5, 0},
-    {"open_room", 41.5, 17.5, 170},
+    {"corridor", 1.5, 16.5, 0, false},
+    {"open_room", 41.5, 17.5, 170, false},
+    {"facing_guards", 2.5, 17.5, 0, true},
 };
+
+// Standing guards, eight pictures by the angle they are seen from.
+statetype guardStand = {0, 1, SPR_GRD_S_1, 0, nullptr, nullptr, &guardStand, 0, nullptr, 0.0, nullptr};
+
+void SpawnSquad()
+{
+    static bool spawned = false;
+    if (spawned)
+        return;
+    spawned = true;
+    const int tiles[][2] = {{6, 16}, {8, 18}, {10, 17}, {13, 16}, {15, 18}, {18, 17}, {21, 16}, {24, 18}};
+    int dir = 0;
+    for (const auto& t : tiles) {
+        SpawnNewObj(t[0], t[1], &guardStand);
+        newobj->obclass = guardobj;
+        newobj->dir = dirtype(dir++ % 8);
+    }
+}
 
 bool OpenLevel(int w, int h)
 {
@@ -69,6 +92,8 @@ bool OpenLevel(int w, int h)
 
 void BM_Frame(benchmark::State& state, Pose pose)
 {
+    if (pose.guards)
+        SpawnSquad();
     camobj->x = static_cast<fixed>(pose.x * 65536);
     camobj->y = static_cast<fixed>(pose.y * 65536);
     camobj->tilex = static_cast<word>(camobj->x >> 16);

@@ -41,9 +41,10 @@ void ReadConfig()
 void WriteConfig() {}
 void FileCheck::run() {}
 void LoadMessages() {}
+// PLACEHOLDER: no messages file is read yet, so no message number has a text.
+const char* msgs[66] = {};
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void ResetMessages() {}
 void RecordDemo() {}
 void LT_Shutdown() {}
 void ArrowAttack::readXml() {}
@@ -84,6 +85,14 @@ void DrawPlayScreen(int size)
         DrawPlayBorder();
 }
 
+// PLACEHOLDER: the status bar's picture over the bottom of the screen; its
+// counters come with the status bar.
+void ShowActStatus()
+{
+    CA_CacheGrChunk(STATUSBARPIC);
+    VWB_DrawPic(0, 200 - STATUSLINES, STATUSBARPIC);
+}
+
 // PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
 bool SkyBoxFadeOut(int, int, int, int, int, int)
 {
@@ -102,8 +111,6 @@ void ReadAnyControl(CursorInfo* ci)
     IN_ReadControl(0, ci);
 }
 
-// PLACEHOLDER: GetMessage(text, MSG_LAST, false, MsgQId::normal) once the message queues exist.
-void SD_ShowDebugText(const char* text) { std::fputs(text, stdout); }
 // PLACEHOLDER: entry `sound` of soundnames_str once the menus' table exists.
 const char* SD_SoundName(int sound)
 {

@@ -13,6 +13,7 @@
 #include "engine/qe_rnd.h"
 #include "engine/tq_params.h"
 #include "engine/tq_quit.h"
+#include "render/tq_draw.h"
 
 SDMode SoundMode = sdm_Off;
 SMMode MusicMode = smm_Off;
@@ -402,6 +403,8 @@ void SD_WaitSoundDone()
 }
 
 void SD_SetSlowEffect(bool on) { slowMode = on; }
+
+void SD_ShowDebugText(const char* text) { GetMessage(text, MSG_LAST, false, MsgQId::normal); }
 
 // ---- Music ----
 

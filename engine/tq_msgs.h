@@ -2,3 +2,5 @@
 #pragma once
 
 void LoadMessages();
+// The message texts by message number; null where the file has no line.
+extern const char* msgs[66];

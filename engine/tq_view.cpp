@@ -31,7 +31,6 @@ namespace {
 
 constexpr int VIEWGLOBAL = 0x10000;
 constexpr float RADTOINT = 572.9578f;  // FINEANGLES / 2 / pi
-constexpr int STATUSLINES = 40;        // status bar rows of the 320x200 layout
 
 // Fills a sine table of a quarter of `quadrant` steps, mirrored into the other
 // quadrants. NOTE: the angle accumulates in single precision on purpose; the

@@ -10,6 +10,7 @@ constexpr int FINEANGLES = 3600;   // tenths of a degree in a circle
 constexpr int ANGLES = 360;
 constexpr fixed MINDIST = 0x5800;  // distance of the projection plane beyond the focal length
 constexpr int MAXWALLCODES = 129;
+constexpr int STATUSLINES = 40;    // status bar rows of the 320x200 layout
 
 // Set by NewViewSize, SetViewSize and SetCinematicView; read by the renderer.
 extern int viewsize;  // 4..21 chosen by the player, 22 in the cinematic view

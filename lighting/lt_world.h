@@ -351,9 +351,9 @@ void LT_PrepareWorldForFrame();
 void LT_SpawnAreaLights();
 // Refines lightmaps for up to `ms` milliseconds; returns the time left over.
 int LT_CacheSurfs(int ms);
-// How lit the view object stands as objlist[objIndex] sees it (0-255).
-int LT_GetShadePlayer(int objIndex);
 // Once per frame: sums the ambient light of the live dynamic lights.
 void LT_InitFrame();
 // Frame counter stamped into cached geometry; never 0 during play.
 extern int LT_frameid;
+// The light level (0..255) at the camera object as object `objIndex` sees it.
+int LT_GetShadePlayer(int objIndex);

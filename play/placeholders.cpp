@@ -37,12 +37,6 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: messages.
-bool GetMessage(const char*, msgnames, bool, MsgQId::e)
-{
-    return true;
-}
-
 // PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0.
 static LT_Light_t placeholderLights[500];
 LT_Light_t* LT_GetLightById(int id)
@@ -199,13 +193,7 @@ void ExtraState::World::removeObj(int oid)
     objs.erase(oid);
 }
 
-// PLACEHOLDER: no floor scrolling yet.
-void SetFloorTexScroll(int, int, int, int)
-{
-}
-
-// PLACEHOLDER: floor scrolling and sky boxes (the renderer's).
-void UpdateFloorTexScroll() {}
+// PLACEHOLDER: sky boxes (the renderer's).
 void LoadSkyBox(int) {}
 
 // PLACEHOLDER: lighting world and lights.
@@ -261,7 +249,6 @@ void DrawPlayBorderSides() {}
 // PLACEHOLDER: the player's weapons, damage and status bar.
 objstruct* LastAttacker;
 objstruct* killerobj;
-const weaponinfo_t weapinfo[9] = {{99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}};
 
 void TakeDamage(int points, objstruct* attacker, damagetype)
 {

@@ -61,6 +61,8 @@ void load();
 void DrawPlayScreen(int size);
 // Redraws the border round a reduced view.
 void DrawPlayBorder();
+// The status bar and its counters drawn inside the view area.
+void ShowActStatus();
 // Redraws the sides of the view border.
 void DrawPlayBorderSides();
 

@@ -99,7 +99,8 @@ void GiveEverything()
     gamestate.health = 100;
     for (int w = 0; w < wp_max; ++w) {
         gamestate.haveweapon[w] = true;
-        gamestate.ammo[w] = gamestate.ammolimit[w] = int16_t(weapinfo[w].maxammo);
+        // The weapon's largest limit is its maximum.
+        gamestate.ammo[w] = gamestate.ammolimit[w] = int16_t(weapinfo[w].ammolimit3);
     }
     for (int key = 0; key < 6; ++key)
         GiveKey(key);

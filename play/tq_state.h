@@ -81,10 +81,11 @@ enum : uint32_t {
     FL_CANNOTOPENDOORS = 0x40000000,
 };
 
-// The members of the first belong to the arrow code.
+// The arrow kinds the bow fires; the weapon table names one per slot.
 namespace SkelbinProjVariant {
-enum e : int32_t {};
+enum e : int32_t { arrow, roseArrow, tripleArrow, fireArrow, dart, stickyArrow, droneArrow, max };
 }
+// The members of this enumeration belong to the companion code.
 namespace CorvaneVoiceType {
 enum e : int32_t {
     idleTooLong, burnTooLong, gasTooLong, dairy, toilet, niceShot, atm, mugged, hostageSaved, thanks,

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "player/tq_weapinfo.h"
+
 namespace ArrowAttack {
 // Reads the weapon animation settings "arrow.qvd" (defaults when absent).
 void readXml();
@@ -33,11 +35,6 @@ void LedDraw();
 
 extern objstruct* LastAttacker;  // the last actor to hurt the player
 extern objstruct* killerobj;     // what killed the player; null for none
-
-struct weaponinfo_t {
-    int maxammo;
-};
-extern const weaponinfo_t weapinfo[9];
 
 void TakeDamage(int points, objstruct* attacker, damagetype dmgtype);
 struct statstruct;

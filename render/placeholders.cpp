@@ -26,29 +26,12 @@ void LT_InitFrame() {}
 vxlib::RasterTexture Full3DMode::getLightmapTexture(vxlib::Point2i, lighting::SurfFace::e, byte*& shadetable,
                                                     vxlib::Point2f)
 {
-    static byte fullLight[8 * 8] = {};
-    if (fullLight[0] == 0)
-        for (byte& b : fullLight)
-            b = 255;
-    shadetable = nullptr;
-    return vxlib::RasterTexture(fullLight, 8, 8);
+    return fullLightTexture(shadetable);
 }
 
-// PLACEHOLDER: push wall, object and weapon faces.
-void Full3DMode::getPushwallFaces() {}
-void Full3DMode::getObjectFaces() {}
-void Full3DMode::getPlayerWeaponFaces() {}
-
-// PLACEHOLDER: static-object shapes and pickups in view.
-void StatBonusPickup(statobj_t*) {}
-int AnimatedStatObjShapeNum(statobj_t*, int shapenum) { return shapenum; }
-
-// PLACEHOLDER: sky, weapon overlay, messages, debug preview.
+// PLACEHOLDER: sky, debug preview.
 void DrawSkyBox(int) {}
 bool DrawParallax(VBuf_t, bool, bool) { return true; }
-void DrawPlayerWeapon() {}
-void HUD_CheckSwitch() {}
-void DrawMessage() {}
 void PreviewScaleds() {}
 int previewmode = 0;
 
@@ -59,6 +42,7 @@ void HealthMeter_Draw() {}
 // PLACEHOLDER: flooded levels and the drone.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
+double SunkFloor::computeObjectHeight(const objstruct*) { return 0; }
 bool Drone::checkType(const objstruct* ob) { return ob && ob->obclass == droneobj; }
 vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
 vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }

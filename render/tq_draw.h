@@ -3,6 +3,8 @@
 // composes and shows one frame. Also the message queues of the play view.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/tq_types.h"
 #include "render/tq_vbuf.h"
 
@@ -65,13 +67,34 @@ void PreviewScaleds();
 // The preview toggle of the debug keys.
 extern int previewmode;
 
-// The player's weapon over the view, and the status bar while Tab is held.
+// ---- Weapon overlay --------------------------------------------------------
+
+// The player's weapon over the view (or the flown drone's camera frame), and
+// the demo sign while a demo records or plays.
 void DrawPlayerWeapon();
+// The status bar over the full-screen view while Tab is held.
 void HUD_CheckSwitch();
+// Draws sprite `shapenum` `height` pixels high and wide, centred on view
+// column `xcenter` and the view's middle row, moved down by
+// `upperedge_offset`, clipped to the view, at the light of the player's
+// place. A height of 0 or less draws nothing.
+void SimpleScaleShape(int xcenter, int shapenum, int height, int upperedge_offset);
+// The shape to show for a weapon shape: the fire bow flickers, the drone bow
+// blinks. Unless `queryOnly`, advances or restarts the flicker's timer.
+int AnimateShockerWeapon(int shapenum, bool queryOnly);
+// A height scaled by the camera's height offset.
+int WallMidY(int ywcount, int bot);
+
+namespace overlayseam {
+// Where the overlay reads the player's light level: LT_GetShadePlayer in the
+// game, a fixed level in tests. nullptr restores LT_GetShadePlayer.
+using ShadeFn = int (*)(int objIndex);
+void SetPlayerShade(ShadeFn fn);
+} // namespace overlayseam
 
 // ---- Message queues --------------------------------------------------------
 
-// Empties the on-screen message queues.
+// Empties the three queues and sets their colours and durations.
 void ResetMessages();
 
 // PLACEHOLDER: the messages file's numbering; MSG_LAST means "no entry".
@@ -92,11 +115,23 @@ struct MsgQ_t {
     bool centreY;
 };
 static_assert(sizeof(MsgQ_t) == 536, "saved games store the queue's layout");
+static_assert(offsetof(MsgQ_t, first) == 512 && offsetof(MsgQ_t, fontColor) == 520 &&
+                  offsetof(MsgQ_t, duration) == 524 && offsetof(MsgQ_t, centreY) == 532,
+              "saved games store the queue's layout");
 
-// Posts a message; false when that message is already on display.
+// Posts a line on one queue (the text of message `msgname` when `text` is
+// null); restarts the queue's countdown. False when nothing was added: the
+// line is already shown, or there is no such message.
 bool GetMessage(const char* text, msgnames msgname, bool clear, MsgQId::e queue);
-// Draws the message queues over the view.
+// Draws the queues over the view, stacked, and counts their time down.
 void DrawMessage();
+
+bool MsgQ_GetMessage(MsgQ_t* q, const char* text, msgnames msgname, bool clear);
+void MsgQ_ClearMessages(MsgQ_t* q);
+// The queue shows exactly this line.
+bool MsgQ_CheckMessageDisplay(const MsgQ_t* q, const char* text, msgnames msgname);
+// Prints the queue's lines from `startY` down, 9 units apart.
+void MsgQ_Draw(const MsgQ_t* q, int startY);
 
 // Floor texture scrolling; texture 0 switches it off.
 void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);

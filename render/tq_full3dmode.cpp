@@ -31,6 +31,16 @@ Full3DMode::Full3DMode()
         identityArray[i] = static_cast<uint8_t>(i);
 }
 
+vxlib::RasterTexture Full3DMode::fullLightTexture(byte*& shadetable)
+{
+    static byte fullLight[8 * 8] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    shadetable = nullptr;
+    return RasterTexture(fullLight, 8, 8);
+}
+
 void Setup3DModelCameraPerspective(ModelCamera& camera)
 {
     const double d = Drone::checkType(camobj) ? 0.05 : 0.5;

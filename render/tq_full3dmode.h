@@ -14,6 +14,8 @@
 #include "lighting/lt_world.h"
 #include "vxlib/vx_model.h"
 
+struct objstruct;
+
 class Full3DMode {
 public:
     // Two lattices of 65 x 65 tile corners: the floor corner at world (i, j)
@@ -31,8 +33,15 @@ public:
 
     // Every face of one traced tile (map coordinates).
     void getTileFaces(vxlib::Point2i tile);
+    // The sliding push wall as a box of four wall faces.
     void getPushwallFaces();
+    // Every visible object after the player: marks FL_VISABLE, wakes it and
+    // adds its sprite quad.
     void getObjectFaces();
+    // A sprite quad facing the camera; a flat one through the object's centre.
+    void getObjectFace(objstruct* ob);
+    void getDirObjectFace(objstruct* ob);
+    // The weapon as a sprite in front of the eye, on flooded levels.
     void getPlayerWeaponFaces();
 
     // Appends one four-cornered face; corners at indices past the vertex
@@ -51,6 +60,8 @@ public:
     // face's shade table (null: the model's).
     vxlib::RasterTexture getLightmapTexture(vxlib::Point2i tile, lighting::SurfFace::e face, byte*& shadetable,
                                             vxlib::Point2f spritePos);
+    // A lightmap of full light for faces no tile's surface lights.
+    static vxlib::RasterTexture fullLightTexture(byte*& shadetable);
 
     vxlib::Model model;
     uint8_t identityArray[256];  // entry i holds i: the shade scale without blinking lights

@@ -13,10 +13,14 @@
 #include "play/tq_levelinfo.h"
 #include "play/tq_maptables.h"
 #include "play/tq_state.h"
+#include "render/tq_facequad.h"
 #include "render/tq_full3dmode.h"
 #include "render/tq_statshapes.h"
 
 using namespace vxlib;
+using facequad::Quad;
+using facequad::SpriteImage;
+using facequad::TileTexture;
 namespace SurfFace = lighting::SurfFace;
 
 const int doorlock_to_doorpage[9][2] = {
@@ -27,7 +31,6 @@ namespace {
 
 constexpr int kLatticeRow = 65;
 constexpr int kDefaultDoorBase = 272;
-constexpr int kSpriteSize = 64;
 
 int DoorPageBase() { return ffDataBottomRight != 0 ? ffDataBottomRight : kDefaultDoorBase; }
 
@@ -42,57 +45,6 @@ const doorobj_t& DoorOfCode(byte code)
     VX_ASSERT(doorobj.lock < dr_max);
     return doorobj;
 }
-
-// The 64 x 64 image of a sprite shape.
-byte* SpriteImage(int shapenum)
-{
-    VX_ASSERT(shapenum >= 0 && shapenum < PMSoundStart - PMSpriteStart);
-    return PMSprites[shapenum];
-}
-
-RasterTexture TileTexture(byte* tex) { return RasterTexture(tex, kSpriteSize, kSpriteSize); }
-
-// One face's corners and texture coordinates, filled by the cases below.
-struct Quad {
-    Point4f corners[4];
-    int indices[4];
-    double us[4];
-    double vs[4];
-
-    void set(int i, double x, double y, double z, int index)
-    {
-        corners[i] = vec4f(x, y, z, 1);
-        indices[i] = index;
-    }
-    void texels(double u0, double u1, double u2, double u3, double v0, double v1, double v2, double v3)
-    {
-        us[0] = u0, us[1] = u1, us[2] = u2, us[3] = u3;
-        vs[0] = v0, vs[1] = v1, vs[2] = v2, vs[3] = v3;
-    }
-    // A panel through the centre of tile (x, y0) from floor height f to the
-    // ceiling, across X (`acrossX`) or Y, running from a0 to a1 along it and
-    // facing the camera on the west or south side when `fromLow`.
-    // Returns its face; `nx`, `ny` get its normal.
-    SurfFace::e midPanel(bool acrossX, bool fromLow, double x, double y0, double a0, double a1, double f, double& nx,
-                         double& ny)
-    {
-        nx = ny = 0;
-        (acrossX ? nx : ny) = fromLow ? -1 : 1;
-        for (int i = 0; i < 4; i++) {
-            const double a = i < 2 ? a0 : a1, z = (i == 1 || i == 2) ? 1.0 : f;
-            set(i, acrossX ? x + 0.5 : a, acrossX ? a : y0 + 0.5, z, indices[i]);
-        }
-        if (acrossX)
-            return fromLow ? SurfFace::midEast : SurfFace::midWest;
-        return fromLow ? SurfFace::midNorth : SurfFace::midSouth;
-    }
-    // Indices behind the lattice for faces that lie inside a tile.
-    void appendAt(int n)
-    {
-        for (int i = 0; i < 4; i++)
-            indices[i] = n + i;
-    }
-};
 
 struct WallCase {
     int dx, dy;           // the neighbour

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/qe_pm.h"
+#include "engine/tq_sprites.h"
+#include "player/tq_weapinfo.h"
+#include "render/tq_statshapes.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 #include "tools/bytes.h"
@@ -67,6 +72,49 @@ TEST_F(PageFileFixture, SampleSetReadsBackPageForPage)
         if (!databuild::SpriteArt(shape, art))
             art = databuild::Image(64, 64, 255);
         ASSERT_EQ(0, std::memcmp(PMSprites[shape], art.columns().data(), 4096)) << "sprite " << shape;
+    }
+}
+
+// The shapes the weapon table, the overlay and the first map's scenery show
+// are all drawn, and an animation's frames differ from each other.
+TEST_F(PageFileFixture, SampleSetDrawsTheOverlayAndSceneryShapes)
+{
+    dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
+    PM_Startup();
+    std::vector<int> shapes = {SPR_DEMO, SPR_BOWFIRE_ATK1, SPR_BOWFIRE_ATK2, SPR_DRONECAM, SPR_DRONEBOW_READY_ANIM,
+                               SPR_SMUGGLER_ARMORY1, SPR_SMUGGLER_ARMORY2};
+    for (const weaponinfo_t& w : weapinfo)
+        shapes.push_back(w.weaponscale);
+    for (int i = 0; i < 5; i++)
+        shapes.push_back(401 + i);  // the knife's frames
+    for (int i = 0; i < 5; i++)
+        shapes.push_back(SPR_REDSCENERY1 + i);
+    for (int i = 0; i < 4; i++)
+        shapes.push_back(SPR_SMALLFIRE_1 + i);
+    for (int i = 0; i < 5; i++)
+        shapes.push_back(SPR_CEILBLOW_1 + i);
+    for (int shape : shapes)
+        EXPECT_GT(PM_GetSpriteSize(shape), 0u) << "sprite " << shape;
+    const auto differ = [](int a, int b) { return std::memcmp(PMSprites[a], PMSprites[b], 4096) != 0; };
+    for (const auto& [first, count] : {std::pair{401, 5}, std::pair{int(SPR_SMALLFIRE_1), 4},
+                                       std::pair{int(SPR_CEILBLOW_1), 5}})
+        for (int i = 1; i < count; i++)
+            EXPECT_TRUE(differ(first + i - 1, first + i)) << "sprite " << first + i;
+    EXPECT_TRUE(differ(SPR_SMUGGLER_ARMORY1, SPR_SMUGGLER_ARMORY2));
+    EXPECT_TRUE(differ(SPR_DRONEBOW_READY, SPR_DRONEBOW_READY_ANIM));
+    EXPECT_TRUE(differ(SPR_BOWFIRE_ATK1, SPR_BOWFIRE_ATK2));
+    // The red scenery: the shapes it stands for, each pixel of a ramp taken
+    // to the red ramp.
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(i);
+        const byte* base = PMSprites[RedScenery::shapes[i]];
+        const byte* red = PMSprites[SPR_REDSCENERY1 + i];
+        for (int p = 0; p < 4096; p++) {
+            if (base[p] >= GamePal::Grey && base[p] < 240)
+                ASSERT_EQ(red[p], GamePal::Red + (base[p] - GamePal::Grey) % 16) << p;
+            else
+                ASSERT_EQ(red[p], base[p]) << p;
+        }
     }
 }
 

@@ -30,6 +30,12 @@ public:
         : route_(std::move(route)), look_(std::move(look))
     {
     }
+    // Leaves the level as soon as the route is walked.
+    Pilot& stopAtEnd()
+    {
+        stopAtEnd_ = true;
+        return *this;
+    }
 
     uint32_t ticks() override { return now_; }
     void delay(uint32_t ms) override
@@ -94,6 +100,8 @@ private:
             ++next_;
         if (next_ == route_.size()) {
             releaseAll();
+            if (stopAtEnd_)
+                playstate = ex_abort;
             return;
         }
         const Waypoint& w = route_[next_];
@@ -108,6 +116,7 @@ private:
 
     std::vector<Waypoint> route_;
     std::function<void()> look_;
+    bool stopAtEnd_ = false;
     size_t next_ = 0;
     uint32_t now_ = 0;
     int looks_ = 0;

@@ -12,6 +12,7 @@
 #include "play/tq_autoplay.h"
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
+#include "render/tq_draw.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -356,16 +357,16 @@ TEST_F(Movement, WaterSplashesOnlyWhereTheWaterBegins)
         playtest::SetCode(2, 10 + i, y, steps[i].floor);
 
     param_nosound = true;
-    param_debugmode = true;  // every sound asked for is then named on stdout
+    param_debugmode = true;  // every sound asked for is then named on the normal queue
     const std::string splash = std::string("Playing: ") + SD_SoundName(SPLASHSND) + "\n";
     Place(9 * T + kCentre, y * T + kCentre);
     Thrust(0, 0);  // a known floor to start from: the last code seen is kept
     for (int i = 0; i < int(std::size(steps)); ++i) {
         SCOPED_TRACE(i);
         Place((10 + i) * T + kCentre, y * T + kCentre);
-        testing::internal::CaptureStdout();
+        ResetMessages();
         Thrust(0, 0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), steps[i].splash ? splash : "");
+        EXPECT_EQ(testenv::QueueText(MsgQId::normal), steps[i].splash ? splash : "");
     }
     param_nosound = false;
     param_debugmode = false;

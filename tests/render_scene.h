@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/gamepal.h"
@@ -105,6 +106,21 @@ inline databuild::PageSet ScenePages(bool checkered)
     return set;
 }
 
+// The scene's page file with `count` sprite shapes: the scene's sprite at 0
+// and 1, `pictures` at their own shapes, every other shape left out.
+inline databuild::PageSet ScenePagesWithSprites(int count,
+                                                const std::vector<std::pair<int, databuild::Image>>& pictures)
+{
+    databuild::PageSet set = ScenePages(false);
+    set.pages.resize(kSpriteStart + 2);  // the sound page goes
+    set.pages.resize(kSpriteStart + count);
+    for (const auto& [shape, img] : pictures)
+        set.pages[kSpriteStart + shape] = databuild::EncodeSprite(img);
+    set.soundStart = kSpriteStart + count;
+    set.pages.push_back({0, 0});
+    return set;
+}
+
 // Opens the 8-bit window once per size; the shade and view tables are built once.
 inline void OpenScreen(int w, int h)
 {
@@ -128,10 +144,11 @@ protected:
     void SetUp() override { Load(false); }
     void TearDown() override { PM_Shutdown(); }
 
-    void Load(bool checkered)
+    void Load(bool checkered) { Load(ScenePages(checkered)); }
+    void Load(const databuild::PageSet& pages)
     {
         PM_Shutdown();
-        dir.Write("vswap.qvd", databuild::PageFileBytes(ScenePages(checkered)));
+        dir.Write("vswap.qvd", databuild::PageFileBytes(pages));
         PM_Startup();
         OpenScreen(320, 200);
         NewViewSize(21);

@@ -9,6 +9,7 @@
 #include "engine/qe_ca_audio.h"
 #include "engine/qe_sd.h"
 #include "engine/tq_params.h"
+#include "render/tq_draw.h"
 #include "tests/audio_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -472,11 +473,10 @@ TEST_F(SoundManager, NoSoundDebugNamesTheSound)
 {
     param_nosound = true;
     param_debugmode = true;
-    testing::internal::CaptureStdout();
+    ResetMessages();
     EXPECT_EQ(SD_PlaySound(GETKEYSND), 0);
     SD_PlaySound(HITWALLSND);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, std::string("Playing: ") + SD_SoundName(GETKEYSND) + "\n");
+    EXPECT_EQ(testenv::QueueText(MsgQId::normal), std::string("Playing: ") + SD_SoundName(GETKEYSND) + "\n");
 }
 
 } // namespace

@@ -11,15 +11,6 @@ namespace {
 using GamePal::Ramp;
 using GamePal::Shade;
 
-struct Outfit {
-    Ramp uniform;
-    Ramp trim;
-    bool helmet;
-    bool armed;
-};
-
-enum class View { Front, Right, Back, Left };
-
 View ViewOf(int dir)
 {
     switch (dir & 7) {
@@ -29,6 +20,8 @@ View ViewOf(int dir)
     default: return View::Left;
     }
 }
+
+} // namespace
 
 // A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash)
@@ -120,6 +113,8 @@ void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int f
         }
     }
 }
+
+namespace {
 
 // A collapsing figure: the standing one squashed towards the floor and tipped.
 void Falling(Image& img, const Outfit& o, int stage)
@@ -381,7 +376,7 @@ void StaticArt(int row, Image& img)
 // the next shape the design names.
 constexpr struct {
     int base, frames;
-} kWeapons[] = {{401, 5}, {408, 5}, {413, 5}, {SPR_BOWFIRE_ATK1, 5}, {1287, 4}, {418, 3},
+} kWeapons[] = {{408, 5}, {413, 5}, {SPR_BOWFIRE_ATK1, 5}, {1287, 4}, {418, 3},
                 {1624, 5}, {1573, 5}, {SPR_DRONEBOW_READY, 3}};
 
 bool NamedArt(int shape, Image& img)
@@ -438,10 +433,6 @@ bool NamedArt(int shape, Image& img)
         Food(img, shape & 1 ? GamePal::Red : GamePal::Orange);
         return true;
     }
-    if (shape >= SPR_REDSCENERY1 && shape <= SPR_REDSCENERY5) {
-        Crate(img, 30);
-        return true;
-    }
     return false;
 }
 
@@ -462,8 +453,7 @@ bool PersonArt(int shape, Image& img)
         {SPR_HCOP, GamePal::Steel},        {SPR_HCOP1, GamePal::Steel},
         {SPR_HCOP_PAIN, GamePal::Steel},   {SPR_HCOP1_PAIN, GamePal::Steel},
         {SPR_MANOQUIN, GamePal::Stone},    {SPR_SMUGGLER_ALONE1, GamePal::Moss},
-        {SPR_SMUGGLER_ALONE2, GamePal::Moss}, {SPR_SMUGGLER_ARMORY1, GamePal::Moss},
-        {SPR_SMUGGLER_ARMORY2, GamePal::Moss},
+        {SPR_SMUGGLER_ALONE2, GamePal::Moss},
     };
     for (const auto& p : people)
         if (p.shape == shape) {

@@ -9,6 +9,19 @@ namespace databuild {
 // the sample set leaves this shape absent.
 bool SpriteArt(int shape, Image& img);
 
+// The figure of guards and people: clothes, trim, helmet and weapon.
+struct Outfit {
+    GamePal::Ramp uniform;
+    GamePal::Ramp trim;
+    bool helmet;
+    bool armed;
+};
+
+enum class View { Front, Right, Back, Left };
+
+// A standing or walking figure, feet on row 62.
+void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash);
+
 // More sprite art lives in files of its own, one per family of shapes; each
 // registers a drawer that answers false for shapes it does not draw.
 using SpriteArtFn = bool (*)(int shape, Image& img);

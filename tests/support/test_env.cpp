@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sys/wait.h>
 
+#include "play/tq_gamestate.h"
+
 namespace testenv {
 namespace {
 vclock::ManualSource clock;
@@ -24,6 +26,15 @@ void Environment::TearDown()
 vclock::ManualSource& Clock() { return clock; }
 
 std::string DataPath(const std::string& name) { return std::string(VANTOR_TEST_DATA_DIR) + "/" + name; }
+
+std::string QueueText(int queue)
+{
+    const MsgQ_t& q = gamestate.msgQs[queue];
+    std::string text;
+    for (int i = 0; i < q.size && i < 4; i++)
+        text += q.strs[(q.first + i) % 4];
+    return text;
+}
 
 RunResult RunVantor(const std::string& args, const std::string& workdir)
 {

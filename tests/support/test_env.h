@@ -36,6 +36,9 @@ quitseam::QuitEvent ExpectQuit(F&& body)
     return {};
 }
 
+// The lines a message queue of the game state shows, oldest first, joined.
+std::string QueueText(int queue);
+
 // Result of running the game binary in a subprocess.
 struct RunResult {
     int exitCode = -1;
