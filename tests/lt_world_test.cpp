@@ -25,8 +25,8 @@ void expectNear(const Point3f& a, const Point3f& b, const char* what)
 // see-through) and three sprites.
 struct Fixture {
     TextMap map;
-    int16_t statshape[4096] = {};
-    int16_t dirstatshape[4096] = {};
+    int statshape[4096] = {};
+    int dirstatshape[4096] = {};
     bool doorhorz[64] = {};
     unsigned char pages[3][4096] = {};
     unsigned char sprites[3][4096] = {};
@@ -49,8 +49,8 @@ struct Fixture {
         world->setMapData(P(1, 1), map.floorceil, statshape, dirstatshape, map.tilemap, map.allowvismap, doorhorz,
                           pagePtrs, map.pageflags, spritePtrs, 3, 3);
     }
-    int16_t& stat(int x, int y) { return statshape[64 * x + y]; }
-    int16_t& dirstat(int x, int y) { return dirstatshape[64 * x + y]; }
+    int& stat(int x, int y) { return statshape[64 * x + y]; }
+    int& dirstat(int x, int y) { return dirstatshape[64 * x + y]; }
 };
 
 } // namespace
