@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,27 @@ TEST(MapOneWalk, FromTheDarkStartRoomIntoTheCourtyardTheFloorBrightens)
     CA_Shutdown();
     playstate = ex_stillplaying;
     param_tedlevel = -1;
+}
+
+// The world is built when the level needs it, so a damaged light file meets
+// the game's own ending rather than a start-up that has not begun.
+TEST(MapOneBinary, ADamagedLightFileEndsTheLevelTestWithItsMessage)
+{
+    testenv::ScratchDir dir;
+    for (const auto& entry : std::filesystem::directory_iterator(VANTOR_TEST_DATA_DIR))
+        if (entry.is_regular_file())
+            dir.CopyIn(entry.path().string(), entry.path().filename().string());
+    std::ifstream in("lights.qvd");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t sky = text.find("<area>true</area>");
+    ASSERT_NE(sky, std::string::npos);
+    text.replace(text.rfind("<directional>true</directional>", sky), 31, "<directional>false</directional>");
+    std::ofstream("lights.qvd", std::ios::binary) << text;
+
+    const auto run = testenv::RunVantor("--tedlevel 1 --nowait --nosound", std::filesystem::current_path().string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("incompatible light parameters"), std::string::npos) << run.output;
 }
 
 } // namespace
