@@ -363,6 +363,16 @@ TEST(Shading, PointLightShadesSumAndSaturate)
         for (int u : {0, 3, 7})
             EXPECT_EQ(ShadeAt(*f.world, 1, 1, SurfFace::bottom, u, 5), c.shade) << c.what << " u " << u;
     }
+    {
+        // The light itself gives full light; its layer holds it as 254.
+        Fixture f({"....", "....", "...."});
+        f.world->lights.push_back(Point(2.5, 1.5, 0.5, 4, 1.0));
+        LuxelPos lp(P(1, 1), SurfFace::bottom);
+        Gather(*f.world, 1, 1, SurfFace::bottom);
+        lp.p = vec3f(1.5, 1.5, 0);
+        EXPECT_TRUE(f.world->computeLuxelLit(lp, 0));
+        EXPECT_EQ(f.world->computeShadeLit(lp, 0), 255);
+    }
 
     // Out of range a luxel is dark though the lamp is in plain view.
     Fixture f({"........", "........"});

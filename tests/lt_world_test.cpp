@@ -305,6 +305,7 @@ TEST(LightingWorld, BlockSurfQuadTest)
         {vec3f(0.5, 0.5, 0), vec3f(0.5, 0.5, 2), false, true},      // in the plane: still tested
         {vec3f(0.5, 0.5, 1e-9), vec3f(0.5, 0.5, 2), false, false},  // just behind the plane: never blocked
         {vec3f(1, 0.5, -1), vec3f(1, 0.5, 2), false, true},         // edge t0 = 1 counts as inside
+        {vec3f(0, 0.5, -1), vec3f(0, 0.5, 2), false, true},         // and so does t0 = 0
         {vec3f(1.01, 0.5, -1), vec3f(1.01, 0.5, 2), false, false},  // beside the quad
         {vec3f(1, 10.5 / 64, -1), vec3f(1, 10.5 / 64, 2), true, false},  // column 63, see-through
         {vec3f(1, 11.5 / 64, -1), vec3f(1, 11.5 / 64, 2), true, true},   // column 63, opaque
