@@ -126,25 +126,22 @@ using vxlib::Point2i;
 void World::addBlockSurfsAt(BlockSurfSet& set, const Point2i& tilePos, const Point2i& startTilePos,
                             SurfFace::e startFace, const Light& light)
 {
-    const uint16_t mask = facePotentialBlockMask[Dir::between(startTilePos, tilePos)][startFace];
     const Point3f tileMove = vxlib::vec3f(tilePos.v[0], tilePos.v[1], 0);
-    for (int f = SurfFace::first; f <= SurfFace::last; f++) {
-        if (!(mask & (1u << f)))
-            continue;
+    forEachPotentialBlocker(tilePos, startTilePos, startFace, [&](SurfFace::e f) {
         unsigned char* ceilTex = nullptr;
-        if (!foundFaceOnTile(tilePos, SurfFace::e(f), ceilTex))
-            continue;
+        if (!foundFaceOnTile(tilePos, f, ceilTex))
+            return;
         const BlockSurf& face = blockSurfByFace[f];
         // Only a face with the light strictly behind it stands in the way.
         const double side = light.directional ? vxlib::vec_dot(light.pos, face.n)
                                               : vxlib::vec_dot(light.pos - (face.q0 + tileMove), face.n);
         if (!(side < 0))
-            continue;
+            return;
         BlockSurf& added = set.getNext(face.movedToTile(tilePos));
         added.ceilTex = ceilTex;
         added.b = light.pos;
         added.directionalLight = light.directional;
-    }
+    });
 
     // A static sprite, turned to face the light. It does not shadow the
     // door, directional static or sprite standing on its own tile.

@@ -76,19 +76,15 @@ void World::handleNextTile(int tileNum, SurfFace::e face)
 void World::addModelFacesAt(vxlib::Model& model, const Point2i& tilePos, const Point2i& startTilePos,
                             SurfFace::e startFace, const Light& light)
 {
-    const uint16_t mask = facePotentialBlockMask[Dir::between(startTilePos, tilePos)][startFace];
     const Point3f tileMove = vxlib::vec3f(tilePos.v[0], tilePos.v[1], 0);
-    for (int f = SurfFace::first; f <= SurfFace::last; f++) {
-        if (!(mask & (1u << f)))
-            continue;
-        const SurfFace::e face = SurfFace::e(f);
+    forEachPotentialBlocker(tilePos, startTilePos, startFace, [&](SurfFace::e face) {
         unsigned char* ceilTex = nullptr;
         if (face == SurfFace::top || face == SurfFace::bottom) {
             // Sky shows where the tile has no ceiling or a see-through one;
             // a grating's bars are drawn over it in the blocking colour.
             const bool roofed = foundFaceOnTile(tilePos, SurfFace::top, ceilTex);
             if (roofed && !ceilTex)
-                continue;
+                return;
             const unsigned char sky = face == SurfFace::top ? light.areaShading.skyPixColor
                                                             : light.areaShading.skyPixFloorColor;
             addModelFace(tileMove, face, nullptr, sky, model);
@@ -97,7 +93,7 @@ void World::addModelFacesAt(vxlib::Model& model, const Point2i& tilePos, const P
         } else if (foundFaceOnTile(tilePos, face, ceilTex)) {
             addModelFace(tileMove, face, ceilTex, 0, model);
         }
-    }
+    });
 }
 
 void World::addModelFace(const Point3f& tileMove, SurfFace::e face, unsigned char* ceilTex, unsigned char color,

@@ -397,6 +397,17 @@ public:
     int numSpritePages = 0;  // images of pmspritearr
 
 private:
+    // Calls fn for each face of tilePos that can stand between face
+    // startFace of startTilePos and a light.
+    template <typename Fn>
+    void forEachPotentialBlocker(const vxlib::Point2i& tilePos, const vxlib::Point2i& startTilePos,
+                                 SurfFace::e startFace, Fn&& fn) const
+    {
+        const uint16_t mask = facePotentialBlockMask[Dir::between(startTilePos, tilePos)][startFace];
+        for (int f = SurfFace::first; f <= SurfFace::last; f++)
+            if (mask & (1u << f))
+                fn(SurfFace::e(f));
+    }
     void buildFaceTable(bool full3DMode, double fz);
     void buildFacePotentialBlockMask();
     void readLightDefs();

@@ -48,6 +48,14 @@ Light Sky()
     return l;
 }
 
+// Sky overhead and a lamp in the middle of a 3x3 courtyard, as slots 0 and 1.
+void SkyAndLamp(Fixture& f)
+{
+    f.world->areaLights.push_back(Sky());
+    f.world->lights.push_back(Sky());
+    f.world->lights.push_back(Point(1.5, 1.5, 0.5, 4, 1));
+}
+
 const TileFace& FaceOf(const World& w, int x, int y, SurfFace::e face)
 {
     return w.tileMap[size_t(tilePosToNum(P(x, y)))].faces[face];
@@ -145,9 +153,7 @@ TEST(Gathering, AFaceTheLightmapFileHoldsTakesNoLights)
 TEST(Gathering, ASkyLayerStopsAtFourByFour)
 {
     Fixture f({"ooo", "ooo", "ooo"});
-    f.world->areaLights.push_back(Sky());
-    f.world->lights.push_back(Sky());
-    f.world->lights.push_back(Point(1.5, 1.5, 0.5, 4, 1));
+    SkyAndLamp(f);
     Surf* surf = Gather(*f.world, 1, 1, SurfFace::bottom);
     ASSERT_EQ(surf->lightSurfs.size(), 2u);
     const int sky[] = {1, 2, 4, 4}, lamp[] = {8, 16, 32, 64};
@@ -439,9 +445,7 @@ TEST(Shading, OpenSkyGivesHalfLightAndEveryLuxelUnderTheRoofsEdgeSeesIt)
 TEST(Shading, EachLayerLuxelIsComputedOncePerResolution)
 {
     Fixture f({"ooo", "ooo", "ooo"});
-    f.world->areaLights.push_back(Sky());
-    f.world->lights.push_back(Sky());
-    f.world->lights.push_back(Point(1.5, 1.5, 0.5, 4, 1));
+    SkyAndLamp(f);
     Surf* surf = Gather(*f.world, 1, 1, SurfFace::bottom);
     for (int res : {8, 16}) {
         for (int pass = 0; pass < 2; pass++)
