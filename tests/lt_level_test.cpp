@@ -124,14 +124,15 @@ TEST_F(MapOneLights, SetUpSpawnsLampsBoundStaticsSkyAndThePlayersLamp)
     ASSERT_TRUE(w.getPlayerLight(carried));
     EXPECT_EQ(carried.actor, 511);
 
-    // The next level starts with a world of its own.
+    // The next level starts with a world of its own, the old one released.
+    const size_t definitions = w.lightDefs.size();
     Start(0);
     SetupGameLevel();
     const World& next = *LT_world.get();
     EXPECT_FALSE(next.getPlayerLight(carried));
     for (const Light& l : next.lights)
         EXPECT_NE(l.actor, 513);
-    EXPECT_EQ(next.lightDefs.size(), w.lightDefs.size());
+    EXPECT_EQ(next.lightDefs.size(), definitions);
 }
 
 TEST(MapOneWalk, FromTheDarkStartRoomIntoTheCourtyardTheFloorBrightens)

@@ -275,10 +275,15 @@ Image WallTexture(int page)
 {
     // Lamps the level set-up lights: wall code 20 and floor page 188.
     constexpr int kLampWallPage = 2 * (20 - 1), kFloorLampPage = 188;
-    Image img = page >= DOORPAGEBASE             ? DoorPicture((page - DOORPAGEBASE) / 2, 1000 + (page - DOORPAGEBASE) / 2)
-                : page / 2 == kLampWallPage / 2 ? LampWall(7 + page / 32)
-                : page == kFloorLampPage         ? FloorLamp(7)
-                                                 : WallDesign(page / 2, 7 + page / 32);
+    Image img;
+    if (page >= DOORPAGEBASE)
+        img = DoorPicture((page - DOORPAGEBASE) / 2, 1000 + (page - DOORPAGEBASE) / 2);
+    else if (page / 2 == kLampWallPage / 2)
+        img = LampWall(7 + page / 32);
+    else if (page == kFloorLampPage)
+        img = FloorLamp(7);
+    else
+        img = WallDesign(page / 2, 7 + page / 32);
     if (page & 1)
         Darken(img);
     return img;
