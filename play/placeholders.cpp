@@ -67,10 +67,6 @@ void LT_DeleteLight(int id)
 void LT_RefreshLightRegion(LT_Light_t*)
 {
 }
-bool LT_SpawnWorldLight(double, double, int, int, int, bool)
-{
-    return false;
-}
 
 // PLACEHOLDER: actor services.
 void Object_ChangeState(objstruct* ob, statetype* state)
@@ -196,10 +192,7 @@ void ExtraState::World::removeObj(int oid)
 // PLACEHOLDER: sky boxes (the renderer's).
 void LoadSkyBox(int) {}
 
-// PLACEHOLDER: lighting world and lights.
-void LT_ResetWorld() {}
-void LT_PrepareWorldForFrame() {}
-void LT_SpawnAreaLights() {}
+// PLACEHOLDER: lightmap refinement and the dynamic lights.
 int LT_CacheSurfs(int ms)
 {
     return ms;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "actors/tq_act2.h"
-#include "lighting/lt_lights.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_gamestate.h"
@@ -83,12 +82,6 @@ void CorvaneVoice_Thrust(objstruct* voice, int speed)
 
 // PLACEHOLDER: no camp alert yet.
 void CampAlert::tryDisable() {}
-
-// PLACEHOLDER: no carried lights yet.
-bool LT_SpawnPlayerLight(int)
-{
-    return false;
-}
 
 // PLACEHOLDER: the item table comes with the pick-ups. Until then the player
 // takes every bonus item off the floor with a flash; other actors are offered

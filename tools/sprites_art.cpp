@@ -348,6 +348,7 @@ void StaticArt(int row, Image& img)
 {
     switch (row) {
     case 6: Barrel(img, GamePal::Red, 9); return;  // extinguisher
+    case 14: Lamp(img, GamePal::Gold); return;     // a lit lamp: its row carries a light
     case 20: Key(img, GamePal::Gold); return;
     case 21: Key(img, GamePal::Grey); return;
     case 24: Barrel(img, GamePal::Blue, 10); return;  // water bottle

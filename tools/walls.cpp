@@ -192,6 +192,32 @@ Image Grate(unsigned seed)
     return img;
 }
 
+// Steel plates round a caged lamp: the wall that lights the tiles before it.
+Image LampWall(unsigned seed)
+{
+    Image img = Plates(GamePal::Steel, 7, seed);
+    img.shadedRect(20, 14, 24, 30, GamePal::Steel, 4, seed);
+    img.rect(23, 17, 18, 24, Shade(GamePal::Gold, 14));
+    img.rect(27, 21, 10, 16, Shade(GamePal::Gold, 15));
+    img.rect(30, 25, 4, 8, GamePal::Fire + 7);
+    for (int x = 22; x < 43; x += 5)
+        img.rect(x, 16, 1, 26, Shade(GamePal::Steel, 3));  // the cage
+    return img;
+}
+
+// A round lamp set into floor tiles, under a grate.
+Image FloorLamp(unsigned seed)
+{
+    Image img = Tiles(GamePal::Stone, 9, seed);
+    img.disc(32, 32, 20, Shade(GamePal::Steel, 4));
+    img.disc(32, 32, 17, Shade(GamePal::Gold, 14));
+    img.disc(32, 32, 9, Shade(GamePal::Gold, 15));
+    img.disc(32, 32, 4, GamePal::Fire + 7);
+    for (int y = 16; y < 49; y += 6)
+        img.rect(14, y, 37, 1, Shade(GamePal::Steel, 3));
+    return img;
+}
+
 Image DoorPicture(int pic, unsigned seed)
 {
     switch (pic) {
@@ -247,8 +273,17 @@ void Darken(Image& img)
 
 Image WallTexture(int page)
 {
-    Image img = page >= DOORPAGEBASE ? DoorPicture((page - DOORPAGEBASE) / 2, 1000 + (page - DOORPAGEBASE) / 2)
-                                     : WallDesign(page / 2, 7 + page / 32);
+    // Lamps the level set-up lights: wall code 20 and floor page 188.
+    constexpr int kLampWallPage = 2 * (20 - 1), kFloorLampPage = 188;
+    Image img;
+    if (page >= DOORPAGEBASE)
+        img = DoorPicture((page - DOORPAGEBASE) / 2, 1000 + (page - DOORPAGEBASE) / 2);
+    else if (page / 2 == kLampWallPage / 2)
+        img = LampWall(7 + page / 32);
+    else if (page == kFloorLampPage)
+        img = FloorLamp(7);
+    else
+        img = WallDesign(page / 2, 7 + page / 32);
     if (page & 1)
         Darken(img);
     return img;
