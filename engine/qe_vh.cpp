@@ -74,13 +74,6 @@ SDL_Surface* CreateLatch(int w, int h, const char* failure)
     return surf;
 }
 
-SDL_Surface* Latch(unsigned picnum, const char* routine)
-{
-    if (picnum >= NUMLATCHPICS || !latchpics[picnum])
-        Quit("%s: latch %u is not loaded!", routine, picnum);
-    return latchpics[picnum];
-}
-
 } // namespace
 
 void VH_Startup()
@@ -118,7 +111,9 @@ void VWB_DrawTile8(int x, int y, int tile)
 {
     if (tile < 0 || tile >= NUMTILE8)
         Quit("VWB_DrawTile8: tile %i does not exist!", tile);
-    VL_LatchToScreen(Latch(0, "VWB_DrawTile8"), (tile & 7) * 8, (tile >> 3) * 8, 8, 8, x, y);
+    if (!latchpics[0])
+        Quit("VWB_DrawTile8: the tiles are not latched!");
+    VL_LatchToScreen(latchpics[0], (tile & 7) * 8, (tile >> 3) * 8, 8, 8, x, y);
 }
 
 void VWB_Bar(int x, int y, int width, int height, int color)
@@ -142,15 +137,23 @@ void VWB_Vlin(int y1, int y2, int x, int color)
         VL_Bar(x, y1, 1, y2 - y1 + 1, color);
 }
 
+SDL_Surface* LatchedPic(unsigned picnum)
+{
+    // Slot 0 holds the tiles and slot 1 nothing: only chunks from 101 are pictures.
+    const unsigned slot = picnum - (LATCHPICS_LUMP_START - 2);
+    if (picnum < LATCHPICS_LUMP_START || slot >= NUMLATCHPICS || !latchpics[slot])
+        Quit("Picture %u is not latched!", picnum);
+    return latchpics[slot];
+}
+
 void LatchDrawPic(unsigned x, unsigned y, unsigned picnum)
 {
-    VL_LatchToScreen(Latch(picnum, "LatchDrawPic"), static_cast<int>(x * 8), static_cast<int>(y));
+    VL_LatchToScreen(LatchedPic(picnum), static_cast<int>(x * 8), static_cast<int>(y));
 }
 
 void LatchDrawPicScaledCoord(unsigned scx, unsigned scy, unsigned picnum)
 {
-    VL_LatchToScreenScaledCoord(Latch(picnum, "LatchDrawPicScaledCoord"), static_cast<int>(scx * 8),
-                                static_cast<int>(scy));
+    VL_LatchToScreenScaledCoord(LatchedPic(picnum), static_cast<int>(scx * 8), static_cast<int>(scy));
 }
 
 void VW_MeasurePropString(const char* string, word* width, word* height)

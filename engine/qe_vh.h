@@ -52,7 +52,10 @@ void VWB_Bar(int x, int y, int width, int height, int color);
 void VWB_Hlin(int x1, int x2, int y, int color);
 void VWB_Vlin(int y1, int y2, int x, int color);
 
-// Latch `picnum` (a latchpics index) at (x * 8, y) in 320x200 space, or at
+// The latch of picture chunk `picnum` (latchpics[picnum - 99]); quits when
+// that picture is not latched.
+SDL_Surface* LatchedPic(unsigned picnum);
+// Latched picture chunk `picnum` at (x * 8, y) in 320x200 space, or at
 // screen position (scx * 8, scy).
 void LatchDrawPic(unsigned x, unsigned y, unsigned picnum);
 void LatchDrawPicScaledCoord(unsigned scx, unsigned scy, unsigned picnum);

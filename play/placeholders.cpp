@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
+#include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_clock.h"
 #include "engine/qe_sd.h"
@@ -90,11 +92,11 @@ void RemoteCamera_Removed(objstruct*)
 void RemoteCamera_TargetRemoved(objstruct*)
 {
 }
-const dirtypeinfo_t dirtypeinfos[9] = {
-    {vxlib::vec2(1, 0)}, {vxlib::vec2(1, -1)}, {vxlib::vec2(0, -1)}, {vxlib::vec2(-1, -1)},
-    {vxlib::vec2(-1, 0)}, {vxlib::vec2(-1, 1)}, {vxlib::vec2(0, 1)}, {vxlib::vec2(1, 1)},
-    {vxlib::vec2(0, 0)},
-};
+// PLACEHOLDER: the voice companion takes no reports yet.
+bool CorvaneVoice_TriggerType(objstruct*, CorvaneVoiceType::e, int)
+{
+    return false;
+}
 namespace SunkFloor {
 bool enabled()
 {
@@ -113,9 +115,6 @@ bool HaveKey(int key)
     return key >= 0 && key < 16 && (gamestate.keys >> key) & 1;
 }
 void SkelbinAtk_ObjRemoved(objstruct*)
-{
-}
-void HealthMeter_DeleteBar(int)
 {
 }
 
@@ -166,6 +165,11 @@ void Victory() {}
 void CheckHighScore(int, unsigned short) {}
 void PreloadGraphics() {}
 void EndText(int) {}
+std::string logDiscChoice;
+void LogDiscScreens(const char* choice)
+{
+    logDiscChoice = choice;
+}
 void Message(const char*) {}
 void RestoreViewScoresItem() {}
 void DoJukebox() {}
@@ -189,12 +193,13 @@ void ContinueMusic(int) {}
 void PL_BackgroundNoise() {}
 bool demoplayback = false;
 void FinishDemoRecord() {}
-void DrawPlayBorderSides() {}
 
 // PLACEHOLDER: the player's weapons, damage and status bar.
 objstruct* LastAttacker;
 objstruct* killerobj;
-const weaponinfo_t weapinfo[9] = {{99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}, {99}};
+const weaponinfo_t weapinfo[9] = {{99, KNIFEPIC},      {99, GUNPIC},     {99, MACHINEGUNPIC},
+                                   {99, GATLINGGUNPIC}, {99, MINISKELBINPIC}, {99, DARTGUNPIC},
+                                   {99, EMPGUNPIC},     {99, DETONATORPIC}, {99, DRONEARROWPIC}};
 
 void TakeDamage(int points, objstruct* attacker, damagetype)
 {
@@ -207,7 +212,6 @@ void GiveKey(int key)
     gamestate.keys = int16_t(gamestate.keys | (1 << key));
 }
 void GiveWeapon(int) {}
-void HealthMeter_Reset() {}
 void TimeWarp_SetEnabled(bool enabled)
 {
     gamestate.timewarp.enabled = enabled;
@@ -217,15 +221,6 @@ void TaserAtk_UpdateWeaponRaise() {}
 void WeaponShudder_UpdatePhysics() {}
 void Lid_UpdateState() {}
 void EmpAtk_UpdateRecharge() {}
-void StatusDrawFace(unsigned int) {}
-void DrawFace() {}
-void DrawHealth() {}
-void DrawLevel() {}
-void DrawAmmo() {}
-void DrawKeys() {}
-void DrawWeapon() {}
-void DrawScore() {}
-void DrawCoins() {}
 namespace Oxygen {
 void reset() {}
 void give(int) {}

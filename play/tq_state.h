@@ -81,12 +81,17 @@ enum : uint32_t {
     FL_CANNOTOPENDOORS = 0x40000000,
 };
 
-// The members of these two enumerations belong to the arrow and companion code.
+// The members of the first belong to the arrow code.
 namespace SkelbinProjVariant {
 enum e : int32_t {};
 }
 namespace CorvaneVoiceType {
-enum e : int32_t {};
+enum e : int32_t {
+    idleTooLong, burnTooLong, gasTooLong, dairy, toilet, niceShot, atm, mugged, hostageSaved, thanks,
+    heartBeat, muchBetter, gasGunPickup, empGunPickup, skelbinPickup, miniSkelbinPickup, taserPickup, nice,
+    femaleHostageSaved, copSaved, lidProtect, dirtyToilet, pimpWhoreUsed,
+    last  // the count, also no type
+};
 }
 
 struct objphystype {

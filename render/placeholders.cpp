@@ -52,10 +52,6 @@ void DrawMessage() {}
 void PreviewScaleds() {}
 int previewmode = 0;
 
-// PLACEHOLDER: boss timer and health bars.
-void LedDraw() {}
-void HealthMeter_Draw() {}
-
 // PLACEHOLDER: flooded levels and the drone.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
@@ -63,5 +59,3 @@ bool Drone::checkType(const objstruct*) { return false; }
 vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
 vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }
 
-// PLACEHOLDER: the border colour the configuration will set.
-byte bordercol = 127;

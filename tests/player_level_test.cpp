@@ -121,6 +121,7 @@ TEST(Level, FromTheStartOfTheFirstMapToItsExit)
     rendertest::OpenScreen(320, 200);  // the play loop draws each frame
     PM_Startup();
     CA_Startup();
+    testenv::LoadPlayScreenGraphics();
 
     NewGame(2, 0);
     startgame = false;

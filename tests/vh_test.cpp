@@ -80,14 +80,17 @@ TEST_F(Pictures, LatchesHoldTheTilesAndThePictures)
 
     const int knife = 2 + KNIFEPIC - LATCHPICS_LUMP_START;
     ASSERT_NE(latchpics[knife], nullptr);
-    LatchDrawPic(2, 10, knife);
+    LatchDrawPic(2, 10, KNIFEPIC);
     EXPECT_EQ(PictureMisses(databuild::PictureArt(KNIFEPIC), 16, 10), 0);
     // Only the pictures drawn often are latched.
     EXPECT_EQ(latchpics[1], nullptr);
     EXPECT_EQ(latchpics[2 + STATUSBARPIC - LATCHPICS_LUMP_START], nullptr);
     EXPECT_EQ(latchpics[2 + VANTORTITLEPIC1 - LATCHPICS_LUMP_START], nullptr);
     EXPECT_NE(latchpics[2 + DRONEARROWPIC - LATCHPICS_LUMP_START], nullptr);
-    EXPECT_EQ(testenv::ExpectQuit([] { LatchDrawPic(0, 0, 1); }).message, "LatchDrawPic: latch 1 is not loaded!");
+    // Pictures go by chunk number; one that is not latched ends the program.
+    for (unsigned chunk : {0u, 100u, unsigned(STATUSBARPIC), unsigned(VANTORTITLEPIC1), 4000u})
+        EXPECT_EQ(testenv::ExpectQuit([&] { LatchDrawPic(0, 0, chunk); }).message,
+                  "Picture " + std::to_string(chunk) + " is not latched!");
     Load();
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
@@ -37,6 +38,15 @@ inline byte ScreenPixel(int x, int y)
 inline byte SurfacePixel(const SDL_Surface* s, int x, int y)
 {
     return static_cast<const byte*>(s->pixels)[y * s->pitch + x];
+}
+
+// What the play screen draws from, once the graphics file is open: the
+// status-bar backgrounds (chunks) and the latched pictures.
+inline void LoadPlayScreenGraphics()
+{
+    for (int chunk : {STATUSBARPIC, STATUSBARPIC_ARMOR, STATUSBARPIC_ATM})
+        CA_CacheGrChunk(chunk);
+    LoadLatchMem();
 }
 
 class SampleGraphics : public testing::Test {
