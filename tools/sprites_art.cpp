@@ -6,31 +6,10 @@
 #include "engine/tq_sprites.h"
 
 namespace databuild {
-namespace {
 
 using GamePal::Ramp;
 using GamePal::Shade;
 
-struct Outfit {
-    Ramp uniform;
-    Ramp trim;
-    bool helmet;
-    bool armed;
-};
-
-enum class View { Front, Right, Back, Left };
-
-View ViewOf(int dir)
-{
-    switch (dir & 7) {
-    case 0: case 1: case 7: return View::Front;
-    case 2: case 3: return View::Right;
-    case 4: return View::Back;
-    default: return View::Left;
-    }
-}
-
-// A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash)
 {
     const uint8_t skin = Shade(GamePal::Skin, 9), skinDark = Shade(GamePal::Skin, 6);
@@ -118,6 +97,18 @@ void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int f
                 img.rect(42, 30, 3, 10, metal);
             }
         }
+    }
+}
+
+namespace {
+
+View ViewOf(int dir)
+{
+    switch (dir & 7) {
+    case 0: case 1: case 7: return View::Front;
+    case 2: case 3: return View::Right;
+    case 4: return View::Back;
+    default: return View::Left;
     }
 }
 
@@ -407,7 +398,6 @@ bool NamedArt(int shape, Image& img)
     case SPR_COLUMN: case SPR_STONE_PILLAR: Column(img, GamePal::Stone); return true;
     case SPR_METAL_COLUMN: Column(img, GamePal::Steel); return true;
     case SPR_POT_PLANT1: case SPR_POT_PLANT2: case SPR_POT_PLANT3: case SPR_POT_PLANT4:
-    case SPR_BANANATREE: case SPR_COCONUTTREE:
         Plant(img, false);
         return true;
     case SPR_DEADTREE1: case SPR_DEADTREE2: case SPR_DEADTREE3: case SPR_WILTEREDTREE: Plant(img, true); return true;

@@ -5,6 +5,19 @@
 
 namespace databuild {
 
+// The guard figure drawer, shared by the families of people.
+struct Outfit {
+    GamePal::Ramp uniform;
+    GamePal::Ramp trim;
+    bool helmet;
+    bool armed;
+};
+
+enum class View { Front, Right, Back, Left };
+
+// A standing or walking figure, feet on row 62.
+void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash);
+
 // Draws sprite `shape` into `img` (64x64, filled with 255 first); false when
 // the sample set leaves this shape absent.
 bool SpriteArt(int shape, Image& img);
