@@ -27,22 +27,18 @@ struct Probe {
     int colour;  // -1: the status-bar picture's own pixel there
 };
 
-class PlayScreen : public testenv::SampleGraphics {
+class PlayScreen : public testenv::PlayScreenGraphics {
 protected:
     void SetUp() override
     {
-        SampleGraphics::SetUp();
-        testenv::LoadPlayScreenGraphics();
-        gamestate = gametype{};
-        gamestate.health = 100;
-        ingame = false;
+        PlayScreenGraphics::SetUp();
         bordercol = 127;
     }
     void TearDown() override
     {
         bordercol = 127;
         OpenAt(640, 400, 19);
-        SampleGraphics::TearDown();
+        PlayScreenGraphics::TearDown();
     }
     static void OpenAt(int w, int h, int size)
     {

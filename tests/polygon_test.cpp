@@ -81,6 +81,22 @@ TEST(Polygon, SharedEdgesNeitherOverlapNorLeaveAGap)
     }
 }
 
+// An outline that is not quite convex (as rounded corners of a transformed
+// shape can be) makes an edge chain go down, up and down again, writing more
+// spans than the polygon is high: they stay in the span list, and nothing is
+// drawn outside the outline's box.
+TEST(Polygon, AChainThatStepsBackStaysInItsSpans)
+{
+    Canvas c(16, 16);
+    EXPECT_EQ(Fill({{0, 0}, {8, 0}, {8, 8}, {6, 4}, {4, 8}}), 1);
+    const Canvas::Box b = c.written();
+    EXPECT_GE(b.x0, 0);
+    EXPECT_GE(b.y0, 0);
+    EXPECT_LE(b.x1, 8);
+    EXPECT_LE(b.y1, 8);
+    EXPECT_GT(c.count(1), 0);
+}
+
 TEST(Polygon, ClippedToTheView)
 {
     // NOTE: the buffer starts at the view's corner; a clip to the window

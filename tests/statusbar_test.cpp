@@ -32,17 +32,13 @@ void Record(unsigned pic, int x, int y)
     blits.push_back({pic, x, y});
 }
 
-class StatusBar : public testenv::SampleGraphics {
+class StatusBar : public testenv::PlayScreenGraphics {
 protected:
     void SetUp() override
     {
-        SampleGraphics::SetUp();
-        testenv::LoadPlayScreenGraphics();
-        gamestate = gametype{};
-        gamestate.health = 100;
+        PlayScreenGraphics::SetUp();
         gamestate.weapon = wp_pistol;
         godmode = 0;
-        ingame = false;
         viewsize = 19;
         blits.clear();
         statusbarseam::SetBlit(Record);
@@ -53,7 +49,7 @@ protected:
         godmode = 0;
         ingame = false;
         viewsize = 19;
-        SampleGraphics::TearDown();
+        PlayScreenGraphics::TearDown();
     }
     // The pictures of one column-aligned field at 640x400: 16 pixels a column,
     // rows from the bottom of the bar.

@@ -12,6 +12,8 @@
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "play/tq_game.h"
+#include "play/tq_gamestate.h"
 #include "tests/support/test_env.h"
 
 namespace testenv {
@@ -78,6 +80,20 @@ protected:
 
 private:
     std::filesystem::path oldDir_;
+};
+
+// The sample graphics with the play screen's pictures, and a new game state
+// at full health outside play.
+class PlayScreenGraphics : public SampleGraphics {
+protected:
+    void SetUp() override
+    {
+        SampleGraphics::SetUp();
+        LoadPlayScreenGraphics();
+        gamestate = gametype{};
+        gamestate.health = 100;
+        ingame = false;
+    }
 };
 
 } // namespace testenv
