@@ -116,8 +116,9 @@ TEST_F(HealthBars, ColourAndFillFollowTheHitPoints)
         // The background (and the black line under the face above it), then the fill.
         const int top = 61;
         EXPECT_EQ(At(12, top + c.emptyRows - 1), 0) << c.hp;
-        if (c.emptyRows < 71)
+        if (c.emptyRows < 71) {
             EXPECT_EQ(At(12, top + c.emptyRows), c.bottom) << c.hp;
+        }
     }
 
     HealthMeter_SetBarColors(id, 20, 21, 22);
