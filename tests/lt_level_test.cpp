@@ -24,6 +24,7 @@
 #include "tests/game_fixture.h"
 #include "tests/pilot.h"
 #include "tests/render_scene.h"
+#include "tests/support/sample_graphics.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
@@ -144,6 +145,7 @@ TEST(MapOneWalk, FromTheDarkStartRoomIntoTheCourtyardTheFloorBrightens)
     rendertest::OpenScreen(320, 200);
     PM_Startup();
     CA_Startup();
+    testenv::LoadPlayScreenGraphics();
 
     param_tedlevel = 1;
     NewGame(2, 0);

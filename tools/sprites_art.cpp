@@ -403,7 +403,6 @@ bool NamedArt(int shape, Image& img)
     case SPR_COLUMN: case SPR_STONE_PILLAR: Column(img, GamePal::Stone); return true;
     case SPR_METAL_COLUMN: Column(img, GamePal::Steel); return true;
     case SPR_POT_PLANT1: case SPR_POT_PLANT2: case SPR_POT_PLANT3: case SPR_POT_PLANT4:
-    case SPR_BANANATREE: case SPR_COCONUTTREE:
         Plant(img, false);
         return true;
     case SPR_DEADTREE1: case SPR_DEADTREE2: case SPR_DEADTREE3: case SPR_WILTEREDTREE: Plant(img, true); return true;
