@@ -44,7 +44,6 @@ void LoadMessages() {}
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void ResetMessages() {}
-void RecordDemo() {}
 void InitRedShifts() {}
 void LT_Shutdown() {}
 void ArrowAttack::readXml() {}
@@ -83,18 +82,6 @@ void DrawPlayScreen(int size)
     }
     if (size != 21)
         DrawPlayBorder();
-}
-
-// PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
-bool SkyBoxFadeOut(int, int, int, int, int, int)
-{
-    return false;
-}
-
-// PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
-bool SkyBoxFadeIn(int, int, SDL_Color*, int)
-{
-    return false;
 }
 
 // PLACEHOLDER: the menus read the mouse and joystick as well.

@@ -130,9 +130,8 @@ void SetFloorTexScroll(int, int, int, int)
 {
 }
 
-// PLACEHOLDER: floor scrolling and sky boxes (the renderer's).
+// PLACEHOLDER: floor scrolling (the renderer's).
 void UpdateFloorTexScroll() {}
-void LoadSkyBox(int) {}
 
 // PLACEHOLDER: lighting world and lights.
 void LT_ResetWorld() {}
@@ -174,7 +173,7 @@ bool DebugKeys()
     return false;
 }
 
-// PLACEHOLDER: palette shifts, music, background noise, demos and the play screen's border.
+// PLACEHOLDER: palette shifts, music, background noise and the play screen's border.
 void ClearPaletteShifts() {}
 void UpdatePaletteShifts() {}
 void FinishPaletteShifts() {}
@@ -187,8 +186,6 @@ int StopMusic()
 }
 void ContinueMusic(int) {}
 void PL_BackgroundNoise() {}
-bool demoplayback = false;
-void FinishDemoRecord() {}
 void DrawPlayBorderSides() {}
 
 // PLACEHOLDER: the player's weapons, damage and status bar.

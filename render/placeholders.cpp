@@ -43,9 +43,7 @@ void Full3DMode::getPlayerWeaponFaces() {}
 void StatBonusPickup(statobj_t*) {}
 int AnimatedStatObjShapeNum(statobj_t*, int shapenum) { return shapenum; }
 
-// PLACEHOLDER: sky, weapon overlay, messages, debug preview.
-void DrawSkyBox(int) {}
-bool DrawParallax(VBuf_t, bool, bool) { return true; }
+// PLACEHOLDER: weapon overlay, messages, debug preview.
 void DrawPlayerWeapon() {}
 void HUD_CheckSwitch() {}
 void DrawMessage() {}

@@ -100,6 +100,5 @@ void DrawMessage();
 
 // Floor texture scrolling; texture 0 switches it off.
 void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);
-// Floor texture scrolling, once per frame; the sky boxes of a level.
+// Floor texture scrolling, once per frame.
 void UpdateFloorTexScroll();
-void LoadSkyBox(int segment);

@@ -1,6 +1,7 @@
 #include "tools/walls.h"
 
 #include "engine/tq_sprites.h"
+#include "tools/sky_art.h"
 
 namespace databuild {
 namespace {
@@ -247,6 +248,8 @@ void Darken(Image& img)
 
 Image WallTexture(int page)
 {
+    if (page >= SKYPAGEBASE)
+        return SkyPage(page);
     Image img = page >= DOORPAGEBASE ? DoorPicture((page - DOORPAGEBASE) / 2, 1000 + (page - DOORPAGEBASE) / 2)
                                      : WallDesign(page / 2, 7 + page / 32);
     if (page & 1)
