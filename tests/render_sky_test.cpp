@@ -406,8 +406,10 @@ protected:
             z = top ? std::max(z, v.point.v[2]) : std::min(z, v.point.v[2]);
         return z;
     }
+    // The sky of one frame, outside ThreeDRefresh: the view follows the camera.
     static void Frame()
     {
+        CalcViewVariables();
         ++LT_frameid;
         DrawSkyBox(0);
         DrawSkyBox(1);
