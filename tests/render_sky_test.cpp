@@ -581,6 +581,24 @@ TEST_F(SkyBoxes, TheSkyShowsThroughWhereTheWorldLeavesColour255)
     EXPECT_EQ(LockedPixel(screen.buf, 160, 40), kUntouched);
 }
 
+// The first frame of a level dissolves in: over a sky box, the sky is
+// already on the window, and the dissolve leaves it there.
+TEST_F(SkyBoxes, AFrameThatDissolvesInKeepsTheSky)
+{
+    WriteBox(6, 16);
+    Load(6);
+    ffDataTopRight = 0x40;
+    Room(32, 32, 36, 32, kFloorPage, 0);
+    Camera(32.5, 32.5, 0);
+    SDL_FillRect(screen.buf, nullptr, 0);
+    fizzlein = true;
+    ThreeDRefresh();
+    EXPECT_FALSE(fizzlein);
+    EXPECT_EQ(LockedPixel(screen.buf, 160, 40), FaceColour(6, 1));
+    EXPECT_EQ(LockedPixel(screen.buf, 160, 195), kFloor);
+    ffDataTopRight = 0;
+}
+
 // The sky surface is drawn locked and blitted after: the lock must be let go,
 // or the blit fails and the window keeps the old picture.
 TEST_F(SkyBoxes, TheSkySurfaceIsUnlockedBeforeItIsShown)
