@@ -1,6 +1,6 @@
 // Time per frame of the whole 3D view: ThreeDRefresh called directly (never
 // through the 70 Hz frame timing) from fixed camera poses on the larger sample
-// map, at one window size per process. Without --res the binary runs itself
+// map and under the skies of maps 1 and 15, at one window size per process. Without --res the binary runs itself
 // once for each of 320x200, 640x400, 1280x800 and 1920x1200.
 //
 // Each benchmark reports the median and the 95th percentile of the frame
@@ -33,16 +33,33 @@ namespace {
 
 struct Pose {
     const char* name;
+    int map;
     double x, y;  // map tiles
     int angle;    // degrees
 };
 
 // Map 1 of the sample set, the depot: down the long passage south of the
-// warehouse, and across the open yard from its east end.
+// warehouse, across the open yard from its east end, and at the gap in the
+// yard, which shows the parallax sky above and below. Map 15: the deck under
+// sky box 4, looking out to sea.
 const Pose kPoses[] = {
-    {"corridor", 1.5, 16.5, 0},
-    {"open_room", 41.5, 17.5, 170},
+    {"corridor", 1, 1.5, 16.5, 0},
+    {"open_room", 1, 41.5, 17.5, 170},
+    {"parallax_sky", 1, 28.5, 16.5, 180},
+    {"skybox", 15, 3.5, 4.5, 0},
 };
+
+// Sets up map `map` from the sample data set (the sky boxes are read from it too).
+bool SetupLevel(int map)
+{
+    char old[4096];
+    if (!getcwd(old, sizeof old) || chdir(VANTOR_DATA_DIR) != 0)
+        return false;
+    gamestate.mapon = static_cast<int16_t>(map);
+    gamestate.episode = 0;
+    SetupGameLevel();
+    return chdir(old) == 0;
+}
 
 bool OpenLevel(int w, int h)
 {
@@ -61,14 +78,15 @@ bool OpenLevel(int w, int h)
     BuildTables();
     SetupWalls();
     NewViewSize(21);
-    gamestate.mapon = 1;
-    gamestate.episode = 0;
-    SetupGameLevel();
-    return chdir(old) == 0;
+    return chdir(old) == 0 && SetupLevel(1);
 }
 
 void BM_Frame(benchmark::State& state, Pose pose)
 {
+    if (gamestate.mapon != pose.map && !SetupLevel(pose.map)) {
+        state.SkipWithError("cannot set up the map");
+        return;
+    }
     camobj->x = static_cast<fixed>(pose.x * 65536);
     camobj->y = static_cast<fixed>(pose.y * 65536);
     camobj->tilex = static_cast<word>(camobj->x >> 16);
