@@ -109,19 +109,19 @@ Image DayCeiling()
     return img;
 }
 
-// Day, below: a sea of cloud tops, bright near the horizon, with the deep sky
-// showing between them further down.
-Image DayFloor()
+// Below the horizon, a sea of cloud tops: the gaps between them deepen
+// downward, and nearer clouds (lower rows) are larger.
+Image CloudSea(Ramp gap, double gapShade, Ramp tops, double topShade, Ramp edges, double edgeShade, unsigned seed)
 {
     Image img(kRound, kRows, 0);
     for (int y = 0; y < kRows; y++)
         for (int x = 0; x < kRound; x++) {
             const double depth = y / double(kRows - 1);
-            img.at(x, y) = RampDither(GamePal::Blue, 11 - depth * 4, x, y);
-            // Nearer clouds (lower rows) are larger: the cells grow with the row.
-            const double c = Clouds(x, std::pow(y + 1.0, 0.8) * 6, 64, 16, kRound, 202);
-            if (c > 0.38 + depth * 0.12)
-                img.at(x, y) = RampDither(GamePal::Grey, 15 - depth * 5 - (c < 0.45 + depth * 0.12 ? 2 : 0), x, y);
+            img.at(x, y) = RampDither(gap, gapShade - depth * 4, x, y);
+            const double c = Clouds(x, std::pow(y + 1.0, 0.8) * 5, 96, 20, kRound, seed);
+            if (c > 0.4 + depth * 0.1)
+                img.at(x, y) = c > 0.47 + depth * 0.1 ? RampDither(tops, topShade - depth * 5, x, y)
+                                                       : RampDither(edges, edgeShade - depth * 3, x, y);
         }
     return img;
 }
@@ -182,29 +182,16 @@ Image NightFloor()
     return img;
 }
 
-// The floor fallback: a sunset sea of clouds, violet with lit orange tops.
-Image DuskFloor()
-{
-    Image img(kRound, kRows, 0);
-    for (int y = 0; y < kRows; y++)
-        for (int x = 0; x < kRound; x++) {
-            const double depth = y / double(kRows - 1);
-            img.at(x, y) = RampDither(GamePal::Violet, 6 - depth * 4, x, y);
-            const double c = Clouds(x, std::pow(y + 1.0, 0.8) * 4, 128, 24, kRound, 707);
-            if (c > 0.4 + depth * 0.1)
-                img.at(x, y) = c > 0.5 + depth * 0.1 ? RampDither(GamePal::Orange, 12 - depth * 5, x, y)
-                                                      : RampDither(GamePal::Violet, 9 - depth * 3, x, y);
-        }
-    return img;
-}
-
 // The panoramas, drawn once: index by the first page of the set.
 const Image& Panorama(int first)
 {
     static const std::vector<std::pair<int, Image>> sets = {
-        {SKYPAGEBASE, DuskFloor()},           {SKYDAYCEILING, DayCeiling()},
-        {SKYDAYFLOOR, DayFloor()},            {SKYNIGHTCEILING, NightCeiling(0)},
-        {SKYNIGHTCEILING + 16, NightCeiling(1)}, {SKYNIGHTFLOOR, NightFloor()},
+        {SKYPAGEBASE, CloudSea(GamePal::Violet, 6, GamePal::Orange, 12, GamePal::Violet, 9, 707)},  // dusk
+        {SKYDAYCEILING, DayCeiling()},
+        {SKYDAYFLOOR, CloudSea(GamePal::Blue, 11, GamePal::Grey, 15, GamePal::Grey, 13, 202)},
+        {SKYNIGHTCEILING, NightCeiling(0)},
+        {SKYNIGHTCEILING + 16, NightCeiling(1)},
+        {SKYNIGHTFLOOR, NightFloor()},
     };
     for (const auto& s : sets)
         if (s.first == first)
