@@ -25,7 +25,6 @@
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
-#include "render/tq_parallax.h"
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
 // PLACEHOLDER: no configuration file is read yet; the defaults of a machine

@@ -14,7 +14,6 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 #include "render/tq_full3dmode.h"
-#include "render/tq_parallax.h"
 #include "render/tq_statshapes.h"
 
 // PLACEHOLDER: lighting frame cycle; no lightmap refinement yet.
