@@ -25,7 +25,6 @@
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
-#include "render/tq_parallax.h"
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
 // PLACEHOLDER: no configuration file is read yet; the defaults of a machine
@@ -45,7 +44,6 @@ void LoadMessages() {}
 const char* msgs[66] = {};
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void RecordDemo() {}
 void LT_Shutdown() {}
 void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
@@ -65,18 +63,6 @@ void DrawHighScores() {}
 // PLACEHOLDER: without a control panel nothing could ever start a game or
 // quit, so the title loop would spin for ever; end with a clear message.
 void US_ControlPanel(int) { Quit("The control panel is not built yet."); }
-
-// PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
-bool SkyBoxFadeOut(int, int, int, int, int, int)
-{
-    return false;
-}
-
-// PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
-bool SkyBoxFadeIn(int, int, SDL_Color*, int)
-{
-    return false;
-}
 
 // PLACEHOLDER: the menus read the mouse and joystick as well.
 void ReadAnyControl(CursorInfo* ci)
