@@ -166,8 +166,6 @@ void Victory() {}
 void CheckHighScore(int, unsigned short) {}
 void PreloadGraphics() {}
 void EndText(int) {}
-void Message(const char*) {}
-void RestoreViewScoresItem() {}
 void DoJukebox() {}
 bool DebugKeys()
 {
