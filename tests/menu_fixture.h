@@ -1,0 +1,140 @@
+// The control-panel tests: the sample graphics on a 640x400 screen, AdLib
+// effects through a recording synthesiser (what started is what a player
+// hears), a fake mouse and joystick, and a clock that plays a key script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/gfx_chunks.h"
+#include "engine/qe_ca.h"
+#include "engine/qe_ca_audio.h"
+#include "engine/qe_clock.h"
+#include "engine/qe_in.h"
+#include "engine/qe_sd.h"
+#include "engine/qe_vh.h"
+#include "engine/qe_vl.h"
+#include "engine/tq_params.h"
+#include "menus/tq_menu.h"
+#include "tests/audio_fixture.h"
+#include "tests/support/key_script.h"
+#include "tests/support/sample_graphics.h"
+#include "tests/support/test_env.h"
+
+namespace menutest {
+
+// A mouse and a joystick whose buttons the script holds and lets go.
+class FakeDevices : public indev::Devices {
+public:
+    Uint8 mouse = 0;      // SDL_BUTTON() bits
+    int joyButtons = 0;   // bit i: joystick button i
+    int axis[2] = {0, 0};
+    bool grabbed = false;
+
+    int numJoysticks() override { return 1; }
+    bool openJoystick(int) override { return true; }
+    void closeJoystick() override {}
+    int joyNumButtons() override { return 8; }
+    int joyNumHats() override { return 0; }
+    int joyAxis(int a) override { return axis[a]; }
+    bool joyButton(int button) override { return (joyButtons >> button) & 1; }
+    Uint8 joyHat(int) override { return SDL_HAT_CENTERED; }
+    Uint8 mouseButtons() override { return mouse; }
+    // The media layer's pointer follows, as a real warp moves it.
+    void warpMouse(int x, int y) override { SDL_WarpMouse(Uint16(x), Uint16(y)); }
+    void grabInput(bool grab) override { grabbed = grab; }
+};
+
+class MenuTest : public testenv::SampleGraphics {
+protected:
+    audiotest::Recorder synth;
+    FakeDevices dev;
+    testenv::KeyScript script;
+    std::vector<int> heard;  // effects in the order they started
+
+    void SetUp() override
+    {
+        SampleGraphics::SetUp();
+        audiotest::ResetSoundState(&synth);
+        AdLibPresent = SoundBlasterPresent = true;
+        SD_SetSoundMode(sdm_AdLib);
+        CA_LoadAllSounds();
+
+        indev::SetDevices(&dev);
+        param_joystickindex = 0;
+        IN_Shutdown();
+        IN_Startup();
+        IN_ProcessEvents();
+        IN_ClearKeysDown();
+        Paused = false;
+        GrabInput = false;
+        SDL_WarpMouse(Uint16(screen.w / 2), Uint16(screen.h / 2));
+
+        CA_CacheGrChunk(STARTFONT + 1);
+        CacheLump(C_BACKDROPPIC, C_SELECTEDPIC);
+        fontnumber = 1;
+        lastitem = -1;
+        redrawitem = 1;
+
+        script.watch([this] { Listen(); });
+        vclock::SetSource(&script);
+    }
+    void TearDown() override
+    {
+        vclock::SetSource(&testenv::Clock());
+        IN_ProcessEvents();
+        IN_ClearKeysDown();
+        IN_Shutdown();
+        indev::SetDevices(nullptr);
+        sdseam::SetSynth(nullptr);
+        SoundMode = sdm_Off;
+        MusicMode = smm_Off;
+        AdLibPresent = SoundBlasterPresent = false;
+        SampleGraphics::TearDown();
+    }
+
+    // The effect that started since the last look, as if it had played out.
+    void Listen()
+    {
+        if (SoundNumber) {
+            heard.push_back(SoundNumber);
+            SDL_SoundFinished();
+        }
+    }
+    // Everything heard so far, with what started after the last sleep.
+    std::vector<int> Heard()
+    {
+        Listen();
+        return heard;
+    }
+    bool HeardAny(int sound)
+    {
+        for (int s : Heard())
+            if (s == sound)
+                return true;
+        return false;
+    }
+    // Runs `body` under the script, then lets the script's last steps (the
+    // releases of the keys that ended the screen) happen, and forgets the keys.
+    template <typename F>
+    void Play(F&& body)
+    {
+        try {
+            body();
+        } catch (const testenv::ScriptTimedOut& t) {
+            ADD_FAILURE() << "the screen did not return; the script waited for: " << t.step;
+        }
+        for (int i = 0; i < 200 && !script.finished(); ++i)
+            Clock_Delay(5);
+        EXPECT_TRUE(script.finished()) << "left over: " << script.pending();
+        IN_ProcessEvents();
+        IN_ClearKeysDown();
+    }
+    // A virtual pixel of the 320x200 layout.
+    static byte Pixel(int x, int y) { return testenv::ScreenPixel(2 * x, 2 * y); }
+};
+
+} // namespace menutest
