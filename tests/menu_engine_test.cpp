@@ -159,42 +159,6 @@ TEST_F(HandleMenuTest, ButtonOneLeavesUnlessLeftAltIsHeld)
     GrabInput = false;
 }
 
-// The box Message draws: its outline's corners and fill, in 320x200 pixels.
-struct Box {
-    int x, y, w, h;
-};
-
-Box MeasuredBox(const char* text, int windowH)
-{
-    fontnumber = 1;
-    word unused, fontH;
-    USL_MeasureString("", &unused, &fontH);
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char* s = text;; ++s) {
-        if (*s == '\n' || !*s) {
-            lines.push_back(line);
-            line.clear();
-            if (!*s)
-                break;
-        } else {
-            line += *s;
-        }
-    }
-    int widest = 0;
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        word w, h;
-        USL_MeasureString(lines[i].c_str(), &w, &h);
-        widest = std::max<int>(widest, w);
-    }
-    word last, h;
-    USL_MeasureString(lines.back().c_str(), &last, &h);
-    const int width = std::max(widest, last + 10);
-    const int height = fontH * int(lines.size());
-    const int top = windowH / 2 - height / 2;
-    return {160 - width / 2 - 5, top - 5, width + 10, height + 10};
-}
-
 TEST_F(MenuTest, MessageBoxIsCentredAndAsHighAsItsLines)
 {
     const struct {
@@ -210,7 +174,7 @@ TEST_F(MenuTest, MessageBoxIsCentredAndAsHighAsItsLines)
         VL_ClearScreen(GamePalHoleForTests);
         WindowX = 0;
         WindowH = word(c.windowH);
-        const Box box = MeasuredBox(c.text, c.windowH);
+        const menutest::Box box = menutest::MeasuredBox(c.text, c.windowH);
         Message(c.text);
         EXPECT_EQ(Pixel(box.x, box.y), MenuColour::highlight);  // top and left edges
         EXPECT_EQ(Pixel(box.x, box.y + box.h - 1), MenuColour::highlight);

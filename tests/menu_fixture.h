@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/gfx_chunks.h"
@@ -15,6 +17,7 @@
 #include "engine/qe_clock.h"
 #include "engine/qe_in.h"
 #include "engine/qe_sd.h"
+#include "engine/qe_us.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
@@ -48,8 +51,44 @@ public:
     void grabInput(bool grab) override { grabbed = grab; }
 };
 
+// The box Message draws: its outline's corners and fill, in 320x200 pixels.
+struct Box {
+    int x, y, w, h;
+};
+
+inline Box MeasuredBox(const char* text, int windowH)
+{
+    fontnumber = 1;
+    word unused, fontH;
+    USL_MeasureString("", &unused, &fontH);
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* s = text;; ++s) {
+        if (*s == '\n' || !*s) {
+            lines.push_back(line);
+            line.clear();
+            if (!*s)
+                break;
+        } else {
+            line += *s;
+        }
+    }
+    int widest = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        word w, h;
+        USL_MeasureString(lines[i].c_str(), &w, &h);
+        widest = std::max<int>(widest, w);
+    }
+    word last, h;
+    USL_MeasureString(lines.back().c_str(), &last, &h);
+    const int width = std::max(widest, last + 10);
+    const int height = fontH * int(lines.size());
+    const int top = windowH / 2 - height / 2;
+    return {160 - width / 2 - 5, top - 5, width + 10, height + 10};
+}
+
 class MenuTest : public testenv::SampleGraphics {
-protected:
+public:
     audiotest::Recorder synth;
     FakeDevices dev;
     testenv::KeyScript script;
@@ -126,6 +165,8 @@ protected:
             body();
         } catch (const testenv::ScriptTimedOut& t) {
             ADD_FAILURE() << "the screen did not return; the script waited for: " << t.step;
+        } catch (const quitseam::QuitCalled& q) {
+            ADD_FAILURE() << "Quit: " << q.event.message;
         }
         for (int i = 0; i < 200 && !script.finished(); ++i)
             Clock_Delay(5);
@@ -135,6 +176,15 @@ protected:
     }
     // A virtual pixel of the 320x200 layout.
     static byte Pixel(int x, int y) { return testenv::ScreenPixel(2 * x, 2 * y); }
+    // Message(text) is on the screen: its outline's corner and its fill.
+    static bool ShowsMessage(const char* text, int windowH = 200)
+    {
+        const int font = fontnumber;
+        const Box box = MeasuredBox(text, windowH);
+        fontnumber = font;
+        return Pixel(box.x, box.y) == MenuColour::highlight && Pixel(box.x + 1, box.y + 1) == MenuColour::text &&
+               Pixel(box.x + box.w, box.y + box.h) == MenuColour::black;
+    }
 };
 
 } // namespace menutest

@@ -76,6 +76,8 @@ public:
     void watch(Action watcher) { watchers_.push_back(std::move(watcher)); }
 
     bool finished() const { return next_ == steps_.size(); }
+    // Drops the steps not run yet.
+    void clear() { steps_.resize(next_); }
     const std::string& pending() const { return next_ < steps_.size() ? steps_[next_].what : done_; }
 
     void delay(uint32_t ms) override
