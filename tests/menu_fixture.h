@@ -161,6 +161,7 @@ public:
     template <typename F>
     void Play(F&& body)
     {
+        script.restart();
         try {
             body();
         } catch (const testenv::ScriptTimedOut& t) {

@@ -17,6 +17,7 @@
 #include "engine/tq_main.h"
 #include "engine/tq_params.h"
 #include "engine/tq_safefile.h"
+#include "play/tq_game.h"
 #include "tests/menu_fixture.h"
 
 namespace {
@@ -252,6 +253,38 @@ TEST_F(SaveSlots, QuickSaveAndLoadUseTheSlotLastChosen)
     Play([&] { saved = CP_SaveGame(1); });
     EXPECT_EQ(saved, 0);
     EXPECT_FALSE(std::filesystem::exists(Slot(8)));
+}
+
+TEST_F(SaveSlots, F8SavesStraightAwayOnlyAfterASaveFromPlay)
+{
+    ingame = true;
+    pickquick = 0;
+    LSItems.curpos = 3;
+    // The first F8 opens the save screen on the slot last chosen.
+    script.tap(SDLK_RETURN).type("From play").tap(SDLK_RETURN);
+    int handled = 0;
+    Play([&] { handled = CP_CheckQuick(SDLK_F8); });
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(pickquick, 1);
+    ASSERT_EQ(Contents(3).substr(0, 32), Field("From play"));
+
+    // The next one saves there at once, with only the "Saving..." box.
+    WriteSlot(3, Field("From play") + "older body");
+    script.when([] { return false; }, {}, "no screen at all");
+    Play([&] {
+        CP_CheckQuick(SDLK_F8);
+        script.clear();
+    });
+    EXPECT_TRUE(ShowsMessage("Saving..."));
+    EXPECT_EQ(Contents(3).substr(0, 32), Field("From play"));
+    EXPECT_NE(Contents(3).substr(32), "older body");
+
+    // A new game clears the quick keys: F8 opens the screen again.
+    pickquick = 0;
+    script.tap(SDLK_ESCAPE);
+    Play([] { CP_CheckQuick(SDLK_F8); });
+    EXPECT_EQ(pickquick, 0);
+    ingame = false;
 }
 
 } // namespace

@@ -15,8 +15,8 @@
 
 namespace testenv {
 
-// Thrown from a sleep when the script has not finished by its deadline, so
-// a screen that never returns fails the test instead of hanging it.
+// Thrown from a sleep once the deadline has passed, so a screen that never
+// returns fails the test instead of hanging it.
 struct ScriptTimedOut {
     std::string step;
 };
@@ -36,7 +36,7 @@ public:
     using Action = std::function<void()>;
     using Ready = std::function<bool()>;
 
-    explicit KeyScript(uint32_t deadlineMs = 600000) : deadline_(deadlineMs) {}
+    explicit KeyScript(uint32_t deadlineMs = 120000) : deadline_(deadlineMs) {}
 
     // `action` runs `after` ms after the step before it.
     KeyScript& at(uint32_t after, Action action, std::string what = "a step")
@@ -78,6 +78,12 @@ public:
     bool finished() const { return next_ == steps_.size(); }
     // Drops the steps not run yet.
     void clear() { steps_.resize(next_); }
+    // The next step's time, and the deadline, count from now.
+    void restart()
+    {
+        started_ = true;
+        start_ = last_ = now;
+    }
     const std::string& pending() const { return next_ < steps_.size() ? steps_[next_].what : done_; }
 
     void delay(uint32_t ms) override
@@ -99,7 +105,7 @@ public:
             if (s.action)
                 s.action();
         }
-        if (now - start_ > deadline_ && !finished())
+        if (now - start_ > deadline_)
             throw ScriptTimedOut{pending()};
     }
 
@@ -116,7 +122,7 @@ private:
     bool started_ = false;
     uint32_t start_ = 0, last_ = 0;
     uint32_t deadline_;
-    std::string done_ = "nothing";
+    std::string done_ = "nothing: the script had run out";
 };
 
 } // namespace testenv
