@@ -5,16 +5,19 @@
 
 #include "engine/qe_clock.h"
 #include "engine/qe_in.h"
+#include "engine/qe_ca.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_play.h"
+#include "menus/tq_menu.h"
 #include "render/tq_draw.h"
 #include "tests/digi_fixture.h"
 #include "tests/game_fixture.h"
 #include "tests/render_scene.h"
+#include "tests/support/key_script.h"
 
 namespace {
 
@@ -203,6 +206,8 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
         {"F8 pressed", SDLK_F8, false},
         {"Escape held", SDLK_UNKNOWN, true},
     };
+    CA_CacheGrChunk(STARTFONT);  // the panel's small font, cached at start-up
+    ingame = true;
     for (const Case& c : cases) {
         for (int size : {22, 15}) {
             SCOPED_TRACE(testing::Message() << c.what << ", view size " << size);
@@ -211,16 +216,26 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
             Keyboard[SDLK_ESCAPE] = c.escapeHeld;
             PollControls();
             LastScan = c.last;
-            if (size == 22) {
-                CheckKeys();  // the control panel would end the test
-            } else {
-                // The control panel is not on this branch: its stand-in quits.
-                testenv::ExpectQuit([] { CheckKeys(); });
-            }
+            lastmusic = -1;
+            // The panel, when it opens, is left: the save screen by Escape,
+            // the main menu by "Back to Game".
+            testenv::KeyScript keys;
+            if (c.last == SDLK_F8)
+                keys.tap(SDLK_ESCAPE);
+            else
+                keys.tap(SDLK_b).tap(SDLK_RETURN);
+            vclock::SetSource(&keys);
+            CheckKeys();
+            vclock::SetSource(&testenv::Clock());
+            // Opening the panel starts the menu song.
+            EXPECT_EQ(lastmusic, size == 22 ? -1 : MenuSong::menu);
+            Keyboard[SDLK_ESCAPE] = false;
+            IN_ProcessEvents();
         }
     }
     Keyboard[SDLK_ESCAPE] = false;
     LastScan = SDLK_UNKNOWN;
+    ingame = false;
 }
 
 // A clock on which every wait ends with a key pressed: the chords' message
