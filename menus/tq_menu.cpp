@@ -76,6 +76,29 @@ bool KeyHeld(SDLKey key)
     return Keyboard[key];
 }
 
+// The direction of a pointer or stick deflection: horizontal wins.
+Direction Deflected(int dx, int dy)
+{
+    if (dx < -Deflection)
+        return dir_West;
+    if (dx > Deflection)
+        return dir_East;
+    if (dy < -Deflection)
+        return dir_North;
+    if (dy > Deflection)
+        return dir_South;
+    return dir_None;
+}
+
+// Buttons 0-3 from bits 0-3 of a device's reading.
+void SetButtons(CursorInfo* ci, int bits)
+{
+    ci->button0 = (bits & 1) != 0;
+    ci->button1 = (bits & 2) != 0;
+    ci->button2 = (bits & 4) != 0;
+    ci->button3 = (bits & 8) != 0;
+}
+
 } // namespace
 
 uint32_t MenuTics()
@@ -282,33 +305,16 @@ void ReadAnyControl(CursorInfo* ci)
     if (mouseenabled && IN_IsInputGrabbed()) {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        const int cx = screen.w / 2, cy = screen.h / 2;
-        bool moved = false;
-        if (my - cy < -Deflection) {
-            ci->dir = dir_North;
-            moved = true;
-        } else if (my - cy > Deflection) {
-            ci->dir = dir_South;
-            moved = true;
-        }
-        if (mx - cx < -Deflection) {
-            ci->dir = dir_West;
-            moved = true;
-        } else if (mx - cx > Deflection) {
-            ci->dir = dir_East;
-            moved = true;
-        }
-        if (moved) {
+        const Direction dir = Deflected(mx - screen.w / 2, my - screen.h / 2);
+        if (dir != dir_None) {
+            ci->dir = dir;
             IN_CenterMouse();
             mouseActive = true;
         }
         // Left, right, middle: the wheel is no button here.
         const int buttons = IN_MouseButtons() & 7;
         if (buttons) {
-            ci->button0 = (buttons & 1) != 0;
-            ci->button1 = (buttons & 2) != 0;
-            ci->button2 = (buttons & 4) != 0;
-            ci->button3 = false;
+            SetButtons(ci, buttons);
             mouseActive = true;
         }
     }
@@ -316,21 +322,12 @@ void ReadAnyControl(CursorInfo* ci)
     if (joystickenabled && !mouseActive) {
         int jx = 0, jy = 0;
         IN_GetJoyDelta(&jx, &jy);
-        if (jy < -Deflection)
-            ci->dir = dir_North;
-        else if (jy > Deflection)
-            ci->dir = dir_South;
-        if (jx < -Deflection)
-            ci->dir = dir_West;
-        else if (jx > Deflection)
-            ci->dir = dir_East;
+        const Direction dir = Deflected(jx, jy);
+        if (dir != dir_None)
+            ci->dir = dir;
         const int buttons = IN_JoyButtons();
-        if (buttons) {
-            ci->button0 = (buttons & 1) != 0;
-            ci->button1 = (buttons & 2) != 0;
-            ci->button2 = (buttons & 4) != 0;
-            ci->button3 = (buttons & 8) != 0;
-        }
+        if (buttons)
+            SetButtons(ci, buttons);
     }
 }
 

@@ -172,6 +172,29 @@ int ScreenFromPlay(int (*screenRoutine)(int))
     return result;
 }
 
+// F8 (save) and F9 (load): straight to the slot last used once a screen
+// opened from play has saved or loaded there, else that screen.
+void QuickSlot(bool save)
+{
+    const int slot = LSItems.curpos;
+    if (!SaveGamesAvail[slot] || !pickquick) {
+        pickquick = ScreenFromPlay(save ? CP_SaveGame : CP_LoadGame);
+        return;
+    }
+    CA_CacheGrChunk(STARTFONT + 1);
+    fontnumber = 1;
+    if (save) {
+        Message("Saving...");
+        CP_SaveGame(1);
+    } else {
+        char prompt[100];
+        std::snprintf(prompt, sizeof prompt, "Load Game called\n\"%s\"?", SaveGameNames[slot]);
+        if (Confirm(prompt))
+            CP_LoadGame(1);
+    }
+    fontnumber = 0;
+}
+
 } // namespace
 
 int QuitPromptIndex(int a, int b)
@@ -271,29 +294,11 @@ int CP_CheckQuick(int scancode)
         return 1;
 
     case SDLK_F8:
-        if (SaveGamesAvail[LSItems.curpos] && pickquick) {
-            CA_CacheGrChunk(STARTFONT + 1);
-            fontnumber = 1;
-            Message("Saving...");
-            CP_SaveGame(1);
-            fontnumber = 0;
-        } else {
-            pickquick = ScreenFromPlay(CP_SaveGame);
-        }
+        QuickSlot(true);
         return 1;
 
     case SDLK_F9:
-        if (SaveGamesAvail[LSItems.curpos] && pickquick) {
-            char prompt[100];
-            std::snprintf(prompt, sizeof prompt, "Load Game called\n\"%s\"?", SaveGameNames[LSItems.curpos]);
-            CA_CacheGrChunk(STARTFONT + 1);
-            fontnumber = 1;
-            if (Confirm(prompt))
-                CP_LoadGame(1);
-            fontnumber = 0;
-        } else {
-            pickquick = ScreenFromPlay(CP_LoadGame);
-        }
+        QuickSlot(false);
         return 1;
 
     case SDLK_F10:

@@ -59,7 +59,7 @@ public:
         MenuTest::TearDown();
     }
     void Mouse(Uint8 bits) { script.at(300, [this, bits] { dev.mouse = bits; }); }
-    void Joy(int bits) { script.at(300, [this, bits] { dev.joyButtons = bits; }); }
+    void Joy(uint32_t bits) { script.at(300, [this, bits] { dev.joyButtons = bits; }); }
 };
 
 constexpr Uint8 Left = SDL_BUTTON(SDL_BUTTON_LEFT), Right = SDL_BUTTON(SDL_BUTTON_RIGHT),

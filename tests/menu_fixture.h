@@ -23,33 +23,13 @@
 #include "engine/tq_params.h"
 #include "menus/tq_menu.h"
 #include "tests/audio_fixture.h"
+#include "tests/support/fake_devices.h"
 #include "tests/support/key_script.h"
 #include "tests/support/sample_graphics.h"
 #include "tests/support/test_env.h"
 
 namespace menutest {
 
-// A mouse and a joystick whose buttons the script holds and lets go.
-class FakeDevices : public indev::Devices {
-public:
-    Uint8 mouse = 0;      // SDL_BUTTON() bits
-    int joyButtons = 0;   // bit i: joystick button i
-    int axis[2] = {0, 0};
-    bool grabbed = false;
-
-    int numJoysticks() override { return 1; }
-    bool openJoystick(int) override { return true; }
-    void closeJoystick() override {}
-    int joyNumButtons() override { return 8; }
-    int joyNumHats() override { return 0; }
-    int joyAxis(int a) override { return axis[a]; }
-    bool joyButton(int button) override { return (joyButtons >> button) & 1; }
-    Uint8 joyHat(int) override { return SDL_HAT_CENTERED; }
-    Uint8 mouseButtons() override { return mouse; }
-    // The media layer's pointer follows, as a real warp moves it.
-    void warpMouse(int x, int y) override { SDL_WarpMouse(Uint16(x), Uint16(y)); }
-    void grabInput(bool grab) override { grabbed = grab; }
-};
 
 // The box Message draws: its outline's corners and fill, in 320x200 pixels.
 struct Box {
@@ -90,7 +70,7 @@ inline Box MeasuredBox(const char* text, int windowH)
 class MenuTest : public testenv::SampleGraphics {
 public:
     audiotest::Recorder synth;
-    FakeDevices dev;
+    testenv::FakeDevices dev;
     testenv::KeyScript script;
     std::vector<int> heard;  // effects in the order they started
 
