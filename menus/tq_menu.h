@@ -6,6 +6,9 @@ void US_ControlPanel(int scancode);
 // Stops the current song and starts menu song `song`; returns the old position.
 int StartCPMusic(int song);
 void EnableEndGameMenuItem();
+// After a configuration file was read: main-menu entry 6 selectable, the
+// menu's cursor on entry 0.
+void MainMenu_AfterConfigRead();
 // Reads the descriptions of the ten saved-game slots.
 void SetupSaveGames();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
@@ -10,9 +11,10 @@
 #include "engine/qe_clock.h"
 #include "engine/qe_sd.h"
 #include "engine/qe_us.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
-#include "engine/tq_savegame.h"
+#include "engine/tq_checksum.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_lights.h"
 #include "lighting/lt_world.h"
@@ -119,12 +121,6 @@ void HealthMeter_DeleteBar(int)
 {
 }
 
-// PLACEHOLDER: the extra state's per-object records are not kept yet.
-ExtraState::World esWorld;
-void ExtraState::World::removeObj(int)
-{
-}
-
 // PLACEHOLDER: no floor scrolling yet.
 void SetFloorTexScroll(int, int, int, int)
 {
@@ -148,16 +144,37 @@ void LT_ResetLights()
         LT_DeleteLight(id);
 }
 void LT_UpdateLights() {}
-
-// PLACEHOLDER: saved games.
-// The saved-game writer is not built yet; a snapshot holds only its map number.
-bool SaveTheGame(FILE* file, const char*, int, int)
+// PLACEHOLDER: the light table's saved-game section holds an empty table:
+// 500 free slots (id, 304 bytes of state, prev, next), the two counts and the
+// two black-out flags, each field summed by itself. What is read is not kept.
+namespace {
+constexpr size_t kLightStateBytes = 304;
+constexpr int kLightSlots = 500;
+int LightSection(FILE* file, int checksum, bool writing)
 {
-    return std::fprintf(file, "snapshot of map %d\n", int(gamestate.mapon)) > 0;
+    auto field = [&](size_t size) {
+        byte bytes[kLightStateBytes] = {};
+        if (writing)
+            std::fwrite(bytes, 1, size, file);
+        else if (std::fread(bytes, 1, size, file) != size)
+            return;
+        checksum = DoChecksum(bytes, int(size), checksum);
+    };
+    for (int slot = 0; slot < kLightSlots; ++slot)
+        for (size_t size : {size_t(4), kLightStateBytes, size_t(4), size_t(4)})
+            field(size);
+    for (size_t size : {4, 4, 1, 1})
+        field(size);
+    return checksum;
 }
-bool LoadTheGame(FILE*, int, int)
+} // namespace
+int LT_SaveTheGame(FILE* file, int checksum)
 {
-    return true;
+    return LightSection(file, checksum, true);
+}
+int LT_LoadTheGame(FILE* file, int checksum)
+{
+    return LightSection(file, checksum, false);
 }
 
 // PLACEHOLDER: menus and screens.
@@ -166,7 +183,39 @@ void Victory() {}
 void CheckHighScore(int, unsigned short) {}
 void PreloadGraphics() {}
 void EndText(int) {}
-void Message(const char*) {}
+// PLACEHOLDER: the control panel's message box, the least of it: the text in
+// font 1, black on a framed window of colour 23 centred on the screen.
+void Message(const char* text)
+{
+    fontnumber = 1;
+    CA_CacheGrChunk(STARTFONT + fontnumber);
+    word lineHeight = 0, unused = 0;
+    VW_MeasurePropString("A", &unused, &lineHeight);
+    int height = lineHeight, widest = 0;
+    for (const char* line = text; *line;) {
+        const char* end = std::strchr(line, '\n');
+        const std::string piece = end ? std::string(line, end) : std::string(line);
+        word w = 0, h = 0;
+        VW_MeasurePropString(piece.c_str(), &w, &h);
+        widest = std::max(widest, int(w));
+        if (!end)
+            break;
+        height += lineHeight;
+        line = end + 1;
+    }
+    const int width = widest + 10;
+    PrintY = word(100 - height / 2);
+    PrintX = WindowX = word(160 - width / 2);
+    const int x = PrintX - 5, y = PrintY - 5, w = width + 10, h = height + 10;
+    VWB_Bar(x, y, w, h, 23);
+    VWB_Hlin(x, x + w, y, 19);
+    VWB_Vlin(y, y + h, x, 19);
+    VWB_Hlin(x, x + w, y + h, 0);
+    VWB_Vlin(y, y + h, x + w, 0);
+    SETFONTCOLOR(0, 23);
+    US_Print(text);
+    VH_UpdateScreen();
+}
 void RestoreViewScoresItem() {}
 void DoJukebox() {}
 bool DebugKeys()

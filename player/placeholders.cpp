@@ -1,6 +1,9 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
+#include <cstdio>
 #include <cstdlib>
+
+#include "engine/tq_checksum.h"
 
 #include "actors/tq_act2.h"
 #include "lighting/lt_lights.h"
@@ -13,6 +16,25 @@
 #include "player/tq_agent.h"
 #include "render/tq_math.h"
 #include "vxlib/vx_fixed.h"
+
+// PLACEHOLDER: no health bars are kept yet; their saved-game section is
+// four unused bars (84 bytes each), summed as one block.
+namespace {
+constexpr size_t kHealthMeterBytes = 4 * 84;
+}
+int HealthMeter_SaveTheGame(FILE* file, int checksum)
+{
+    const byte bars[kHealthMeterBytes] = {};
+    std::fwrite(bars, 1, sizeof bars, file);
+    return DoChecksum(bars, int(sizeof bars), checksum);
+}
+int HealthMeter_LoadTheGame(FILE* file, int checksum)
+{
+    byte bars[kHealthMeterBytes] = {};
+    if (std::fread(bars, 1, sizeof bars, file) != sizeof bars)
+        return checksum;
+    return DoChecksum(bars, int(sizeof bars), checksum);
+}
 
 // PLACEHOLDER: the debug keys switch it.
 bool noclip = false;

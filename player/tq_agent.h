@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace ArrowAttack {
 // Reads the weapon animation settings "arrow.qvd" (defaults when absent).
@@ -47,6 +48,10 @@ void ResetWeapons();
 void GiveKey(int key);
 void GiveWeapon(int weapon);
 void HealthMeter_Reset();
+// The health bars' section of a saved game, folded into the running
+// `checksum`; both return the sum after the section.
+int HealthMeter_SaveTheGame(FILE* file, int checksum);
+int HealthMeter_LoadTheGame(FILE* file, int checksum);
 void TimeWarp_SetEnabled(bool enabled);
 void TimeWarp_Update();
 void TaserAtk_UpdateWeaponRaise();

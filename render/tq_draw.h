@@ -3,6 +3,7 @@
 // composes and shows one frame. Also the message queues of the play view.
 #pragma once
 
+#include "engine/tq_msgnames.h"
 #include "engine/tq_types.h"
 #include "render/tq_vbuf.h"
 
@@ -74,8 +75,6 @@ void HUD_CheckSwitch();
 // Empties the on-screen message queues.
 void ResetMessages();
 
-// PLACEHOLDER: the messages file's numbering; MSG_LAST means "no entry".
-enum msgnames : int { MSG_LAST = 66 };
 
 namespace MsgQId {
 enum e : int32_t { endLevel, normal, atm, max };
