@@ -2,6 +2,7 @@
 
 #include "engine/qe_in.h"
 #include "engine/tq_checksum.h"
+#include "engine/tq_savegame.h"
 #include "engine/tq_saverecord.h"
 #include "menus/tq_menu.h"
 #include "play/tq_gamestate.h"
@@ -30,9 +31,13 @@ bool load(FILE* file, int32_t sum)
 
 void bomb(const char* message)
 {
-    Message(message);
-    IN_ClearKeysDown();
-    IN_Ack();
+    if (savegameseam::onFailure) {
+        savegameseam::onFailure(message);
+    } else {
+        Message(message);
+        IN_ClearKeysDown();
+        IN_Ack();
+    }
     gamestate.score = 0;
     gamestate.oldscore = 0;
     gamestate.coins = 0;

@@ -27,10 +27,9 @@ ssize_t FullDiskWrite(void* cookie, const char* data, size_t size)
     const size_t room = std::min(size, size_t(disk->left));
     const size_t written = std::fwrite(data, 1, room, disk->file);
     disk->left -= long(written);
-    if (written < size) {
+    // Fewer bytes than asked is the stream's error; a negative count is not allowed.
+    if (written < size)
         errno = ENOSPC;
-        return -1;
-    }
     return ssize_t(written);
 }
 

@@ -33,6 +33,7 @@
 
 namespace savegameseam {
 std::function<void(const Block&)> onBlock;
+std::function<void(const char*)> onFailure;
 }
 
 
@@ -67,7 +68,7 @@ public:
     // One block, summed by one call.
     void block(const void* data, size_t size)
     {
-        tell(size, false);
+        tell(size, savegameseam::Block::summed);
         sum = DoChecksum(static_cast<const byte*>(data), int(size), sum);
         write(data, size);
     }
@@ -76,11 +77,17 @@ public:
     void i32(int32_t v) { scalar(uint32_t(v), 4); }
     void checkpoint()
     {
-        tell(4, true);
+        tell(4, savegameseam::Block::checkpoint);
         ok = FileCrc::save(file, sum) && ok;
     }
-    // A stretch another module summed and wrote: `sum` is its running sum after it.
-    void foreign(int32_t after) { sum = after; }
+    // A section another module wrote and summed from `start`: `after` is
+    // the running sum behind it.
+    void foreign(long start, int32_t after)
+    {
+        if (savegameseam::onBlock)
+            savegameseam::onBlock({start, size_t(std::ftell(file) - start), savegameseam::Block::section});
+        sum = after;
+    }
     void write(const void* data, size_t size) { ok = std::fwrite(data, 1, size, file) == size && ok; }
     void anim() { DiskFlopAnim(x, y); }
 
@@ -95,10 +102,10 @@ private:
         saverecord::PutLE(bytes, v, size);
         block(bytes, size);
     }
-    void tell(size_t size, bool checkpoint)
+    void tell(size_t size, savegameseam::Block::Kind kind)
     {
         if (savegameseam::onBlock)
-            savegameseam::onBlock({std::ftell(file), size, checkpoint});
+            savegameseam::onBlock({std::ftell(file), size, kind});
     }
 
     int x, y;
@@ -112,7 +119,7 @@ public:
     void update(void* data, size_t size) override
     {
         if (savegameseam::onBlock)
-            savegameseam::onBlock({std::ftell(file) - long(size), size, false});
+            savegameseam::onBlock({std::ftell(file) - long(size), size, savegameseam::Block::summed});
         FileCrc::Obj::update(data, size);
     }
 
@@ -328,6 +335,11 @@ bool ObjectSound(const Body& b, int index)
 bool ListSound(const Body& b)
 {
     if (!ObjectInUse(b, 0) || b.prev[0] != -1 || !ObjectInUse(b, b.camobj))
+        return false;
+    // The player is never removed: it needs a state, and one it cannot run
+    // out of when its time is counting.
+    const statetype* own = GetStatePtr(b.stateId[0]);
+    if (!own || (b.objs[0].ticcount != 0 && !own->next))
         return false;
     std::vector<bool> seen(MAXACTORS);
     int count = 0, tail = -1;
@@ -783,11 +795,13 @@ bool SaveTheGame(FILE* file, const char* description, int x, int y)
     w.checkpoint();
 
     w.anim();
-    w.foreign(LT_SaveTheGame(file, w.sum));
+    long start = std::ftell(file);
+    w.foreign(start, LT_SaveTheGame(file, w.sum));
     w.checkpoint();
 
     w.anim();
-    w.foreign(HealthMeter_SaveTheGame(file, w.sum));
+    start = std::ftell(file);
+    w.foreign(start, HealthMeter_SaveTheGame(file, w.sum));
     w.checkpoint();
 
     w.anim();
@@ -797,7 +811,7 @@ bool SaveTheGame(FILE* file, const char* description, int x, int y)
     w.anim();
     TellingSink sink(file, w.sum);
     w.ok = esWorld.save(file, sink) && w.ok;
-    w.foreign(sink.cur());
+    w.sum = sink.cur();
     w.checkpoint();
 
     w.anim();
@@ -860,8 +874,13 @@ bool LoadTheGame(FILE* file, int x, int y)
         {&Loader::visibility, "allowvismap crc failed\n"},
     };
     for (const Step& step : kRest)
-        if (!run(step))
+        if (!run(step)) {
+            // The rebuilt level's push wall stands where the map has it,
+            // whatever a loaded game's was doing.
+            pwallstate = 0;
+            pwallpos = 0;
             return false;
+        }
     load.r.anim();
 
     Commit(*body);

@@ -22,13 +22,20 @@ bool LoadTheGame(FILE* file, int x, int y);
 void DiskFlopAnim(int x, int y);
 
 namespace savegameseam {
-// One stretch of the written body, in file order: a block summed by itself,
-// or a checkpoint (not summed).
+// One stretch of the written body, in file order.
 struct Block {
+    enum Kind {
+        summed,      // a block summed by one call
+        checkpoint,  // the running sum, not summed
+        section,     // a section another module wrote and summed in its own layout
+    };
     long offset;
     size_t size;
-    bool checkpoint;
+    Kind kind;
 };
 // Test seam: when set, told of every block and checkpoint SaveTheGame writes.
 extern std::function<void(const Block& block)> onBlock;
+// Test seam: when set, a failed section's text goes here in place of the
+// message window and the wait for a key; the resets follow as ever.
+extern std::function<void(const char* message)> onFailure;
 } // namespace savegameseam

@@ -128,8 +128,9 @@ bool World::save(FILE* file, vxlib::StreamChecksum& sink)
     for (int x = 0; x < MAPSIZE; ++x)
         for (int y = 0; y < MAPSIZE; ++y)
             spots[x * MAPSIZE + y] = deadEnemyInSpot[x][y] ? 1 : 0;
+    const bool written = std::fwrite(spots, 1, sizeof spots, file) == sizeof spots;
     sink.update(spots, sizeof spots);
-    return std::fwrite(spots, 1, sizeof spots, file) == sizeof spots && !std::ferror(file);
+    return written && !std::ferror(file);
 }
 
 bool World::load(FILE* file, vxlib::StreamChecksum& sink)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/qe_ca.h"
+#include "engine/tq_config.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -19,11 +21,19 @@ TEST(Quit, BeforeGraphicsPrintsAndExitsOne)
 
 TEST(Quit, AfterGraphicsEmptyMessageWritesConfig)
 {
+    // What WriteConfig would put on disk, caught before it gets there.
+    static std::vector<std::vector<uint8_t>> written;
+    written.clear();
+    configseam::captureWrite = [](const std::vector<uint8_t>& bytes) { written.push_back(bytes); };
     // Shut-down frees the picture table, so each quit gets its own.
     pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto quiet = testenv::ExpectQuit([] { Quit(nullptr); });
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].size(), size_t(ConfigFileSize));
     pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto loud = testenv::ExpectQuit([] { Quit("MoveObj: bad dir!"); });
+    configseam::captureWrite = nullptr;
+    EXPECT_EQ(written.size(), 1u);
     std::free(pictable);
     pictable = nullptr;
     EXPECT_EQ(quiet.exitCode, 0);
