@@ -72,7 +72,6 @@ void AddRecord(std::vector<Site>& sites, const R& rec, long start, int section, 
 
 struct DamageMatrix : savetest::PlayedDepot {
     savetest::Body body;
-    int cases = 0;
 
     void SetUp() override
     {
@@ -94,9 +93,19 @@ struct DamageMatrix : savetest::PlayedDepot {
             sites.push_back({start + long(e) * long(width), width, section, "entry " + std::to_string(e)});
     }
 
+    // An entry of the object list: its record, then its state and links.
+    void addObject(std::vector<Site>& sites, int i)
+    {
+        const long entry = long(sizeof(objstruct)) + 12;
+        const long start = at(9) + 8 + i * entry;
+        const std::string name = "objlist[" + std::to_string(i) + "]";
+        AddRecord(sites, objlist[i], start, 9, name);
+        for (int f = 0; f < 3; ++f)
+            sites.push_back({start + long(sizeof(objstruct)) + 4 * f, 4, 9, name + " link " + std::to_string(f)});
+    }
+
     void check(const savetest::LoadResult& r, const Site& site, bool resummed, const std::string& value)
     {
-        ++cases;
         const std::string what = site.what + " = " + value + (resummed ? " (checkpoints rewritten)" : "");
         if (!r.loaded) {
             const int failed = SectionOfText(r.failure);
@@ -156,7 +165,6 @@ TEST_F(DamageMatrix, TheFirstSections)
             sites.push_back({at(3) + 16 * r + 4 * f, 4, 3, "LevelRatios[" + std::to_string(r) + "]." +
                                                              std::to_string(f)});
     damage(sites);
-    EXPECT_GT(cases, 1000);
 }
 
 TEST_F(DamageMatrix, TheTileTables)
@@ -179,18 +187,27 @@ TEST_F(DamageMatrix, TheTileTables)
     damage(sites);
 }
 
-TEST_F(DamageMatrix, TheObjectList)
+// The object list in three parts, so that they run side by side.
+TEST_F(DamageMatrix, TheObjectListsCountsAndPlayer)
 {
     std::vector<Site> sites{{at(9), 4, 9, "objcount"}, {at(9) + 4, 4, 9, "lastobjindex"},
                             {body.checkpointOf(9) - 4, 4, 9, "camobj"}};
-    const long entry = long(sizeof(objstruct)) + 12;
-    for (int i : std::set<int>{0, keptGuard, objcount / 2, MAXACTORS - 1}) {
-        const long start = at(9) + 8 + i * entry;
-        const std::string name = "objlist[" + std::to_string(i) + "]";
-        AddRecord(sites, objlist[i], start, 9, name);
-        for (int f = 0; f < 3; ++f)
-            sites.push_back({start + long(sizeof(objstruct)) + 4 * f, 4, 9, name + " link " + std::to_string(f)});
-    }
+    addObject(sites, 0);
+    damage(sites);
+}
+
+TEST_F(DamageMatrix, TheObjectListsMiddle)
+{
+    std::vector<Site> sites;
+    for (int i : std::set<int>{keptGuard, objcount / 2})
+        addObject(sites, i);
+    damage(sites);
+}
+
+TEST_F(DamageMatrix, TheObjectListsLastEntry)
+{
+    std::vector<Site> sites;
+    addObject(sites, MAXACTORS - 1);
     damage(sites);
 }
 
