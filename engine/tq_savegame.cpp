@@ -5,13 +5,13 @@
 // rebuilt, the rest only when the whole body is sound.
 #include "engine/tq_savegame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
-#include "engine/qe_in.h"
 #include "engine/qe_vh.h"
 #include "engine/tq_checksum.h"
 #include "engine/tq_filecrc.h"
@@ -19,7 +19,6 @@
 #include "engine/tq_sprites.h"
 #include "lighting/lt_lights.h"
 #include "menus/tq_inter.h"
-#include "menus/tq_menu.h"
 #include "play/tq_act1.h"
 #include "play/tq_areas.h"
 #include "play/tq_extrastate.h"
@@ -36,7 +35,6 @@ std::function<void(const Block&)> onBlock;
 std::function<void(const char*)> onFailure;
 }
 
-
 namespace {
 
 constexpr int kTiles = MAPSIZE * MAPSIZE;
@@ -46,7 +44,8 @@ constexpr int kLastFloorCode = 166;
 constexpr uint16_t kObjectBit = 0x8000;
 constexpr int64_t kNoSpot = -1;
 constexpr int kHealthMeterBars = 4;
-// kept: tics per 100 ms; the setting is 0 (the default rate) unless changed.
+// Tics per 100 ms (0: the default). No faster rate is one the game could
+// keep, and the tic clock's arithmetic stays in range below it.
 constexpr int32_t kMaxTicRate = 70;
 
 int IndexOf(const objtype* ob) { return ob ? int(ob - objlist) : -1; }

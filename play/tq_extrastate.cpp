@@ -60,7 +60,8 @@ void World::removeObj(int oid)
 void StickyMode::serialize(vxlib::Stream& stream, e& mode)
 {
     vxlib::serializeEnum(stream, mode);
-    hasNext(mode, 0);  // throws for a mode not in the table
+    if (stream.isIn())
+        hasNext(mode, 0);  // throws for a mode not in the table
 }
 
 void serialize(vxlib::Stream& stream, ObjSticky& sticky)
