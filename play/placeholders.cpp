@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "actors/tq_act2.h"
@@ -15,9 +14,10 @@
 #include "engine/qe_clock.h"
 #include "engine/qe_sd.h"
 #include "engine/qe_us.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
-#include "engine/tq_savegame.h"
+#include "engine/tq_checksum.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_lights.h"
 #include "lighting/lt_world.h"
@@ -148,23 +148,6 @@ void SkelbinAtk_ObjRemoved(objstruct*)
 {
 }
 
-// PLACEHOLDER: the extra state as far as the sticky records go.
-ExtraState::World esWorld;
-void ExtraState::ObjSticky::releaseOid(int oid)
-{
-    if (targetOid == oid)
-        targetOid = 0;
-    auto it = std::find(oids.begin(), oids.end(), oid);
-    if (it != oids.end())
-        oids.erase(it);
-}
-void ExtraState::World::removeObj(int oid)
-{
-    for (auto& entry : objs)
-        entry.second.releaseOid(oid);
-    objs.erase(oid);
-}
-
 
 // PLACEHOLDER: lightmap refinement and the dynamic lights.
 int LT_CacheSurfs(int ms)
@@ -183,15 +166,37 @@ int LT_GetShadePlayer(int)
     return 255;
 }
 
-// PLACEHOLDER: saved games.
-// The saved-game writer is not built yet; a snapshot holds only its map number.
-bool SaveTheGame(FILE* file, const char*, int, int)
+// PLACEHOLDER: the light table's saved-game section holds an empty table:
+// 500 free slots (id, 304 bytes of state, prev, next), the two counts and the
+// two black-out flags, each field summed by itself. What is read is not kept.
+namespace {
+constexpr size_t kLightStateBytes = 304;
+constexpr int kLightSlots = 500;
+int LightSection(FILE* file, int checksum, bool writing)
 {
-    return std::fprintf(file, "snapshot of map %d\n", int(gamestate.mapon)) > 0;
+    auto field = [&](size_t size) {
+        byte bytes[kLightStateBytes] = {};
+        if (writing)
+            std::fwrite(bytes, 1, size, file);
+        else if (std::fread(bytes, 1, size, file) != size)
+            return;
+        checksum = DoChecksum(bytes, int(size), checksum);
+    };
+    for (int slot = 0; slot < kLightSlots; ++slot)
+        for (size_t size : {size_t(4), kLightStateBytes, size_t(4), size_t(4)})
+            field(size);
+    for (size_t size : {4, 4, 1, 1})
+        field(size);
+    return checksum;
 }
-bool LoadTheGame(FILE*, int, int)
+} // namespace
+int LT_SaveTheGame(FILE* file, int checksum)
 {
-    return true;
+    return LightSection(file, checksum, true);
+}
+int LT_LoadTheGame(FILE* file, int checksum)
+{
+    return LightSection(file, checksum, false);
 }
 
 // PLACEHOLDER: menus and screens.
