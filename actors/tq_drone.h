@@ -13,4 +13,8 @@ bool checkType(const objstruct* ob);
 vxlib::Point2f viewPos(const objstruct* ob);
 // Camera-to-world transform of the drone's view.
 vxlib::Xform viewingXform(const objstruct* ob, double tilt);
+// A drone arrow lands a drone on the wall tile at p; false when none could be placed.
+bool spawnOnWall(vxlib::Point3f p, vxlib::Point2i wallPos);
+// ... on the floor at p.
+void spawnOnGround(vxlib::Point3f p);
 } // namespace Drone

@@ -45,7 +45,6 @@ const char* msgs[66] = {};
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void LT_Shutdown() {}
-void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
