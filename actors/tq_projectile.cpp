@@ -68,20 +68,34 @@ PointPair3f TileCube(int tx, int ty)
     return box3f(vec3f(tx, ty, 0), vec3f(tx + 1, ty + 1, 1));
 }
 
+// A missile bursts; an arrow is gone.
+void EndShot(objstruct* ob)
+{
+    if (ob->obclass == missileobj)
+        Missile::explode(ob);
+    else if (ob->obclass == arrowobj)
+        NewState(ob, nullptr);
+}
+
 } // namespace
+
+objstruct* NewProjectileAt(const objstruct* from, statetype* state, int ticcount, classtype cls)
+{
+    GetNewActor();
+    newobj->state = state;
+    newobj->ticcount = int16_t(ticcount);
+    newobj->tilex = from->tilex;
+    newobj->tiley = from->tiley;
+    newobj->x = from->x;
+    newobj->y = from->y;
+    newobj->obclass = cls;
+    return newobj;
+}
 
 void T_Launch(objstruct* ob)
 {
     const int angle = Object_AngleTo(ob, camobj);
-    GetNewActor();
-    objstruct* proj = newobj;
-    proj->state = &s_sabrecarrow;
-    proj->ticcount = ob->ticscale;
-    proj->tilex = ob->tilex;
-    proj->tiley = ob->tiley;
-    proj->x = ob->x;
-    proj->y = ob->y;
-    proj->obclass = rocketobj;
+    objstruct* proj = NewProjectileAt(ob, &s_sabrecarrow, ob->ticscale, rocketobj);
     proj->projShooter = ob->id;
     proj->speed = 0x2000;
 
@@ -115,10 +129,7 @@ void T_Projectile(objstruct* ob)
     const int movey = std::clamp(-FixedMul(fixed(step), sintable[angle]), -0x10000, 0x10000);
 
     if (!ProjectileTryMove(ob, movex, movey, true)) {
-        if (ob->obclass == missileobj)
-            Missile::explode(ob);
-        else if (ob->obclass == arrowobj)
-            NewState(ob, nullptr);
+        EndShot(ob);
         return;
     }
 
@@ -132,10 +143,7 @@ void T_Projectile(objstruct* ob)
             damage = (US_RndT() >> 5) + 10;
         objstruct* attacker = Object_ProjShooter(ob);
         TakeDamage(damage, attacker ? attacker : ob, dmg_normal);
-        if (ob->obclass == missileobj)
-            Missile::explode(ob);
-        else if (ob->obclass == arrowobj)
-            NewState(ob, nullptr);
+        EndShot(ob);
         return;
     }
     ob->tilex = word(ob->x >> TILESHIFT);
@@ -157,15 +165,8 @@ void T_RocketProjectile(objstruct* ob)
 
 void A_Smoke(objstruct* ob)
 {
-    GetNewActor();
-    newobj->state = ob->obclass == gasballobj ? &s_gassmoke1 : &s_hsmoke1;
-    newobj->ticcount = int16_t(6 * ob->ticscale);
-    newobj->tilex = ob->tilex;
-    newobj->tiley = ob->tiley;
-    newobj->x = ob->x;
-    newobj->y = ob->y;
+    NewProjectileAt(ob, ob->obclass == gasballobj ? &s_gassmoke1 : &s_hsmoke1, 6 * ob->ticscale, inertobj);
     newobj->heightoff = ob->heightoff;
-    newobj->obclass = inertobj;
     newobj->active = ac_yes;
     newobj->flags = FL_NEVERMARK | FL_ACTIVECINMODE;
 }

@@ -12,6 +12,10 @@ extern statetype s_sabrecarrow;
 extern statetype s_hsmoke1, s_hsmoke2, s_hsmoke3, s_hsmoke4;
 extern statetype s_gassmoke1, s_gassmoke2, s_gassmoke3, s_gassmoke4;
 
+// A new object (newobj) in `state` for `ticcount` tics, of class `cls`, on
+// the tile and at the position of `from`: how every shot and puff starts.
+objstruct* NewProjectileAt(const objstruct* from, statetype* state, int ticcount, classtype cls);
+
 // Action of an enemy's shoot state: one projectile at the camera object.
 void T_Launch(objstruct* ob);
 // Think of a straight-flying enemy projectile.

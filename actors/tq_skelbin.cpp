@@ -196,6 +196,18 @@ void DamageTarget(objstruct* ob, objstruct* target, const skelbininfo_t& info)
     DamageActor(target, d, info.dmgtype);
 }
 
+// The flight sound stops, `sound` plays where the arrow ends and it goes
+// into `state` (null removes it), seen and still.
+void EndFlight(objstruct* ob, soundnames sound, statetype* state)
+{
+    Object_StopSoundPosChannel(ob);
+    PlaySoundLocGlobal(uint16_t(sound), ob->x, ob->y, ob->id);
+    NewState(ob, state);
+    ob->sproffset = 0;
+    ob->speed = 0;
+    ob->invisible = false;
+}
+
 } // namespace
 
 void SkelbinProjectile_Launch(objstruct* shooter)
@@ -209,8 +221,7 @@ void SkelbinProjectile_Launch(objstruct* shooter)
         gamestate.skelbinatk_numoids = 0;
 
     for (int k = 0; k < info.numSpawns; ++k) {
-        GetNewActor();
-        objstruct* ob = newobj;
+        objstruct* ob = NewProjectileAt(shooter, info.startState, shooter->ticscale, skelbinobj);
         SkelbinProjectile_t& sp = ob->u.skelbinProjectile;
         sp.variant = variant;
         if (!byPlayer)
@@ -219,13 +230,6 @@ void SkelbinProjectile_Launch(objstruct* shooter)
         const int aim = byPlayer ? shooter->fineangle : 10 * Object_AngleTo(shooter, player);
         const int fa = WrapFine(aim + (10 * info.angleOffset * (2 * k - (info.numSpawns - 1))) / 2);
 
-        ob->state = info.startState;
-        ob->ticcount = shooter->ticscale;
-        ob->tilex = shooter->tilex;
-        ob->tiley = shooter->tiley;
-        ob->x = shooter->x;
-        ob->y = shooter->y;
-        ob->obclass = skelbinobj;
         ob->projShooter = shooter->id;
         ob->dir = nodir;
         ob->fineangle = int16_t(fa);
@@ -338,12 +342,7 @@ bool SkelbinProjectile_CheckHit(objstruct* ob, int movex, int movey)
 void SkelbinProjectile_Break(objstruct* ob)
 {
     const skelbininfo_t& info = Info(ob);
-    Object_StopSoundPosChannel(ob);
-    PlaySoundLocGlobal(uint16_t(info.breakSound), ob->x, ob->y, ob->id);
-    NewState(ob, info.breakState);
-    ob->sproffset = 0;
-    ob->speed = 0;
-    ob->invisible = false;
+    EndFlight(ob, info.breakSound, info.breakState);
     if (info.makeNoise)
         madenoise = 2;
 
@@ -366,12 +365,7 @@ void SkelbinProjectile_Break(objstruct* ob)
 void SkelbinProjectile_GoSticky(objstruct* ob)
 {
     const skelbininfo_t& info = Info(ob);
-    Object_StopSoundPosChannel(ob);
-    PlaySoundLocGlobal(uint16_t(info.stickySound), ob->x, ob->y, ob->id);
-    NewState(ob, info.stickyState);
-    ob->sproffset = 0;
-    ob->speed = 0;
-    ob->invisible = false;
+    EndFlight(ob, info.stickySound, info.stickyState);
     ob->lightId = LT_SpawnLightPredef(ob->x, ob->y, LT_LIGHT_PREDEF_BLINK);
 }
 

@@ -4,20 +4,11 @@
 // pass with fifty arrows flying down the hall.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "actors/tq_projectile.h"
 #include "actors/tq_skelbin.h"
-#include "engine/qe_ca.h"
-#include "engine/qe_pm.h"
-#include "engine/tq_main.h"
+#include "bench/sample_level.h"
 #include "engine/tq_view.h"
 #include "play/tq_act1.h"
-#include "play/tq_areas.h"
-#include "play/tq_game.h"
-#include "play/tq_gamestate.h"
 #include "play/tq_state.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
@@ -28,24 +19,9 @@ constexpr fixed Tiles(double t) { return fixed(t * 65536); }
 
 void SetUpRange()
 {
-    static bool loaded = false;
-    if (!loaded) {
-        if (chdir(VANTOR_DATA_DIR) != 0)
-            std::abort();
-        PM_Startup();
-        CA_Startup();
-        BuildTables();
-        loaded = true;
-    }
-    gamestate = gametype{};
-    gamestate.ticscale = 1;
-    gamestate.difficulty = 1;
-    gamestate.mapon = 2;
-    loadedgame = false;
-    SetupGameLevel();
+    BuildTables();
+    benchlevel::Load(2);
     ResetWeapons();
-    for (bool& a : areabyplayer)
-        a = true;
     tics = 1;
 }
 

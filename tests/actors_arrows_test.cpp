@@ -19,7 +19,7 @@ namespace {
 
 using arrowtest::Actor;
 using arrowtest::Bare;
-using arrowtest::Draw;
+using arrowtest::DrawTiles;
 using arrowtest::Place;
 using arrowtest::Sounds;
 using arrowtest::Tiles;
@@ -348,7 +348,7 @@ TEST_F(Arrows, BreakingOnAWallSwitchFlipsItInsideItsWindow)
         SCOPED_TRACE(c.what);
         playtest::ResetLevel(10, 20);
         // The switch at (15, 10) faces west; its chain runs north into a door.
-        Draw(13, 8, {"..|", "..#", "..!"});
+        DrawTiles(13, 8, {"..|", "..#", "..!"});
         tilemap[15][10] = 1;
         actorat[15][10] = ActorCell::Marker(1);
         wallpatch[15][10] = 128;
@@ -366,7 +366,7 @@ TEST_F(Arrows, BreakingOnAWallSwitchFlipsItInsideItsWindow)
 
 TEST_F(Arrows, BreakingPlaysAtTheArrowAndStopsItsFlightSound)
 {
-    Draw(12, 20, {"#"});
+    DrawTiles(12, 20, {"#"});
     objtype* ob = Shoot(V::arrow, 0);
     EXPECT_GT(ob->soundPosChannel, 0);
     EXPECT_TRUE(Sounds::PlaysAt(SKELBINFLIGHTSND, ob->x, ob->y, ob->id));

@@ -17,7 +17,7 @@
 namespace {
 
 using arrowtest::Bare;
-using arrowtest::Draw;
+using arrowtest::DrawTiles;
 using arrowtest::Place;
 using arrowtest::Tiles;
 
@@ -64,7 +64,7 @@ TEST_F(Projectiles, TheMovementTestOnDrawnMaps)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         playtest::ResetLevel(40, 40);
-        Draw(10, 10, c.rows, c.doorPos);
+        DrawTiles(10, 10, c.rows, c.doorPos);
         objtype* ob = Bare(c.x, c.y, rocketobj);
         ob->heightoff = c.heightoff;
         ob->projSize = c.projSize;
@@ -184,7 +184,7 @@ TEST_F(Projectiles, TheCameraObjectIsHitWithinItsReachUnlessTheStepIsBlocked)
         playtest::ResetLevel(40, 40);
         gamestate.health = 100;
         if (c.wall)
-            Draw(40, 40, {"#"});  // the player's own tile, walled: the projectile stops short
+            DrawTiles(40, 40, {"#"});  // the player's own tile, walled: the projectile stops short
         objtype* shooter = arrowtest::Actor(30.5, 40.5, bowninjaobj);
         objtype* ob = Bare(c.startX, 40.5, c.cls);
         ob->state = &s_sabrecarrow;
@@ -291,7 +291,7 @@ TEST_F(Projectiles, AMissilesLightTravelsWithItAndGoesOutWithIt)
     EXPECT_EQ(light->state.cfg.x, ob->x);
     EXPECT_EQ(ob->x, Tiles(20.5) + 0x2000);
     const int id = ob->lightId;
-    Draw(21, 20, {"#"});
+    DrawTiles(21, 20, {"#"});
     ob->speed = 0x8000;
     T_RocketProjectile(ob);  // explodes on the wall
     EXPECT_EQ(ob->lightId, 0);

@@ -20,17 +20,9 @@
 
 namespace arrowtest {
 
-constexpr fixed Tiles(double t) { return fixed(std::lround(t * 65536)); }
+constexpr fixed Tiles(double t) { return fixed(t * 65536); }
 
-inline objtype* Place(objtype* ob, double x, double y)
-{
-    ob->x = Tiles(x);
-    ob->y = Tiles(y);
-    ob->tilex = word(ob->x >> 16);
-    ob->tiley = word(ob->y >> 16);
-    ob->areanumber = byte(TileArea(ob->tilex, ob->tiley));
-    return ob;
-}
+using playtest::Place;
 
 // A standing actor of `cls`, shootable and seen, marked on its tile.
 inline objtype* Actor(double x, double y, classtype cls = guardobj)
@@ -53,23 +45,7 @@ inline objtype* Bare(double x, double y, classtype cls)
     return Place(newobj, x, y);
 }
 
-// Draws rows of tiles from (x0, y0): '#' wall, '|' a door passed east-west,
-// '-' one passed north-south (both at `doorPos`); anything else is floor.
-inline void Draw(int x0, int y0, const std::vector<std::string>& rows, uint16_t doorPos = 0)
-{
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const int x = x0 + int(c), y = y0 + int(r);
-            const char ch = rows[r][c];
-            if (ch == '#') {
-                tilemap[x][y] = 1;
-                actorat[x][y] = ActorCell::Marker(1);
-            } else if (ch == '|' || ch == '-') {
-                SpawnDoor(x, y, ch == '|', dr_normal);
-                doorposition[doornum - 1] = doorPos;
-            }
-        }
-}
+using playtest::DrawTiles;
 
 // The mixer open and paused, with a silent sample for each sound listed.
 class Sounds {
@@ -85,16 +61,7 @@ public:
     }
     void Stop() { mixer_.Stop(); }
 
-    // The channel playing `sound`, or -1.
-    static int ChannelOf(soundnames sound)
-    {
-        if (DigiMap[sound] < 0)
-            return -1;
-        for (int c = 0; c < NUMMIXCHANNELS; ++c)
-            if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]])
-                return c;
-        return -1;
-    }
+    static int ChannelOf(soundnames sound) { return digitest::ChannelOf(sound); }
     // `sound` plays from (x, y), following object `objId`.
     static bool PlaysAt(soundnames sound, fixed x, fixed y, int objId)
     {

@@ -5,15 +5,9 @@
 // $DISPLAY, for a look at it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <thread>
 #include <vector>
 
 #include "actors/tq_skelbin.h"
-#include "engine/qe_vh.h"
-#include "engine/qe_vl.h"
 #include "engine/tq_sprites.h"
 #include "engine/tq_view.h"
 #include "play/tq_game.h"
@@ -29,25 +23,6 @@ std::vector<byte> Frame()
     ThreeDRefresh();
     const byte* px = static_cast<const byte*>(screen.swsurf->pixels);
     return std::vector<byte>(px, px + size_t(screen.swsurf->pitch) * screen.h);
-}
-
-void Show(const std::vector<byte>& frame)
-{
-    const char* show = std::getenv("VANTOR_TEST_SHOW_MS");
-    if (!show)
-        return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    screen.bits = 32;
-    VL_SetVGAPlaneMode();
-    std::memcpy(screen.swsurf->pixels, frame.data(), frame.size());
-    VH_UpdateScreen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(show)));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    rendertest::OpenScreen(320, 200);
 }
 
 struct ArrowFrame : gametest::LevelTest {
@@ -107,7 +82,7 @@ TEST_F(ArrowFrame, AnArrowFliesAcrossTheRange)
     EXPECT_LT(maxX, midX);
     EXPECT_GT(maxX - minX, 3 * (maxY - minY));  // long and thin: seen from the side
     EXPECT_LT(std::abs((minY + maxY) / 2 - midY), viewheight / 8);
-    Show(with);
+    rendertest::ShowIfAsked();
 }
 
 } // namespace
