@@ -80,13 +80,15 @@ bool Object_InSquareRadius(const objstruct* a, const objstruct* b, int32_t r)
 int Object_AngleTo(const objstruct* ob, const objstruct* target)
 {
     const Point2f d = vec_sub(Object_GetPos(target), Object_GetPos(ob));
-    const float a = static_cast<float>(std::atan2(-d.v[1], d.v[0]));
-    double turn = a;
-    if (turn < 0)
-        turn += 6.283185314;
-    // NOTE: a turn a hair below zero rounds up to a whole circle; that is 0,
-    // not 360, which the angle tables do not have.
-    return static_cast<int>(turn / 6.283185314 * 360) % 360;
+    // NOTE: north is -y; the difference is taken the other way round rather
+    // than negated, so that straight west (a zero difference) is +0 and 180.
+    const double north = ob->y / 65536.0 - target->y / 65536.0;
+    float a = static_cast<float>(std::atan2(north, d.v[0]));
+    if (a < 0)
+        a = static_cast<float>(a + 6.283185314);
+    // NOTE: should a turn a hair below zero round up to a whole circle, that
+    // is 0, not 360, which the angle tables do not have.
+    return static_cast<int>(a / 6.283185314 * 360) % 360;
 }
 
 objstruct* Object_ProjShooter(const objstruct* ob)
