@@ -26,7 +26,6 @@
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void LT_Shutdown() {}
-void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
