@@ -36,6 +36,7 @@
 #include "play/state_ids.h"
 #include "play/tq_maptables.h"
 #include "player/tq_agent.h"
+#include "player/tq_statusbar.h"
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
@@ -170,11 +171,28 @@ bool DebugKeys()
 objstruct* LastAttacker;
 objstruct* killerobj;
 
+// The least of the player's damage: health, death, flash and the counters.
 void TakeDamage(int points, objstruct* attacker, damagetype)
 {
-    gamestate.health = int16_t(std::max(0, gamestate.health - points));
+    if (viewsize > 21)
+        return;
     LastAttacker = attacker;
-    StartDamageFlash(points);
+    if (gamestate.victoryflag)
+        return;
+    if (!godmode)
+        gamestate.health = int16_t(std::max(0, gamestate.health - points));
+    if (gamestate.health <= 0) {
+        gamestate.health = 0;
+        playstate = ex_died;
+        killerobj = attacker;
+    }
+    if (godmode != 2)
+        StartDamageFlash(points);
+    // Only a running game has its status bar's pictures at hand.
+    if (ingame) {
+        DrawHealth();
+        DrawFace();
+    }
 }
 void ResetWeapons() {}
 void GiveKey(int key)

@@ -83,7 +83,10 @@ TEST_F(LevelTest, EachSampleMapFillsItsTablesFromThePlanes)
         EXPECT_EQ(doornum, doors);
         EXPECT_EQ(gamestate.secrettotal, secrets);
         EXPECT_EQ(CountObjects(guardobj), guards);
-        EXPECT_EQ(gamestate.killtotal, guards);  // this level's guards only
+        int counted = 0;
+        for (objtype* ob = player; ob; ob = ob->next)
+            counted += (ob->flags & FL_KILLSTAT) != 0;
+        EXPECT_EQ(gamestate.killtotal, counted);  // this level's only
         EXPECT_GT(statics, 0);
         // The corner cells hold level data, never walls of their own.
         EXPECT_EQ(tilemap[0][0], plane(0, 1, 0) <= 106 ? plane(0, 1, 0) : 0);
