@@ -4,10 +4,12 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <deque>
 #include <vector>
 
 #include "engine/qe_sd.h"
+#include "engine/qe_sd_digi.h"
 #include "tests/audio_fixture.h"
 
 namespace digitest {
@@ -47,6 +49,17 @@ public:
         SoundChunks[digi] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
                                               static_cast<Uint32>(samples.size() * sizeof(Sint16)));
         return SoundChunks[digi];
+    }
+
+    // The channel playing the sample of `sound`, or -1.
+    static int ChannelOf(soundnames sound)
+    {
+        if (DigiMap[sound] < 0)
+            return -1;
+        for (int c = 0; c < NUMMIXCHANNELS; ++c)
+            if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]])
+                return c;
+        return -1;
     }
 
 private:
