@@ -40,15 +40,17 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0.
+// PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0;
+// a muzzle flash goes out 20 tics after it was lit.
 static LT_Light_t placeholderLights[500];
+static int placeholderFlashTics[500];  // tics a muzzle flash has burnt; -1 for other lights
 LT_Light_t* LT_GetLightById(int id)
 {
     if (id <= 0 || id > 500 || placeholderLights[id - 1].id == 0)
         return nullptr;
     return &placeholderLights[id - 1];
 }
-int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t)
+int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t predef)
 {
     for (int i = 0; i < 500; ++i) {
         if (placeholderLights[i].id == 0) {
@@ -57,6 +59,7 @@ int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t)
             placeholderLights[i].state.cfg.x = x;
             placeholderLights[i].state.cfg.y = y;
             placeholderLights[i].state.cfg.strength = 0x10000;
+            placeholderFlashTics[i] = predef == LT_LIGHT_PREDEF_MUZZLEFLASH ? 0 : -1;
             return i + 1;
         }
     }
@@ -129,7 +132,13 @@ void LT_ResetLights()
     for (int id = 1; id <= 500; ++id)
         LT_DeleteLight(id);
 }
-void LT_UpdateLights() {}
+void LT_UpdateLights()
+{
+    for (int i = 0; i < 500; ++i)
+        if (placeholderLights[i].id != 0 && placeholderFlashTics[i] >= 0
+            && (placeholderFlashTics[i] += tics) >= 20)
+            LT_DeleteLight(i + 1);
+}
 // PLACEHOLDER: until the lighting frame cycle exists every spot is fully lit.
 int LT_GetShadePlayer(int)
 {
