@@ -15,12 +15,7 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
 // kind shares, with its state prefix k, sprite prefix K and chase think.
 #define WALKER_GROUPS(X, k, K, chase)                                                    \
     X(s_##k##stand, 1, SPR_##K##_S_1, 0, T_Stand, nullptr, s_##k##stand, 0)              \
-    X(s_##k##path1, 1, SPR_##K##_W1_1, 20, T_Path, nullptr, s_##k##path1s, 0)            \
-    X(s_##k##path1s, 1, SPR_##K##_W1_1, 5, nullptr, nullptr, s_##k##path2, 0)            \
-    X(s_##k##path2, 1, SPR_##K##_W2_1, 15, T_Path, nullptr, s_##k##path3, 0)             \
-    X(s_##k##path3, 1, SPR_##K##_W3_1, 20, T_Path, nullptr, s_##k##path3s, 0)            \
-    X(s_##k##path3s, 1, SPR_##K##_W3_1, 5, nullptr, nullptr, s_##k##path4, 0)            \
-    X(s_##k##path4, 1, SPR_##K##_W4_1, 15, T_Path, nullptr, s_##k##path1, 0)             \
+    PATH_GROUP(X, k, K)                                                                  \
     CHASE_GROUP(X, k, K, chase)                                                          \
     X(s_##k##chokepain1, 2, SPR_##K##_PAIN_1, 10, nullptr, nullptr, s_##k##chase1, 0)    \
     X(s_##k##chokepain2, 2, SPR_##K##_PAIN_2, 10, nullptr, nullptr, s_##k##chase1, 0)    \
@@ -39,14 +34,40 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     X(s_##k##chase3s, 1, SPR_##K##_W3_1, 3, nullptr, nullptr, s_##k##chase4, 0)          \
     X(s_##k##chase4, 1, SPR_##K##_W4_1, 8, chase, nullptr, s_##k##chase1, 0)
 
-#define ANIMAL_PATH(X, k, K)                                                             \
+#define PATH_GROUP(X, k, K)                                                              \
     X(s_##k##path1, 1, SPR_##K##_W1_1, 20, T_Path, nullptr, s_##k##path1s, 0)            \
     X(s_##k##path1s, 1, SPR_##K##_W1_1, 5, nullptr, nullptr, s_##k##path2, 0)            \
     X(s_##k##path2, 1, SPR_##K##_W2_1, 15, T_Path, nullptr, s_##k##path3, 0)             \
     X(s_##k##path3, 1, SPR_##K##_W3_1, 20, T_Path, nullptr, s_##k##path3s, 0)            \
     X(s_##k##path3s, 1, SPR_##K##_W3_1, 5, nullptr, nullptr, s_##k##path4, 0)            \
-    X(s_##k##path4, 1, SPR_##K##_W4_1, 15, T_Path, nullptr, s_##k##path1, 0)             \
+    X(s_##k##path4, 1, SPR_##K##_W4_1, 15, T_Path, nullptr, s_##k##path1, 0)
+
+// The animals patrol and chase, but never stand.
+#define ANIMAL_PATH(X, k, K)                                                             \
+    PATH_GROUP(X, k, K)                                                                  \
     CHASE_GROUP(X, k, K, T_DogChase)
+
+// Two pains of rotation mode 2, back to the chase.
+#define PAINS(X, k, K, tics)                                                             \
+    X(s_##k##pain, 2, SPR_##K##_PAIN_1, tics, nullptr, nullptr, s_##k##chase1, 0)        \
+    X(s_##k##pain1, 2, SPR_##K##_PAIN_2, tics, nullptr, nullptr, s_##k##chase1, 0)
+
+// Falling in three pictures of `tics` each, the scream as the first ends.
+#define FALL(X, k, K, tics, last)                                                        \
+    X(s_##k##die1, 0, SPR_##K##_DIE_1, tics, nullptr, A_DeathScream, s_##k##die2, 0)     \
+    X(s_##k##die2, 0, SPR_##K##_DIE_2, tics, nullptr, nullptr, s_##k##die3, 0)           \
+    X(s_##k##die3, 0, SPR_##K##_DIE_3, tics, nullptr, nullptr, last, 0)
+
+// The fall, then the body for ever.
+#define DEATH_OF_FOUR(X, k, K, tics)                                                     \
+    FALL(X, k, K, tics, s_##k##die4)                                                     \
+    X(s_##k##die4, 0, SPR_##K##_DEAD, 0, T_Rise, nullptr, s_##k##die4, 0)
+
+// The fall, a pause on the floor, then the body for ever.
+#define DEATH_OF_FIVE(X, k, K, tics)                                                     \
+    FALL(X, k, K, tics, s_##k##die4)                                                     \
+    X(s_##k##die4, 0, SPR_##K##_DIE_3, tics, nullptr, nullptr, s_##k##die5, 0)           \
+    X(s_##k##die5, 0, SPR_##K##_DEAD, 0, T_Rise, nullptr, s_##k##die5, 0)
 
 #define GUARD_STATES(X)                                                                  \
     WALKER_GROUPS(X, grd, GRD, T_Chase)                                                  \
@@ -55,10 +76,7 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     X(s_grdshoot1, 0, SPR_GRD_SHOOT1, 20, nullptr, nullptr, s_grdshoot2, kAny)           \
     X(s_grdshoot2, 0, SPR_GRD_SHOOT2, 20, nullptr, T_Shoot, s_grdshoot3, kAny)           \
     X(s_grdshoot3, 0, SPR_GRD_SHOOT3, 20, nullptr, nullptr, s_grdchase1, kAny)           \
-    X(s_grddie1, 0, SPR_GRD_DIE_1, 15, nullptr, A_DeathScream, s_grddie2, 0)             \
-    X(s_grddie2, 0, SPR_GRD_DIE_2, 15, nullptr, nullptr, s_grddie3, 0)                   \
-    X(s_grddie3, 0, SPR_GRD_DIE_3, 15, nullptr, nullptr, s_grddie4, 0)                   \
-    X(s_grddie4, 0, SPR_GRD_DEAD, 0, T_Rise, nullptr, s_grddie4, 0)                      \
+    DEATH_OF_FOUR(X, grd, GRD, 15)                                                       \
     X(s_grdsnooze1, 1, SPR_GRD_S_1, 40, T_Stand, nullptr, s_grdsnooze2, 0)               \
     X(s_grdsnooze2, 1, SPR_GRD_S_1, 40, T_Stand, nullptr, s_grdsnooze1, 0)               \
     X(s_grdwake1, 1, SPR_GRD_S_1, 8, nullptr, nullptr, s_grdwake2, 0)                    \
@@ -83,8 +101,7 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
 
 #define OFFICER_STATES(X)                                                                \
     WALKER_GROUPS(X, ofc, OFC, T_Chase)                                                  \
-    X(s_ofcpain, 2, SPR_OFC_PAIN_1, 10, nullptr, nullptr, s_ofcchase1, 0)                \
-    X(s_ofcpain1, 2, SPR_OFC_PAIN_2, 10, nullptr, nullptr, s_ofcchase1, 0)               \
+    PAINS(X, ofc, OFC, 10)                                                               \
     X(s_ofcshoot1, 0, SPR_OFC_SHOOT1, 12, nullptr, nullptr, s_ofcshoot2, kAny)           \
     X(s_ofcshoot2, 0, SPR_OFC_SHOOT2, 6, nullptr, T_Shoot, s_ofcshoot3, kAny)            \
     X(s_ofcshoot3, 0, SPR_OFC_SHOOT3, 6, nullptr, nullptr, s_ofcshoot4, kAny)            \
@@ -92,11 +109,7 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     X(s_ofcshoot5, 0, SPR_OFC_SHOOT3, 6, nullptr, nullptr, s_ofcshoot6, kAny)            \
     X(s_ofcshoot6, 0, SPR_OFC_SHOOT2, 6, nullptr, T_Shoot, s_ofcshoot7, kAny)            \
     X(s_ofcshoot7, 0, SPR_OFC_SHOOT3, 6, nullptr, nullptr, s_ofcchase1, kAny)            \
-    X(s_ofcdie1, 0, SPR_OFC_DIE_1, 11, nullptr, A_DeathScream, s_ofcdie2, 0)             \
-    X(s_ofcdie2, 0, SPR_OFC_DIE_2, 11, nullptr, nullptr, s_ofcdie3, 0)                   \
-    X(s_ofcdie3, 0, SPR_OFC_DIE_3, 11, nullptr, nullptr, s_ofcdie4, 0)                   \
-    X(s_ofcdie4, 0, SPR_OFC_DIE_3, 11, nullptr, nullptr, s_ofcdie5, 0)                   \
-    X(s_ofcdie5, 0, SPR_OFC_DEAD, 0, T_Rise, nullptr, s_ofcdie5, 0)
+    DEATH_OF_FIVE(X, ofc, OFC, 11)
 
 // The ss and the mlbg: four shots, the sprites after the first two
 // alternating between the flash and the aim.
@@ -110,12 +123,8 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     X(s_##k##shoot7, 0, SPR_##K##_SHOOT3, 10, nullptr, nullptr, s_##k##shoot8, kAny)     \
     X(s_##k##shoot8, 0, SPR_##K##_SHOOT2, 10, nullptr, T_Shoot, s_##k##shoot9, kAny)     \
     X(s_##k##shoot9, 0, SPR_##K##_SHOOT3, 10, nullptr, nullptr, s_##k##chase1, kAny)     \
-    X(s_##k##pain, 2, SPR_##K##_PAIN_1, 10, nullptr, nullptr, s_##k##chase1, 0)          \
-    X(s_##k##pain1, 2, SPR_##K##_PAIN_2, 10, nullptr, nullptr, s_##k##chase1, 0)         \
-    X(s_##k##die1, 0, SPR_##K##_DIE_1, 15, nullptr, A_DeathScream, s_##k##die2, 0)       \
-    X(s_##k##die2, 0, SPR_##K##_DIE_2, 15, nullptr, nullptr, s_##k##die3, 0)             \
-    X(s_##k##die3, 0, SPR_##K##_DIE_3, 15, nullptr, nullptr, s_##k##die4, 0)             \
-    X(s_##k##die4, 0, SPR_##K##_DEAD, 0, T_Rise, nullptr, s_##k##die4, 0)
+    PAINS(X, k, K, 10)                                                                   \
+    DEATH_OF_FOUR(X, k, K, 15)
 
 #define SS_STATES(X)                                                                     \
     WALKER_GROUPS(X, ss, SS, T_Chase)                                                    \
@@ -133,19 +142,14 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
 
 #define MUTANT_STATES(X)                                                                 \
     WALKER_GROUPS(X, mut, MUT, T_Chase)                                                  \
-    X(s_mutpain, 2, SPR_MUT_PAIN_1, 20, nullptr, nullptr, s_mutchase1, 0)                \
-    X(s_mutpain1, 2, SPR_MUT_PAIN_2, 20, nullptr, nullptr, s_mutchase1, 0)               \
+    PAINS(X, mut, MUT, 20)                                                               \
     X(s_mutshoot1, 0, SPR_MUT_SHOOT2, 16, nullptr, T_Shoot, s_mutshoot2, kAny)           \
     X(s_mutshoot2, 0, SPR_MUT_SHOOT1, 8, nullptr, nullptr, s_mutshoot3, kAny)            \
     X(s_mutshoot3, 0, SPR_MUT_SHOOT2, 8, nullptr, T_Shoot, s_mutshoot4, kAny)            \
     X(s_mutshoot4, 0, SPR_MUT_SHOOT3, 8, nullptr, nullptr, s_mutshoot5, kAny)            \
     X(s_mutshoot5, 0, SPR_MUT_SHOOT2, 8, nullptr, T_Shoot, s_mutshoot6, kAny)            \
     X(s_mutshoot6, 0, SPR_MUT_SHOOT3, 8, nullptr, nullptr, s_mutchase1, kAny)            \
-    X(s_mutdie1, 0, SPR_MUT_DIE_1, 7, nullptr, A_DeathScream, s_mutdie2, 0)              \
-    X(s_mutdie2, 0, SPR_MUT_DIE_2, 7, nullptr, nullptr, s_mutdie3, 0)                    \
-    X(s_mutdie3, 0, SPR_MUT_DIE_3, 7, nullptr, nullptr, s_mutdie4, 0)                    \
-    X(s_mutdie4, 0, SPR_MUT_DIE_3, 7, nullptr, nullptr, s_mutdie5, 0)                    \
-    X(s_mutdie5, 0, SPR_MUT_DEAD, 0, T_Rise, nullptr, s_mutdie5, 0)
+    DEATH_OF_FIVE(X, mut, MUT, 7)
 
 #define DOG_STATES(X)                                                                    \
     ANIMAL_PATH(X, dog, DOG)                                                             \
@@ -154,17 +158,13 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     X(s_dogjump3, 0, SPR_DOG_JUMP3, 10, nullptr, nullptr, s_dogjump4, 0)                 \
     X(s_dogjump4, 0, SPR_DOG_JUMP1, 10, nullptr, nullptr, s_dogjump5, 0)                 \
     X(s_dogjump5, 0, SPR_DOG_W1_1, 10, nullptr, nullptr, s_dogchase1, 0)                 \
-    X(s_dogdie1, 0, SPR_DOG_DIE_1, 15, nullptr, A_DeathScream, s_dogdie2, 0)             \
-    X(s_dogdie2, 0, SPR_DOG_DIE_2, 15, nullptr, nullptr, s_dogdie3, 0)                   \
-    X(s_dogdie3, 0, SPR_DOG_DIE_3, 15, nullptr, nullptr, s_dogdead, 0)                   \
+    FALL(X, dog, DOG, 15, s_dogdead)                                                     \
     X(s_dogdead, 0, SPR_DOG_DEAD, 15, T_Rise, nullptr, s_dogdead, 0)
 
 // The pig's body is eaten from six times (T_PigDead steps to id + 1).
 #define PIG_STATES(X)                                                                    \
     ANIMAL_PATH(X, pig, PIG)                                                             \
-    X(s_pigdie1, 0, SPR_PIG_DIE_1, 15, nullptr, A_DeathScream, s_pigdie2, 0)             \
-    X(s_pigdie2, 0, SPR_PIG_DIE_2, 15, nullptr, nullptr, s_pigdie3, 0)                   \
-    X(s_pigdie3, 0, SPR_PIG_DIE_3, 15, nullptr, nullptr, s_pigdead, 0)                   \
+    FALL(X, pig, PIG, 15, s_pigdead)                                                     \
     X(s_pigdead, 0, SPR_PIG_DEAD, 15, nullptr, nullptr, s_pigdead0, 0)                   \
     X(s_piggib1, 0, SPR_PIG_GIB_1, 15, nullptr, A_DeathScream, s_piggib2, 0)             \
     X(s_piggib2, 0, SPR_PIG_GIB_2, 15, nullptr, nullptr, s_piggib3, 0)                   \

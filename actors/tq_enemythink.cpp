@@ -64,6 +64,16 @@ bool PassDoor(objstruct* ob)
     return true;
 }
 
+// A chaser reaching the centre of its tile: the rest of its step, and the
+// item and the water there.
+void ReachTileCentre(objstruct* ob, int32_t& move)
+{
+    SnapToTileCentre(ob);
+    move -= ob->distance;
+    CheckItemPickup(ob);
+    Oxygen::tryDamageEnemy(ob);
+}
+
 void ChooseDir(objstruct* ob, bool dodge)
 {
     if (dodge)
@@ -92,14 +102,21 @@ int ChaseFireChance(const objstruct* ob)
     return chance;
 }
 
+// A registry kind with an attack of its own makes it; true when it did.
+bool RegistryAttack(objstruct* ob, const AnyActor_t* reg)
+{
+    if (!reg->actorDoAttackState)
+        return false;
+    reg->actorDoAttackState(ob);
+    return true;
+}
+
 // Enters the attack of a ranged chaser; false for a class that has none.
 bool EnterRangedAttack(objstruct* ob)
 {
     const AnyActor_t* reg = AnyActor_Get(ob->tile);
-    if (reg->actorDoAttackState) {
-        reg->actorDoAttackState(ob);
+    if (RegistryAttack(ob, reg))
         return true;
-    }
     statetype* attack = nullptr;
     switch (AnyActor_StepClass(ob->obclass, reg, reg->actorDoAttackState)) {
     case guardobj: attack = &s_grdshoot1; break;
@@ -125,10 +142,8 @@ bool EnterRangedAttack(objstruct* ob)
 bool EnterMeleeAttack(objstruct* ob)
 {
     const AnyActor_t* reg = AnyActor_Get(ob->tile);
-    if (reg->actorDoAttackState) {
-        reg->actorDoAttackState(ob);
+    if (RegistryAttack(ob, reg))
         return true;
-    }
     switch (AnyActor_StepClass(ob->obclass, reg, reg->actorDoAttackState)) {
     case dogobj: NewState(ob, &s_dogjump1); return true;
     case angelobj: NewState(ob, &s_angelshoot1); return true;
@@ -259,10 +274,7 @@ void T_Chase(objstruct* ob)
             MoveObj(ob, move);
             return;
         }
-        SnapToTileCentre(ob);
-        move -= ob->distance;
-        CheckItemPickup(ob);
-        Oxygen::tryDamageEnemy(ob);
+        ReachTileCentre(ob, move);
         ChooseDir(ob, dodge);
         if (ob->dir == nodir)
             return;
@@ -286,10 +298,7 @@ void T_DogChase(objstruct* ob)
             MoveObj(ob, move);
             return;
         }
-        SnapToTileCentre(ob);
-        move -= ob->distance;
-        CheckItemPickup(ob);
-        Oxygen::tryDamageEnemy(ob);
+        ReachTileCentre(ob, move);
         SelectDodgeDir(ob);
         if (ob->obclass == ninjaobj)
             Ninja::tryLeap(ob);

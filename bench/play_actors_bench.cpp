@@ -90,19 +90,26 @@ namespace {
 
 void LoadSampleData();
 
-// The depot from the sample data set, with its guards; with `statics`, a
-// blocking static on the middle tile of each guard's line to the player.
-std::vector<objtype*> SetUpDepot(bool statics)
+// Map `map` of the sample data set, set up at `difficulty`, with every area
+// joined to the player's.
+void SetUpSampleLevel(int map, int difficulty)
 {
     LoadSampleData();
     gamestate = gametype{};
     gamestate.ticscale = 1;
-    gamestate.difficulty = 1;
-    gamestate.mapon = 1;
+    gamestate.difficulty = int16_t(difficulty);
+    gamestate.mapon = int16_t(map);
     loadedgame = false;
     SetupGameLevel();
     for (bool& a : areabyplayer)
         a = true;
+}
+
+// The depot from the sample data set, with its guards; with `statics`, a
+// blocking static on the middle tile of each guard's line to the player.
+std::vector<objtype*> SetUpDepot(bool statics)
+{
+    SetUpSampleLevel(1, 1);
     std::vector<objtype*> guards;
     for (objtype* ob = player->next; ob; ob = ob->next)
         if (ob->obclass == guardobj)
@@ -163,16 +170,8 @@ namespace {
 // chasing the player from every free floor tile, nearest the hall first.
 void SetUpBarracksChase(int count)
 {
-    LoadSampleData();
-    gamestate = gametype{};
-    gamestate.ticscale = 1;
-    gamestate.difficulty = 3;
-    gamestate.mapon = 5;
-    loadedgame = false;
-    SetupGameLevel();
+    SetUpSampleLevel(5, 3);
     godmode = 1;  // the player outlives every shot
-    for (bool& a : areabyplayer)
-        a = true;
     player->x = (16 << 16) + 0x8000;
     player->y = (3 << 16) + 0x8000;
     player->tilex = 16;

@@ -23,8 +23,9 @@ TEST(DamageKinds, DistanceReduction)
         {10, 0.5, 10}, {10, 2.5, 4}, {3, 4.0, 1},   {0, 4.0, 0},     {-5, 4.0, -5},
         {10, 1.0, 10}, {10, nan, 10}, {9, 1.5, 6},  {1, 1000.0, 1},  {10, -3.0, 10},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Damage::distReduction(c.damage, c.dist), c.want) << c.damage << " at " << c.dist;
+    }
 }
 
 TEST(DamageKinds, Masks)
@@ -85,14 +86,16 @@ TEST(ClassTable, TheRecordsOfTheBaseKindsAndTheBosses)
         EXPECT_EQ(r.biteSnd, soundnames(0));
     }
     // Thrown things face their own way and leave for the cinematic view.
-    for (classtype c : {rocketobj, arrowobj, skelbinobj, gasballobj})
+    for (classtype c : {rocketobj, arrowobj, skelbinobj, gasballobj}) {
         EXPECT_TRUE(objclassinfos[c].anyAngle && objclassinfos[c].cinematicViewRemoves) << c;
+    }
     EXPECT_TRUE(objclassinfos[needleobj].cinematicViewRemoves && !objclassinfos[needleobj].anyAngle);
     EXPECT_TRUE(objclassinfos[droneobj].anyAngle && !objclassinfos[droneobj].cinematicViewRemoves);
     // A kind's chase record is its own first chase state, reachable by number.
     for (const objclassinfo_t& r : objclassinfos)
-        if (r.chaseState)
+        if (r.chaseState) {
             EXPECT_EQ(GetStatePtr(r.chaseState->id), r.chaseState);
+        }
 }
 
 TEST(ClassTable, EachObjectsRecord)
@@ -141,8 +144,9 @@ TEST(ClassTable, HitPointsByDifficulty)
         {en_veltranesoldier, {200, 225, 250, 275}}, {en_anyactor, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)
-        for (int d = 0; d < 4; ++d)
+        for (int d = 0; d < 4; ++d) {
             EXPECT_EQ(starthitpoints[d][c.kind], c.hp[d]) << "kind " << c.kind << " difficulty " << d;
+        }
     EXPECT_EQ(ClassOfEnemy(en_guard), guardobj);
     EXPECT_EQ(ClassOfEnemy(en_anyactor), anyactorobj);
     EXPECT_EQ(ClassOfEnemy(en_mutant), mutantobj);

@@ -47,10 +47,7 @@ protected:
     void SetUp() override
     {
         playtest::ResetLevel(40, 30);
-        ASSERT_TRUE(mixer.Start());
-        for (soundnames s : kSounds)
-            if (DigiMap[s] >= 0)
-                mixer.Give(DigiMap[s]);
+        ASSERT_TRUE(mixer.StartWith(kSounds));
         gamestate.health = 100;
         gamestate.visplayershade = 0;
         thrustspeed = 0;
@@ -123,8 +120,9 @@ TEST_F(Enemies, ChaseFireChanceByDistance)
             rndindex = i;
             T_Chase(g);
             n += g->state == &s_grdshoot1;
-            if (g->state == &s_grdshoot1)
+            if (g->state == &s_grdshoot1) {
                 EXPECT_EQ(g->angle, Object_AngleTo(g, view)) << "it turns to fire";
+            }
             RemoveObj(g);
         }
         camobj = player;
@@ -171,8 +169,9 @@ TEST_F(Enemies, ChaseFiresOnlyInAttackStatesOfItsClass)
     for (const auto& c : cases) {
         objtype* ob = Enemy(c.cls, &s_grdchase1, 39, 30);
         T_Chase(ob);
-        if (c.attack)
+        if (c.attack) {
             EXPECT_EQ(ob->state, c.attack) << c.cls;
+        }
         else
             EXPECT_EQ(ob->state, &s_grdchase1) << c.cls << ": nothing this frame";
         RemoveObj(ob);
@@ -299,8 +298,9 @@ TEST_F(Enemies, BiteReachAndSound)
         T_Bite(dog);
         EXPECT_TRUE(PlaysAt(DOGATTACKSND, dog));
         EXPECT_EQ(gamestate.health < 100, c.reaches) << c.dx << "," << c.dy;
-        if (c.reaches)
+        if (c.reaches) {
             EXPECT_EQ(100 - gamestate.health, bytes[(landing + 1) & 255] >> 4);
+        }
         RemoveObj(dog);
         Silence();
     }
@@ -434,8 +434,9 @@ TEST_F(Enemies, APigsBodyFeedsAHurtPlayerSixTimes)
         EXPECT_EQ(pig->state->id, s_pigdead0.id + meal);
         EXPECT_TRUE(Plays(PIGEATSND));
         Silence();
-        if (pig->state->think)
+        if (pig->state->think) {
             EXPECT_EQ(pig->state->think, T_PigDead);
+        }
     }
     EXPECT_EQ(pig->state, &s_pigdead6);
     EXPECT_EQ(pig->state->think, nullptr) << "eaten up";
@@ -643,11 +644,13 @@ TEST(BaseStates, EveryStateIsFoundByItsNumberAndLeadsToOneThatIs)
             EXPECT_EQ(GetStatePtr(s->next->id), s->next) << id;
             EXPECT_GE(s->tictime, 0);
             // A state of no duration is left by its think only, or never.
-            if (s->tictime == 0)
+            if (s->tictime == 0) {
                 EXPECT_EQ(s->next, s) << id;
+            }
         }
-    for (statetype* s : {&s_enemyentry, &s_corvane, &VeltraneBatch::s_idle})
+    for (statetype* s : {&s_enemyentry, &s_corvane, &VeltraneBatch::s_idle}) {
         EXPECT_EQ(GetStatePtr(s->id), s);
+    }
     // Pain and shooting are drawn the same from every side.
     EXPECT_TRUE(s_grdpain.rotate == 0 || s_grdpain.rotate == 2);
     EXPECT_TRUE(s_grdpain.flags & FL_ANYANGLE);

@@ -106,12 +106,15 @@ TEST_F(BarracksSpawns, EachCodeByDifficulty)
                 EXPECT_EQ(ob->flags & w.flags, w.flags);
                 EXPECT_EQ(ob->flags & w.notFlags, 0u);
                 EXPECT_EQ(bool(ob->flags & FL_KILLSTAT), w.kill);
-                if (w.dir >= 0)
+                if (w.dir >= 0) {
                     EXPECT_EQ(ob->dir, w.dir);
-                if (w.state)
+                }
+                if (w.state) {
                     EXPECT_EQ(ob->state, w.state);
-                if (w.cls != inertobj && w.cls != enemyentryobj)
+                }
+                if (w.cls != inertobj && w.cls != enemyentryobj) {
                     EXPECT_EQ(ob->tile, code) << "the code it came from";
+                }
                 kills += w.kill;
                 if (w.patrol) {
                     // Its own tile is free; it stands in the centre of it and owns the next.
@@ -123,8 +126,9 @@ TEST_F(BarracksSpawns, EachCodeByDifficulty)
                     EXPECT_EQ(ob->active, ac_yes);
                     EXPECT_EQ(ob->speed, w.cls == guardobj ? 512 : 1500);
                 }
-                if (code == 124)
+                if (code == 124) {
                     EXPECT_EQ(allowvismap[x][y], 1);
+                }
                 if (code == 137) {
                     EXPECT_EQ(ob->flags, FL_NEVERMARK);
                     EXPECT_TRUE(actorat[x][y].isFree()) << "a marker never blocks";
@@ -202,8 +206,9 @@ TEST_F(BarracksSpawns, TheWaveComesWhenThePlayerEntersItsRoom)
             EXPECT_TRUE(ob->flags & FL_ATTACKMODE) << "they see the player at once";
             EXPECT_EQ(ob->active, ac_yes);
         }
-    for (objtype* ob = player->next; ob; ob = ob->next)
+    for (objtype* ob = player->next; ob; ob = ob->next) {
         EXPECT_NE(ob->state, &VeltraneBatch::s_idle) << "the controller is gone";
+    }
     DoActors();
     EXPECT_EQ(ninjas(), 2) << "once only";
 }
@@ -244,8 +249,9 @@ TEST_F(Spawns, AnAmbushMarkerTakesTheLastNeighbouringArea)
         EXPECT_TRUE(newobj->flags & FL_AMBUSH);
         EXPECT_EQ(newobj->areanumber, c.area);
         EXPECT_EQ(tilemap[10][10], 0) << "the marker is no wall";
-        if (c.area == NUMAREAS)
+        if (c.area == NUMAREAS) {
             EXPECT_FALSE(AreaConnectedToPlayer(newobj->areanumber));
+        }
     }
     // On any other code nothing changes.
     playtest::ResetLevel(40, 40);

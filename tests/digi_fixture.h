@@ -28,6 +28,17 @@ public:
         DigiMode = sds_SoundBlaster;
         return true;
     }
+    // Start, and a silent sample for each of `sounds` that has one.
+    template <size_t N>
+    bool StartWith(const soundnames (&sounds)[N])
+    {
+        if (!Start())
+            return false;
+        for (soundnames s : sounds)
+            if (DigiMap[s] >= 0)
+                Give(DigiMap[s]);
+        return true;
+    }
     void Stop()
     {
         SD_Shutdown();

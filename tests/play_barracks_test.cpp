@@ -163,8 +163,9 @@ TEST(Barracks, APatrolWalksItsLoopThroughTheDoor)
     const auto end = PlayBarracks(dir, walker);
     EXPECT_EQ(end.message, "round");
     ASSERT_EQ(w.corners.size(), 4u);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(w.corners[i], corners[i]) << i;
+    }
     EXPECT_TRUE(w.throughDoor);
     EXPECT_EQ(gamestate.health, 100) << "nothing reached the walker";
 }
