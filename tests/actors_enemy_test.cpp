@@ -353,6 +353,32 @@ TEST_F(Enemies, ABurstWithAPickedUpWeaponThenItIsDropped)
     EXPECT_EQ(ob->state, &s_grdchase1) << "nothing left to drop: back to the chase";
 }
 
+TEST_F(Enemies, DamagedSavedValuesAreSurvived)
+{
+    // A chaser with no ticscale still moves; one waiting for a door past the
+    // list walks on; a burst whose drop-state number names no state chases.
+    objtype* ob = Enemy(guardobj, &s_grdchase1, 30, 30);
+    ob->ticscale = 0;
+    ob->hidden = 0;
+    for (int y = 0; y < 64; ++y)
+        tilemap[35][y] = 1, actorat[35][y] = ActorCell::Marker(1);
+    ob->dir = east;
+    ob->distance = -100;  // door 99
+    T_Chase(ob);
+    EXPECT_GE(ob->distance, 0);
+    const fixed x = ob->x;
+    T_Chase(ob);
+    EXPECT_NE(ob->x, x) << "it moves";
+    NewState(ob, S(StateId::s_grddualpistolatk1));
+    ob->dualShots = 0;
+    ob->dropWeaponStateId = 80;  // a reserved number
+    T_DualShoot(ob);
+    EXPECT_EQ(ob->state, &s_grdchase1);
+    gamestate.difficulty = 9;
+    SpawnStand(en_officer, 20, 20, 0);
+    EXPECT_EQ(newobj->hitpoints, 80);
+}
+
 // ---- Dying ---------------------------------------------------------------------------
 
 TEST_F(Enemies, DeathScreamByKindAndKiller)
