@@ -21,6 +21,7 @@
 #include "menus/tq_dataset.h"
 #include "menus/tq_inter.h"
 #include "menus/tq_menu.h"
+#include "menus/tq_text.h"
 #include "play/tq_game.h"
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
@@ -49,26 +50,10 @@ void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
-void SetupSaveGames() {}
-void EnableEndGameMenuItem() {}
-// PLACEHOLDER: the least the menus need: stop the song, start menu song `song`.
-int StartCPMusic(int song)
-{
-    int position = SD_MusicOff();
-    SD_StartMusic(STARTMUSIC + song);
-    return position;
-}
 void PG13() {}
 void DrawHighScores() {}
-// PLACEHOLDER: without a control panel nothing could ever start a game or
-// quit, so the title loop would spin for ever; end with a clear message.
-void US_ControlPanel(int) { Quit("The control panel is not built yet."); }
-
-// PLACEHOLDER: the menus read the mouse and joystick as well.
-void ReadAnyControl(CursorInfo* ci)
-{
-    IN_ReadControl(0, ci);
-}
+// PLACEHOLDER: the help pages; nothing is shown yet.
+void HelpScreens() {}
 
 // PLACEHOLDER: entry `sound` of soundnames_str once the menus' table exists.
 const char* SD_SoundName(int sound)

@@ -167,8 +167,6 @@ void LogDiscScreens(const char* choice)
 {
     logDiscChoice = choice;
 }
-void Message(const char*) {}
-void RestoreViewScoresItem() {}
 void DoJukebox() {}
 bool DebugKeys()
 {
