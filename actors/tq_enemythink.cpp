@@ -64,6 +64,19 @@ bool PassDoor(objstruct* ob)
     return true;
 }
 
+// A walker waits at its door or moves within its tile: true when this
+// frame's step ends there.
+bool StepEndsInTile(objstruct* ob, int32_t move)
+{
+    if (!PassDoor(ob))
+        return true;
+    if (ob->distance > move) {
+        MoveObj(ob, move);
+        return true;
+    }
+    return false;
+}
+
 // A chaser reaching the centre of its tile: the rest of its step, and the
 // item and the water there.
 void ReachTileCentre(objstruct* ob, int32_t& move)
@@ -223,12 +236,8 @@ void T_Path(objstruct* ob)
     }
     int32_t move = ob->speed * tics;
     while (move) {
-        if (!PassDoor(ob))
+        if (StepEndsInTile(ob, move))
             return;
-        if (ob->distance > move) {
-            MoveObj(ob, move);
-            return;
-        }
         // Off the map there is no tile to stand on (64 included).
         if (!TileInMap(ob->tilex, ob->tiley))
             Quit("T_Path hit a wall at %u,%u, dir %u", unsigned(ob->tilex), unsigned(ob->tiley), unsigned(ob->dir));
@@ -268,12 +277,8 @@ void T_Chase(objstruct* ob)
     const unsigned scale = ob->ticscale > 0 ? unsigned(ob->ticscale) : 1u;
     int32_t move = SunkFloor::moveSpeed(int(unsigned(ob->speed * tics) / scale));
     while (move) {
-        if (!PassDoor(ob))
+        if (StepEndsInTile(ob, move))
             return;
-        if (ob->distance > move) {
-            MoveObj(ob, move);
-            return;
-        }
         ReachTileCentre(ob, move);
         ChooseDir(ob, dodge);
         if (ob->dir == nodir)
