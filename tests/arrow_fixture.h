@@ -7,6 +7,8 @@
 
 #include <SDL_mixer.h>
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,12 +54,7 @@ class Sounds {
 public:
     bool Start(std::initializer_list<soundnames> sounds)
     {
-        if (!mixer_.Start())
-            return false;
-        for (soundnames s : sounds)
-            if (DigiMap[s] >= 0)
-                mixer_.Give(DigiMap[s]);
-        return true;
+        return mixer_.StartWith(std::span(sounds.begin(), sounds.size()));
     }
     void Stop() { mixer_.Stop(); }
 

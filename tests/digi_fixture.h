@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <deque>
+#include <span>
 #include <vector>
 
 #include "engine/qe_sd.h"
@@ -38,6 +39,16 @@ public:
         InitDigiMap();
         SDL_PauseAudio(1);
         DigiMode = sds_SoundBlaster;
+        return true;
+    }
+    // Start, and a silent sample for each of `sounds` that has one.
+    bool StartWith(std::span<const soundnames> sounds)
+    {
+        if (!Start())
+            return false;
+        for (soundnames s : sounds)
+            if (DigiMap[s] >= 0)
+                Give(DigiMap[s]);
         return true;
     }
     void Stop()

@@ -83,6 +83,7 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
         int32_t noticedAt = -1, reaction = 0, attackAt = -1;
         double noticedFromX = 0;
         bool shout = false, song = false;
+        statetype* attackState = nullptr;
         bool sleeperNoticed = false, sleeperWoke = false;
         double sleeperDx = 99, sleeperDy = 99;
         double closestWhileAsleep = 99;
@@ -106,6 +107,7 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
         }
         if (w.attackAt < 0 && (g->flags & FL_ATTACKMODE)) {
             w.attackAt = gamestate.TimeCount;
+            w.attackState = g->state;
             w.shout = PlaysAt(HALTSND, g);
             w.song = lastmusicchunk == kSong && SongStartsPlaying(kSong);
         }
@@ -141,7 +143,7 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
     EXPECT_LT(w.attackAt - w.noticedAt, w.reaction + 10);
     EXPECT_TRUE(w.shout) << "HALTSND at the guard";
     EXPECT_TRUE(w.song) << "song 22";
-    EXPECT_EQ(w.alcove->state, &s_grdchase1);
+    EXPECT_EQ(w.attackState, &s_grdchase1);
     // The sleeper: asleep while the walker was farther, awake once close.
     EXPECT_TRUE(w.sleeperNoticed);
     EXPECT_LT(w.sleeperDx, 3.0);
