@@ -1,7 +1,9 @@
 // The barracks started as a player would, with --tedlevel 5, through the
 // whole start-up on the test clock. The walker opens the door into the hall;
 // the guard at its far end notices him, chases and shoots, and the walker's
-// health falls; hit hard, the guard screams where it stands and lies dead.
+// health falls; the walker turns on it and looses arrows from the bow until
+// it falls (a soldier who runs into the line takes what was meant for it),
+// and the guard screams where it stands and lies dead.
 // Standing still in the first room, the walker waits while the patrol goes
 // round the pig pen, through the door in its east side.
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
 #include "tests/pilot.h"
+#include "tests/support/key_script.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
@@ -70,9 +73,12 @@ TEST(Barracks, TheHallsGuardSeesTheWalkerShootsAndDies)
     testenv::ScratchDir dir;
     struct {
         objtype* guard = nullptr;
-        bool attacking = false, hit = false, killed = false, screamed = false, corpse = false;
+        bool attacking = false, hit = false, drawing = false, killed = false, screamed = false, corpse = false;
         int16_t lastHealth = 100;
         int lowest = 100;
+        int arrows = 0;  // arrows before the draw
+        int loosed = 0;
+        std::vector<objtype*> shootable;  // when the walker turned on the guard
     } w;
     const std::vector<pilottest::Waypoint> route = {{6.5, 3.5}, {9.5, 3.5}};
     pilottest::Pilot* pilot = nullptr;
@@ -94,10 +100,28 @@ TEST(Barracks, TheHallsGuardSeesTheWalkerShootsAndDies)
         if (gamestate.health < 50)
             gamestate.health = 100;
         w.lastHealth = gamestate.health;
-        if (w.hit && !w.killed) {
-            // NOTE: no bow is built yet; the arrow's hit goes in directly.
-            DamageActor(g, 1000, dmg_arrow);
-            w.killed = true;
+        if (w.hit && !w.killed && pilot->reached() == route.size()) {
+            // Turned on the guard as it comes, the walker draws and looses an
+            // arrow, and the next once that one has landed; whoever runs into
+            // the line takes it.
+            if (w.shootable.empty())
+                for (objtype* ob = player->next; ob; ob = ob->next)
+                    if (ob->flags & FL_SHOOTABLE)
+                        w.shootable.push_back(ob);
+            pilottest::Face(g->x / 65536.0, g->y / 65536.0);
+            bool flying = false;
+            for (objtype* ob = player->next; ob; ob = ob->next)
+                flying |= ob->obclass == skelbinobj;
+            if (!w.drawing && !flying) {
+                w.arrows = gamestate.ammo[wp_pistol];
+                testenv::PushKey(SDLK_LCTRL, true);
+                w.drawing = true;
+            } else if (w.drawing && gamestate.ammo[wp_pistol] < w.arrows) {
+                testenv::PushKey(SDLK_LCTRL, false);
+                w.drawing = false;
+                ++w.loosed;
+            }
+            w.killed = !(g->flags & FL_SHOOTABLE);
         }
         if (w.killed) {
             for (soundnames s : {DEATHSCREAM1SND, DEATHSCREAM2SND, DEATHSCREAM3SND, DEATHSCREAM4SND,
@@ -117,10 +141,15 @@ TEST(Barracks, TheHallsGuardSeesTheWalkerShootsAndDies)
     EXPECT_TRUE(w.attacking);
     EXPECT_TRUE(w.hit) << "the guard's shot hurt the walker";
     EXPECT_LT(w.lowest, 100);
+    EXPECT_GE(w.loosed, 1);
     EXPECT_TRUE(w.screamed) << "a death scream where it fell";
     EXPECT_TRUE(w.corpse);
     EXPECT_EQ(w.guard->state->shapenum, SPR_GRD_DEAD);
-    EXPECT_EQ(gamestate.killcount, 1);
+    // Every kill is one the arrows made.
+    int fallen = 0;
+    for (const objtype* ob : w.shootable)
+        fallen += !(ob->flags & FL_SHOOTABLE);
+    EXPECT_EQ(gamestate.killcount, fallen);
 }
 
 TEST(Barracks, APatrolWalksItsLoopThroughTheDoor)
