@@ -94,11 +94,7 @@ protected:
     static void Silence() { Mix_HaltChannel(-1); }
     static bool Plays(soundnames s) { return digitest::ChannelOf(s) >= 0; }
     // Playing where `ob` stands (a positional sound following it).
-    static bool PlaysAt(soundnames s, const objtype* ob)
-    {
-        const int c = digitest::ChannelOf(s);
-        return c >= 0 && channelSoundPos[c].valid && channelSoundPos[c].objId == ob->id;
-    }
+    static bool PlaysAt(soundnames s, const objtype* ob) { return digitest::PlayingFor(s, ob->id) != nullptr; }
 };
 
 // ---- When a chaser fires ------------------------------------------------------

@@ -62,11 +62,7 @@ public:
     // `sound` plays from (x, y), following object `objId`.
     static bool PlaysAt(soundnames sound, fixed x, fixed y, int objId)
     {
-        const int c = ChannelOf(sound);
-        if (c < 0)
-            return false;
-        const channelSoundPos_t& pos = channelSoundPos[c];
-        return pos.valid && pos.objId == objId && pos.globalsoundx == x && pos.globalsoundy == y;
+        return digitest::PlaysAt(sound, x, y, objId);
     }
     static void HaltAll() { Mix_HaltChannel(-1); }
 

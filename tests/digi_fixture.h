@@ -27,6 +27,27 @@ inline int ChannelOf(soundnames sound)
     return -1;
 }
 
+// Where the sample of `sound` plays as a positional sound following object
+// `objId` (its id), on any channel; null when it does not.
+inline const channelSoundPos_t* PlayingFor(soundnames sound, int objId)
+{
+    if (DigiMap[sound] < 0)
+        return nullptr;
+    for (int c = 0; c < NUMMIXCHANNELS; ++c) {
+        const channelSoundPos_t& pos = channelSoundPos[c];
+        if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]] && pos.valid && pos.objId == objId)
+            return &pos;
+    }
+    return nullptr;
+}
+
+// `sound` plays from (x, y), following object `objId`.
+inline bool PlaysAt(soundnames sound, fixed x, fixed y, int objId)
+{
+    const channelSoundPos_t* pos = PlayingFor(sound, objId);
+    return pos && pos->globalsoundx == x && pos->globalsoundy == y;
+}
+
 class PausedMixer {
 public:
     // False when the mixer did not open.

@@ -22,31 +22,14 @@
 #include "menus/tq_dataset.h"
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
+#include "tests/digi_fixture.h"
 #include "tests/pilot.h"
+#include "tests/play_fixture.h"
 #include "tests/support/key_script.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
 namespace {
-
-objtype* ActorStandingOn(classtype cls, int x, int y)
-{
-    for (objtype* ob = player; ob; ob = ob->next)
-        if (ob->obclass == cls && ob->x >> 16 == x && ob->y >> 16 == y)
-            return ob;
-    return nullptr;
-}
-
-// The sample of `sound` plays from where `ob` stands, following it.
-bool PlaysAt(soundnames sound, const objtype* ob)
-{
-    for (int c = 0; c < NUMMIXCHANNELS; ++c) {
-        const channelSoundPos_t& pos = channelSoundPos[c];
-        if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]] && pos.valid && pos.objId == ob->id)
-            return true;
-    }
-    return false;
-}
 
 // Starts the game on the barracks in a scratch copy of the sample data and
 // plays it with `pilot` as the clock; the end of the run is its Quit.
@@ -86,7 +69,7 @@ TEST(Barracks, TheHallsGuardSeesTheWalkerShootsAndDies)
         if (!ingame || gamestate.mapon != 5)
             return;
         if (!w.guard)
-            w.guard = ActorStandingOn(guardobj, 23, 3);
+            w.guard = playtest::ActorAt(guardobj, 23, 3);
         if (!w.guard)
             Quit("the hall's guard is missing");
         objtype* g = w.guard;
@@ -126,7 +109,7 @@ TEST(Barracks, TheHallsGuardSeesTheWalkerShootsAndDies)
         if (w.killed) {
             for (soundnames s : {DEATHSCREAM1SND, DEATHSCREAM2SND, DEATHSCREAM3SND, DEATHSCREAM4SND,
                                  DEATHSCREAM5SND, DEATHSCREAM6SND, DOGDEATHSND})
-                w.screamed |= PlaysAt(s, g);
+                w.screamed |= digitest::PlayingFor(s, g->id) != nullptr;
             w.corpse = g->state == &s_grddie4 && !(g->flags & FL_SHOOTABLE);
             if (w.corpse)
                 Quit("dead");
@@ -170,7 +153,7 @@ TEST(Barracks, APatrolWalksItsLoopThroughTheDoor)
         if (!ingame || gamestate.mapon != 5)
             return;
         if (!w.patrol)
-            w.patrol = ActorStandingOn(guardobj, 10, 7);
+            w.patrol = playtest::ActorAt(guardobj, 10, 7);
         if (!w.patrol)
             Quit("the patrol is missing");
         const objtype* p = w.patrol;

@@ -19,19 +19,12 @@
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
 #include "tests/pilot.h"
+#include "tests/play_fixture.h"
 #include "tests/support/key_script.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
 namespace {
-
-objtype* GuardAt(int x, int y)
-{
-    for (objtype* ob = player; ob; ob = ob->next)
-        if (ob->obclass == guardobj && ob->x >> 16 == x && ob->y >> 16 == y)
-            return ob;
-    return nullptr;
-}
 
 objtype* FlyingArrow()
 {
@@ -76,7 +69,7 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
         objtype* arrow = FlyingArrow();
         switch (w.phase) {
         case walking:
-            w.guard = GuardAt(23, 3);
+            w.guard = playtest::ActorAt(guardobj, 23, 3);
             if (!w.guard)
                 Quit("the range's guard is missing");
             w.guardHitpoints = w.guard->hitpoints;
