@@ -44,7 +44,6 @@ void LoadMessages() {}
 const char* msgs[66] = {};
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void LT_Shutdown() {}
 void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 

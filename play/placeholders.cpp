@@ -1,6 +1,7 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -38,37 +39,6 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
-
-// PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0.
-static LT_Light_t placeholderLights[500];
-LT_Light_t* LT_GetLightById(int id)
-{
-    if (id <= 0 || id > 500 || placeholderLights[id - 1].id == 0)
-        return nullptr;
-    return &placeholderLights[id - 1];
-}
-int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (placeholderLights[i].id == 0) {
-            placeholderLights[i] = LT_Light_t{};
-            placeholderLights[i].id = i + 1;
-            placeholderLights[i].state.cfg.x = x;
-            placeholderLights[i].state.cfg.y = y;
-            placeholderLights[i].state.cfg.strength = 0x10000;
-            return i + 1;
-        }
-    }
-    return 0;
-}
-void LT_DeleteLight(int id)
-{
-    if (LT_Light_t* l = LT_GetLightById(id))
-        *l = LT_Light_t{};
-}
-void LT_RefreshLightRegion(LT_Light_t*)
-{
-}
 
 // PLACEHOLDER: actor services.
 void Object_ChangeState(objstruct* ob, statetype* state)
@@ -165,23 +135,6 @@ void ExtraState::World::removeObj(int oid)
     objs.erase(oid);
 }
 
-
-// PLACEHOLDER: lightmap refinement and the dynamic lights.
-int LT_CacheSurfs(int ms)
-{
-    return ms;
-}
-void LT_ResetLights()
-{
-    for (int id = 1; id <= 500; ++id)
-        LT_DeleteLight(id);
-}
-void LT_UpdateLights() {}
-// PLACEHOLDER: until the lighting frame cycle exists every spot is fully lit.
-int LT_GetShadePlayer(int)
-{
-    return 255;
-}
 
 // PLACEHOLDER: saved games.
 // The saved-game writer is not built yet; a snapshot holds only its map number.
@@ -528,6 +481,18 @@ void spawnObject()
     newobj->state = &s_dummyobj;
     newobj->flags = FL_NEVERMARK;
 }
+// PLACEHOLDER: until the blinking lights flicker, the default shade table
+// and no scaling.
+static const std::array<byte, 256> kIdentityScale = [] {
+    std::array<byte, 256> a{};
+    for (int i = 0; i < 256; i++)
+        a[size_t(i)] = byte(i);
+    return a;
+}();
+byte* placeholderShadeTable = nullptr;
+const byte* placeholderShadeScale = kIdentityScale.data();
+byte* getShadeTable() { return placeholderShadeTable; }
+const byte* getShadeScale() { return placeholderShadeScale; }
 } // namespace BlinkingLights
 void Portal_ProcessPendingTransport() {}
 void PL_GasAttack() {}
