@@ -170,6 +170,13 @@ TEST_F(Yard, NoBudgetNoLuxelWorkButTheRequestsAreTaken)
 
 TEST_F(Yard, NearestFirstWithinTheBudgetOneResolutionChangeAPass)
 {
+    // A face asked for twice running is filed by its own distance both times.
+    request(1, 6, SurfFace::bottom);
+    request(1, 6, SurfFace::bottom, 3, 3);
+    EXPECT_EQ(w().surfLocMap[0].first, 0);
+    EXPECT_EQ(w().surfLocMap[5].first, tilePosToNum(P(1, 6)));
+    w().cacheSurfs(0);
+
     // Floors at distances 1, 3 and 5 from the player's tile, asked for every
     // frame; 10 luxels a pass.
     const int ys[] = {2, 4, 6};
