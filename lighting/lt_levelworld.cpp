@@ -1,5 +1,6 @@
-// The lighting world of the current level as the game reaches it: built per
-// level, handed the map arrays every frame, and the spawns of level set-up.
+// The lighting as the game reaches it: the level's lightmap file and world,
+// built at level set-up and handed the map arrays every frame; the spawns of
+// level set-up; the frame's refinement, ambient and shade queries.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -7,21 +8,21 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_objutil.h"
+#include "engine/qe_ca.h"
+#include "engine/qe_pm.h"
 #include "engine/tq_params.h"
 #include "engine/tq_quit.h"
 #include "engine/tq_view.h"
-#include "render/tq_vbuf.h"
-#include "lighting/tq_shade.h"
-#include "play/tq_gamestate.h"
-#include "vxlib/vx_fixed.h"
-#include "engine/qe_ca.h"
-#include "engine/qe_pm.h"
 #include "lighting/lt_lights.h"
 #include "lighting/lt_world.h"
+#include "lighting/tq_shade.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
+#include "play/tq_gamestate.h"
 #include "play/tq_maptables.h"
 #include "play/tq_state.h"
+#include "render/tq_vbuf.h"
+#include "vxlib/vx_fixed.h"
 
 namespace {
 

@@ -495,12 +495,6 @@ unsigned char World::getShade(LuxelPos& luxelPos)
     if (file.getShade(luxelPos, shade))
         return shade;
     Surf* surf = updateCurSurf(luxelPos);
-    if (surf->finalSurf.shades.empty()) {
-        // Stored since the position was looked up: the file answers.
-        if (file.getSurfResLog2(luxelPos) && file.getShade(luxelPos, shade))
-            return shade;
-        return 0;
-    }
     if (surf->lodRes == SurfConstants::shadeRes && forceCache == ForceCache::on)
         shade = cacheShade(luxelPos);
     else

@@ -167,6 +167,13 @@ TEST_F(Frame, TheLevelsLightmapFileInItsThreeModes)
     LightingMode::run();
     EXPECT_TRUE(Stored(2, 2, SurfFace::bottom));
     EXPECT_FALSE(fs::exists("lightdata"));
+
+    // Shut down, the world stays but no longer reaches the closed file.
+    LT_Shutdown();
+    EXPECT_EQ(LT_world->file.df, nullptr);
+    EXPECT_FALSE(Stored(2, 2, SurfFace::bottom));
+    LightingMode::run();
+    EXPECT_EQ(LT_CacheSurfs(5), 5);
 }
 
 TEST_F(Frame, APassAfterTheLightingModeHasNothingLeftToDo)
