@@ -11,9 +11,6 @@
 #include "engine/qe_us.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
-#include "engine/tq_config.h"
-#include "engine/tq_filecheck.h"
-#include "engine/tq_msgs.h"
 #include "engine/tq_quit.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_tilevis.h"
@@ -21,53 +18,21 @@
 #include "menus/tq_dataset.h"
 #include "menus/tq_inter.h"
 #include "menus/tq_menu.h"
+#include "menus/tq_text.h"
 #include "play/tq_game.h"
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
-
-// PLACEHOLDER: configuration, file check, messages, view tables.
-// PLACEHOLDER: no configuration file is read yet; the defaults of a machine
-// without one apply, so the sound manager still gets its modes.
-void ReadConfig()
-{
-    bool fm = AdLibPresent || SoundBlasterPresent;
-    SD_SetSoundMode(fm ? sdm_AdLib : sdm_PC);
-    SD_SetMusicMode(fm ? smm_AdLib : smm_Off);
-    SD_SetDigiDevice(SoundBlasterPresent ? sds_SoundBlaster : sds_Off);
-    viewsize = 19;
-}
-void WriteConfig() {}
-void FileCheck::run() {}
-void LoadMessages() {}
-// PLACEHOLDER: no messages file is read yet, so no message number has a text.
-const char* msgs[66] = {};
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
-void SetupSaveGames() {}
-void EnableEndGameMenuItem() {}
-// PLACEHOLDER: the least the menus need: stop the song, start menu song `song`.
-int StartCPMusic(int song)
-{
-    int position = SD_MusicOff();
-    SD_StartMusic(STARTMUSIC + song);
-    return position;
-}
 void PG13() {}
 void DrawHighScores() {}
-// PLACEHOLDER: without a control panel nothing could ever start a game or
-// quit, so the title loop would spin for ever; end with a clear message.
-void US_ControlPanel(int) { Quit("The control panel is not built yet."); }
-
-// PLACEHOLDER: the menus read the mouse and joystick as well.
-void ReadAnyControl(CursorInfo* ci)
-{
-    IN_ReadControl(0, ci);
-}
+// PLACEHOLDER: the help pages; nothing is shown yet.
+void HelpScreens() {}
 
 // PLACEHOLDER: entry `sound` of soundnames_str once the menus' table exists.
 const char* SD_SoundName(int sound)

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "actors/tq_act2.h"
@@ -16,9 +15,10 @@
 #include "engine/qe_clock.h"
 #include "engine/qe_sd.h"
 #include "engine/qe_us.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
-#include "engine/tq_savegame.h"
+#include "engine/tq_checksum.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_lights.h"
 #include "lighting/lt_world.h"
@@ -118,34 +118,6 @@ void SkelbinAtk_ObjRemoved(objstruct*)
 {
 }
 
-// PLACEHOLDER: the extra state as far as the sticky records go.
-ExtraState::World esWorld;
-void ExtraState::ObjSticky::releaseOid(int oid)
-{
-    if (targetOid == oid)
-        targetOid = 0;
-    auto it = std::find(oids.begin(), oids.end(), oid);
-    if (it != oids.end())
-        oids.erase(it);
-}
-void ExtraState::World::removeObj(int oid)
-{
-    for (auto& entry : objs)
-        entry.second.releaseOid(oid);
-    objs.erase(oid);
-}
-
-
-// PLACEHOLDER: saved games.
-// The saved-game writer is not built yet; a snapshot holds only its map number.
-bool SaveTheGame(FILE* file, const char*, int, int)
-{
-    return std::fprintf(file, "snapshot of map %d\n", int(gamestate.mapon)) > 0;
-}
-bool LoadTheGame(FILE*, int, int)
-{
-    return true;
-}
 
 // PLACEHOLDER: menus and screens.
 void LevelCompleted() {}
@@ -158,8 +130,6 @@ void LogDiscScreens(const char* choice)
 {
     logDiscChoice = choice;
 }
-void Message(const char*) {}
-void RestoreViewScoresItem() {}
 void DoJukebox() {}
 bool DebugKeys()
 {

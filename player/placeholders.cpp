@@ -1,7 +1,10 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+
+#include "engine/tq_checksum.h"
 
 #include "actors/tq_act2.h"
 #include "play/tq_act1.h"
