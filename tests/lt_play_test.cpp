@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/tq_main.h"
@@ -102,10 +103,13 @@ int RefineOnTheClock(int ms)
 
 TEST(PlayedLighting, NearSurfacesFinishFirstAndEveryPassKeepsItsBudget)
 {
+    // The whole data set but its stored lightmaps.
     testenv::ScratchDir dir;
-    for (const char* f : {"vswap.qvd", "maphead.qvd", "gamemaps.qvd", "vgahead.qvd", "vgadict.qvd", "vgagraph.qvd",
-                          "audiohed.qvd", "audiot.qvd", "lights.qvd"})
-        dir.CopyIn(testenv::DataPath(f), f);
+    for (const auto& entry : std::filesystem::directory_iterator(testenv::DataPath("")))
+        if (entry.path().filename() != "lightdata")
+            std::filesystem::copy(entry.path(), std::filesystem::current_path() / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
+    ASSERT_FALSE(std::filesystem::exists("lightdata"));
     char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "0", arg3[] = "--nowait", arg4[] = "--windowed";
     char* argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
     CheckParameters(5, argv);
