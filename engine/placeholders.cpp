@@ -24,7 +24,7 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: renderer, play simulation, lighting, player, actors.
+// PLACEHOLDER: player, actors.
 void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
