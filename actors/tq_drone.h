@@ -38,4 +38,8 @@ struct Obj {
 vxlib::Stream& serialize(vxlib::Stream& stream, Obj& obj);
 
 } // namespace Persistence
+// A drone arrow lands a drone on the wall tile at p; false when none could be placed.
+bool spawnOnWall(vxlib::Point3f p, vxlib::Point2i wallPos);
+// ... on the floor at p.
+void spawnOnGround(vxlib::Point3f p);
 } // namespace Drone

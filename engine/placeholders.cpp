@@ -24,8 +24,7 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: player, actors.
-void ArrowAttack::readXml() {}
+// PLACEHOLDER: actors.
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.

@@ -8,6 +8,8 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
+#include "actors/tq_drone.h"
+#include "actors/tq_skelbin.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_rnd.h"
@@ -114,9 +116,6 @@ bool HaveKey(int key)
 {
     return key >= 0 && key < 16 && (gamestate.keys >> key) & 1;
 }
-void SkelbinAtk_ObjRemoved(objstruct*)
-{
-}
 
 
 // PLACEHOLDER: menus and screens.
@@ -145,9 +144,9 @@ void TakeDamage(int points, objstruct* attacker, damagetype)
 {
     gamestate.health = int16_t(std::max(0, gamestate.health - points));
     LastAttacker = attacker;
+    ArrowAttack::playerTookDamage(player);
     StartDamageFlash(points);
 }
-void ResetWeapons() {}
 void GiveKey(int key)
 {
     gamestate.keys = int16_t(gamestate.keys | (1 << key));
@@ -558,13 +557,23 @@ namespace RocketSoldier {
 void doChaseState(objstruct* ob) { SightAndSpeed(ob, VELTRANESOLDIERSIGHTSND, 2); }
 } // namespace RocketSoldier
 
-// PLACEHOLDER: the actors' routine, doing what the play code relies on: the
-// object's looping sound stops and its sounds stop following it.
-void Object_StopSoundPosChannel(objstruct* ob)
-{
-    if (ob->soundPosChannel > 0) {
-        SD_StopChannel(ob->soundPosChannel - 1);
-        ob->soundPosChannel = 0;
-    }
-    ClearObjectSoundLoc(static_cast<int>(ob - objlist) + 1);
+// PLACEHOLDER: what the arrows reach of kinds not built yet. The missile
+// vanishes; a blast hurts nobody; a gas cloud goes once through its frames;
+// a stuck sticky arrow stays and never goes off; the companion says nothing.
+namespace Missile {
+void explode(objstruct* ob) { NewState(ob, nullptr); }
 }
+void A_Explode(objstruct*) {}
+void T_GasCloud(objstruct* ob)
+{
+    if (ob->state == &s_dartcloud6)
+        NewState(ob, nullptr);
+}
+void T_StickyArrow(objstruct*) {}
+void A_StickyExplode(objstruct*) {}
+void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
+// PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
+namespace Drone {
+bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
+void spawnOnGround(vxlib::Point3f) {}
+} // namespace Drone

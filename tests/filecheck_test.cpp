@@ -56,7 +56,8 @@ TEST(FileCheck, AnAlteredFileEndsTheProgram)
     testenv::ScratchDir dir;
     dir.CopyIn(testenv::DataPath("msgs.qvd"), "msgs.qvd");
     dir.CopyIn(testenv::DataPath("lights.qvd"), "lights.qvd");
-    // The shipped files pass: the absent ones have an absent file's sum.
+    dir.CopyIn(testenv::DataPath("arrow.qvd"), "arrow.qvd");
+    // The shipped files pass.
     FileCheck::run();
     std::ofstream("msgs.qvd", std::ios::app) << "one more line\n";
     const auto quit = testenv::ExpectQuit([] { FileCheck::run(); });

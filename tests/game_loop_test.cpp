@@ -193,7 +193,9 @@ TEST_F(GameLoopTest, TheDeathTurnFacesTheKillerOrTurnsHalfRound)
         EXPECT_EQ(player->angle, c.want) << c.dx << "," << c.dy << " from " << c.start;
         EXPECT_EQ(player->fineangle, c.want * 10);
         EXPECT_EQ(gamestate.health, 100);
-        EXPECT_EQ(gamestate.weapon, wp_none);
+        // Back with the starting weapons: the bow and eight arrows.
+        EXPECT_EQ(gamestate.weapon, wp_pistol);
+        EXPECT_EQ(gamestate.ammo[wp_pistol], 8);
     }
 }
 

@@ -7,7 +7,7 @@
 
 DATABUILD_WRITER(textdata, 40)
 {
-    for (const char* name : {"msgs.qvd"}) {
+    for (const char* name : {"msgs.qvd", "lights.qvd", "arrow.qvd"}) {
         std::error_code ec;
         std::filesystem::copy_file(ctx.sourceDir + "/" + name, ctx.outDir + "/" + name,
                                    std::filesystem::copy_options::overwrite_existing, ec);
