@@ -168,7 +168,8 @@ int LT_GetShadeSprite(lighting::LuxelPos& luxelPos, int intensity)
     const int b = w.getShade(luxelPos);
     luxelPos.u = u;
     const int step = 360 / luxelPos.lodRes;
-    const int s = vxlib::lerpi(a, b, player->angle % step, step);
+    const int angle = ((player->angle % 360) + 360) % 360;  // a damaged saved game's too
+    const int s = vxlib::lerpi(a, b, angle % step, step);
     last.key = luxelPos.v;
     last.shade = ShadeOf(int64_t(intensity) + s * 256);
     return last.shade;

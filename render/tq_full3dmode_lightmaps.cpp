@@ -58,7 +58,9 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
     if (face == SurfFace::sprite) {
         // Lit evenly across, by height, as seen from the player's direction.
         static byte shades[lighting::SurfConstants::res];
-        const int A = player->angle;
+        // NOTE: an angle from a damaged saved game is folded into the circle
+        // first, or its column would lie outside the surface.
+        const int A = ((player->angle % 360) + 360) % 360;
         const int iu = A * n / 360, seg = 360 / n, t = A % seg;
         for (int v = 0; v < n; v++) {
             pos.v = v;

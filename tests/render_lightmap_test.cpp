@@ -225,6 +225,9 @@ TEST_F(Lightmaps, ASpriteIsLitByTheColumnsAroundThePlayersAngle)
         {44, (1 * 10 + 44 * 20) / 45},      // just short of column 1: mostly it
         {45, 20},
         {359, (1 * 80 + 44 * 10) / 45},     // column 7 blends with column 0
+        {-1, (1 * 80 + 44 * 10) / 45},      // a damaged saved game's angles fold into the circle
+        {-32768, (8 * 80 + 37 * 10) / 45},  // 352: column 7, 37 degrees on
+        {32767, (38 * 10 + 7 * 20) / 45},   // 7: column 0, 7 degrees on
     };
     for (const auto& c : cases) {
         player->angle = int16_t(c.angle);
