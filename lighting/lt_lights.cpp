@@ -569,12 +569,24 @@ int LT_SaveTheGame(FILE* file, int checksum)
     return Write(file, &flag, 1, checksum);
 }
 
+namespace {
+// What the last load read; it replaces the table only when the whole saved
+// game passed, so a failed load leaves the rebuilt level's lights.
+struct LoadedTable {
+    SectionSlot slots[LT_MAX_LIGHTS];
+    int32_t numLights, lastLightIndex;
+    bool electric, ambient;
+    bool sound = false;
+};
+LoadedTable loaded;
+} // namespace
+
 int LT_LoadTheGame(FILE* file, int checksum)
 {
-    static SectionSlot slots[LT_MAX_LIGHTS];
     uint8_t b4[4];
     uint8_t state[kStateBytes];
-    for (SectionSlot& s : slots) {
+    loaded.sound = false;
+    for (SectionSlot& s : loaded.slots) {
         checksum = Read(file, b4, 4, checksum);
         s.id = Get32(b4);
         checksum = Read(file, state, kStateBytes, checksum);
@@ -585,34 +597,42 @@ int LT_LoadTheGame(FILE* file, int checksum)
         s.next = Get32(b4);
     }
     checksum = Read(file, b4, 4, checksum);
-    const int32_t numLights = Get32(b4);
+    loaded.numLights = Get32(b4);
     checksum = Read(file, b4, 4, checksum);
-    const int32_t lastLightIndex = Get32(b4);
+    loaded.lastLightIndex = Get32(b4);
     uint8_t electric = 0, ambient = 0;
     checksum = Read(file, &electric, 1, checksum);
     checksum = Read(file, &ambient, 1, checksum);
+    loaded.electric = electric != 0;
+    loaded.ambient = ambient != 0;
 
-    // Loaded or not, every cell is computed afresh for the table that stands.
-    ClearCells();
-    std::fill(std::begin(lastRegion), std::end(lastRegion), Region());
-    if (!Consistent(slots, numLights, lastLightIndex)) {
-        std::memset(static_cast<void*>(lt.lights), 0, sizeof lt.lights);
-        lt.numLights = 0;
-        lt.lastLightIndex = 0;
+    if (!Consistent(loaded.slots, loaded.numLights, loaded.lastLightIndex)) {
         // NOTE: the sum of what was read, changed, so the checkpoint reports
         // the section as damaged even where its stored sum matches.
         return checksum ^ 1;
     }
-    for (int i = 0; i < LT_MAX_LIGHTS; i++) {
-        LT_Light_t& l = lt.lights[i];
-        l.id = slots[i].id;
-        l.state = slots[i].state;
-        l.prev = slots[i].prev ? &lt.lights[slots[i].prev - 1] : nullptr;
-        l.next = slots[i].next ? &lt.lights[slots[i].next - 1] : nullptr;
-    }
-    lt.numLights = numLights;
-    lt.lastLightIndex = lastLightIndex;
-    lt.blackOutElectricLights = electric != 0;
-    lt.blackOutGlobalAmbient = ambient != 0;
+    loaded.sound = true;
     return checksum;
+}
+
+void LT_CommitLoad()
+{
+    if (!loaded.sound)
+        return;  // nothing sound was read: the table that stands is kept
+    loaded.sound = false;
+    for (int i = 0; i < LT_MAX_LIGHTS; i++) {
+        const SectionSlot& s = loaded.slots[i];
+        LT_Light_t& l = lt.lights[i];
+        l.id = s.id;
+        l.state = s.state;
+        l.prev = s.prev ? &lt.lights[s.prev - 1] : nullptr;
+        l.next = s.next ? &lt.lights[s.next - 1] : nullptr;
+    }
+    lt.numLights = loaded.numLights;
+    lt.lastLightIndex = loaded.lastLightIndex;
+    lt.blackOutElectricLights = loaded.electric;
+    lt.blackOutGlobalAmbient = loaded.ambient;
+    // Every cell is computed afresh for the table put in place.
+    ClearCells();
+    std::fill(std::begin(lastRegion), std::end(lastRegion), Region());
 }

@@ -159,11 +159,13 @@ void LT_SetDistAttenuation(int v);
 fixed LT_JitterRandomly(fixed current, fixed base, fixed amount);
 
 // The table's saved-game section, 158,010 bytes; each returns the running
-// checksum over what it wrote or read. A section whose links or counters
-// are damaged leaves the table empty and returns a sum that fails its
-// checkpoint.
+// checksum over what it wrote or read. Loading reads the table aside, and
+// LT_CommitLoad puts it in place once the whole saved game has passed. A
+// section whose links or counters are damaged is not kept, and its sum is
+// changed so that its checkpoint fails.
 int LT_SaveTheGame(FILE* file, int checksum);
 int LT_LoadTheGame(FILE* file, int checksum);
+void LT_CommitLoad();
 
 // Instances the light definition of `actor` at (tilex + x, tiley + y) in the
 // level's lighting world; true when one matched.

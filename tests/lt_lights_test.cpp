@@ -247,6 +247,7 @@ std::vector<uint8_t> Saved(int* sum = nullptr)
     return bytes;
 }
 
+// Reads a section and commits it, as a saved game that passed as a whole does.
 int Load(const std::vector<uint8_t>& bytes)
 {
     FILE* f = std::tmpfile();
@@ -254,6 +255,7 @@ int Load(const std::vector<uint8_t>& bytes)
     std::rewind(f);
     const int s = LT_LoadTheGame(f, 0);
     std::fclose(f);
+    LT_CommitLoad();
     return s;
 }
 
@@ -362,7 +364,7 @@ TEST_F(Lights, SlotsZeroSevenAndLastRoundTripWithTheirChain)
     }
 }
 
-TEST_F(Lights, ASectionWithDamagedLinksOrCountsLoadsNoLight)
+TEST_F(Lights, ASectionWithDamagedLinksOrCountsIsNotKept)
 {
     ThreeLights();
     const std::vector<uint8_t> good = Saved();
@@ -389,12 +391,14 @@ TEST_F(Lights, ASectionWithDamagedLinksOrCountsLoadsNoLight)
         PutWord(bad, c.at, c.value);
         LT_ResetLights();
         LT_NewLight();
-        // Even a stored sum that matches the damage fails the checkpoint.
+        // Even a stored sum that matches the damage fails the checkpoint,
+        // and the table that stands is kept.
         EXPECT_NE(Load(bad), ReferenceSum(bad)) << c.what;
-        EXPECT_EQ(LT()->numLights, 0) << c.what;
-        EXPECT_EQ(LT_GetLightById(1), nullptr) << c.what;
+        EXPECT_EQ(LT()->numLights, 1) << c.what;
+        EXPECT_NE(LT_GetLightById(1), nullptr) << c.what;
+        EXPECT_EQ(Chain(), std::vector<int>{0}) << c.what;
         LT_UpdateLights();
-        EXPECT_NE(LT_NewLight(), 0) << c.what;
+        EXPECT_EQ(LT_NewLight(), 2) << c.what;
     }
     // The good section loads.
     EXPECT_EQ(Load(good), ReferenceSum(good));
