@@ -12,6 +12,10 @@ void SetupSaveGames();
 struct CursorInfo;
 // One reading of keyboard, mouse and joystick.
 void ReadAnyControl(CursorInfo* ci);
+// Waits up to `count` tics while a direction is held.
+void TicDelay(int count);
+// Drops the cached copy of the song StartCPMusic started last.
+void FreeMusic();
 // A centred message window with the text.
 void Message(const char* text);
 // Puts the main menu's "View Scores" entry back (after a victory).

@@ -232,7 +232,6 @@ void LevelCompleted() {}
 void Victory() {}
 void CheckHighScore(int, unsigned short) {}
 void PreloadGraphics() {}
-void EndText(int) {}
 void Message(const char*) {}
 void RestoreViewScoresItem() {}
 void DoJukebox() {}
