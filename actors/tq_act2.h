@@ -39,8 +39,10 @@ void Object_StopSoundPosChannel(objstruct* ob);
 void RemoteCamera_Removed(objstruct* cam);
 void RemoteCamera_TargetRemoved(objstruct* cam);
 
+// One row per dirtype (east 0 .. southeast 7, nodir 8).
 struct dirtypeinfo_t {
     vxlib::Point2i step;  // unit step on the tile grid; north is -y
+    int cdir;             // the cardinal direction: di_north 0, di_east 1, di_south 2, di_west 3
 };
 extern const dirtypeinfo_t dirtypeinfos[9];
 
@@ -76,6 +78,9 @@ statetype* TrashCan_States(int code);
 void CorvaneVoice_Spawn();
 // The player walked `speed` this control step; the idle companion notes it.
 void CorvaneVoice_Thrust(objstruct* voice, int speed);
+// A report for the companion (`channel`: a sound channel + 1 to wait for, 0
+// none); taken only while it idles.
+bool CorvaneVoice_TriggerType(objstruct* companion, CorvaneVoiceType::e type, int channel);
 
 // The walls an object ran into during its current move (at most 2).
 void Object_ResetHitWalls(objstruct* ob);

@@ -66,33 +66,6 @@ void DrawHighScores() {}
 // quit, so the title loop would spin for ever; end with a clear message.
 void US_ControlPanel(int) { Quit("The control panel is not built yet."); }
 
-// PLACEHOLDER: until the status bar and the bevelled border are drawn, the
-// screen round the view is filled with the border colour, so that nothing
-// left from the screens before play shows round it.
-void DrawPlayBorder()
-{
-    if (viewsize < 21)
-        VL_BarScaledCoord(0, 0, screen.w, screen.h, bordercol);
-}
-
-void DrawPlayScreen(int size)
-{
-    if (size == 22) {
-        VL_BarScaledCoord(0, 0, screen.w, screen.h, 0);
-        return;
-    }
-    if (size != 21)
-        DrawPlayBorder();
-}
-
-// PLACEHOLDER: the status bar's picture over the bottom of the screen; its
-// counters come with the status bar.
-void ShowActStatus()
-{
-    CA_CacheGrChunk(STATUSBARPIC);
-    VWB_DrawPic(0, 200 - STATUSLINES, STATUSBARPIC);
-}
-
 // PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
 bool SkyBoxFadeOut(int, int, int, int, int, int)
 {

@@ -153,6 +153,8 @@ void VWB_Vlin(int y1, int y2, int x, int color)
         VL_Bar(x, y1, 1, y2 - y1 + 1, color);
 }
 
+SDL_Surface* LatchedPic(unsigned picnum) { return PictureLatch(picnum, "LatchedPic"); }
+
 void LatchDrawPic(unsigned x, unsigned y, unsigned picnum)
 {
     VL_LatchToScreen(PictureLatch(picnum, "LatchDrawPic"), static_cast<int>(x * 8), static_cast<int>(y));

@@ -52,6 +52,8 @@ void VWB_Bar(int x, int y, int width, int height, int color);
 void VWB_Hlin(int x1, int x2, int y, int color);
 void VWB_Vlin(int y1, int y2, int x, int color);
 
+// The latch of picture chunk `picnum` (latchpics[picnum - 99]).
+SDL_Surface* LatchedPic(unsigned picnum);
 // Latched picture chunk `picnum` (101..185) at (x * 8, y) in 320x200 space,
 // or at screen position (scx * 8, scy); a picture not latched ends the game.
 void LatchDrawPic(unsigned x, unsigned y, unsigned picnum);

@@ -86,7 +86,7 @@ extern SDL_Color palette1[256];  // start of a fade
 extern SDL_Color palette2[256];  // working palette of a fade
 // Set by a fade-out, cleared by a fade-in; the frame code fades in when it is set.
 extern boolean screenfaded;
-// Colour of the view border.
+// Colour of the view border: 127 unless the debug keys change it (the play screen's).
 extern byte bordercol;
 
 // 6-bit components (0..63) to 8-bit ones: c * 255 / 63.

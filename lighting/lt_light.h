@@ -1,10 +1,12 @@
-// A light definition or instance of the lighting world.
+// A light definition or instance of the lighting world, and its text form in
+// "lights.qvd".
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "vxlib/vx_stream.h"
 #include "vxlib/vx_vec.h"
 
 namespace lighting {
@@ -18,10 +20,10 @@ struct AreaShading {
     double maxTotalIntensity = 0.5;
 };
 
+void serialize(vxlib::Stream& stream, AreaShading& areaShading);
+
 } // namespace ExtraLightInfo
 
-// PLACEHOLDER: the record only; reading "lights.qvd" and spawning belong to
-// the light-definition layer, which needs the serialisation stream.
 struct Light {
     std::string label;
     vxlib::Point3f pos;           // point: position in tiles; directional/area: direction
@@ -31,16 +33,26 @@ struct Light {
     double att1 = 0;
     double att2 = 0;
     bool directional = false;
-    int actor = 0;
+    int actor = 0;                // map or static code the definition belongs to
     double intensity = 0;
     bool noBlock = false;
     bool lambert = false;
     bool area = false;
     vxlib::Point3i areaDir;
     vxlib::Point2f areaViewPos;
-    vxlib::Point2f areaViewAngles;
+    vxlib::Point2f areaViewAngles;  // yaw, pitch in degrees
     ExtraLightInfo::AreaShading areaShading;
     std::vector<int> autoBindStatActors;
+
+    bool inRange(const vxlib::Point2i& p) const
+    {
+        const int dx = p.v[0] - tilePos.v[0], dy = p.v[1] - tilePos.v[1];
+        return (dx < 0 ? -dx : dx) <= range && (dy < 0 ? -dy : dy) <= range;
+    }
 };
+
+// Both directions of the stream. An area light must be directional; one that
+// is not ends the program with "incompatible light parameters".
+void serialize(vxlib::Stream& stream, Light& light);
 
 } // namespace lighting

@@ -42,10 +42,12 @@ LT_Light_t* LT_GetLightById(int id);
 int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t predef);
 void LT_DeleteLight(int id);
 void LT_RefreshLightRegion(LT_Light_t* light);
+// Instances the light definition of `actor` at (tilex + x, tiley + y) in the
+// level's lighting world; true when one matched.
 bool LT_SpawnWorldLight(double x, double y, int tilex, int tiley, int actor, bool allowStatActors);
-// Empties the light table (level set-up).
 // Gives the player the carried light of map object `code`; true when attached.
 bool LT_SpawnPlayerLight(int code);
+// Empties the light table (level set-up).
 void LT_ResetLights();
 // Runs the lights' thinks, once a frame.
 void LT_UpdateLights();

@@ -1,5 +1,12 @@
 #include "lighting/lt_world.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/tq_quit.h"
+#include "vxlib/vx_stream.h"
+
 namespace lighting {
 
 using vxlib::Point2i;
@@ -97,6 +104,59 @@ const std::vector<unsigned char> FinalSurf::boardShades = makeBoard();
 
 FinalSurf::FinalSurf() : shades(boardShades) {}
 
+void FinalSurf::nextLod()
+{
+    VX_ASSERT(lodRes < SurfConstants::res);
+    std::vector<unsigned char> finer(size_t(4 * lodRes * lodRes));
+    for (int u = 0; u < 2 * lodRes; u++)
+        for (int v = 0; v < 2 * lodRes; v++)
+            finer[size_t(luxelPosToIndex(u, v, lodResLog2 + 1))] = luxelAt(u >> 1, v >> 1);
+    shades.swap(finer);
+    lodRes *= 2;
+    lodResLog2++;
+}
+
+LightLuxel LightSurf::luxelAt(int u, int v)
+{
+    VX_ASSERT(u >= 0 && u < lodRes && v >= 0 && v < lodRes);
+    LightLuxel l;
+    l.shadeFrid = &shadeFrids[size_t(luxelPosToIndex(u, v, lodResLog2))];
+    l.u = u;
+    l.v = v;
+    l.lodRes = lodRes;
+    return l;
+}
+
+void LightSurf::nextLod()
+{
+    if (lodRes >= maxLodRes)
+        return;
+    computeCount = 0;
+    lodRes *= 2;
+    lodResLog2++;
+    shadeFrids.assign(size_t(lodRes * lodRes), 0);
+}
+
+void Surf::luxelAt(int u, int v, Luxel& luxel)
+{
+    VX_ASSERT(lightSurfs.size() <= size_t(SurfConstants::maxLightsPerSurf));
+    luxel.numLights = int(lightSurfs.size());
+    for (int i = 0; i < luxel.numLights; i++) {
+        LightSurf& layer = lightSurfs[size_t(i)];
+        const int s = lodResLog2 - layer.lodResLog2;
+        luxel.lightLuxel[i] = layer.luxelAt(u >> s, v >> s);
+    }
+}
+
+void Surf::nextLod()
+{
+    for (LightSurf& layer : lightSurfs)
+        layer.nextLod();
+    finalSurf.nextLod();
+    lodRes *= 2;
+    lodResLog2++;
+}
+
 World::World(bool full3DMode, Persistence::DualFile* df, ForceCache::e forceCache_, SunkFloor::e sunkFloor,
              double sunkDepth, MoonLight::e /*moonLight*/)
     : tileMap(MapConstants::tiles), file(df), forceCache(forceCache_)
@@ -105,8 +165,77 @@ World::World(bool full3DMode, Persistence::DualFile* df, ForceCache::e forceCach
         loc = {0, SurfFace::bottom};
     buildFaceTable(full3DMode, sunkFloor == SunkFloor::on ? sunkDepth : 0.0);
     buildFacePotentialBlockMask();
-    // PLACEHOLDER: the light definitions ("lights.qvd") are read here once
-    // the serialisation stream exists; until then a level has no static lights.
+    readLightDefs();
+}
+
+void World::readLightDefs()
+{
+    const std::string name = std::string("lights.") + WorldConstants::fileExtension;
+    vxlib::Stream stream(name.c_str(), vxlib::StreamDirection::in, vxlib::StreamFormat::text, nullptr);
+    if (!stream.fp)
+        return;  // no file: the level has no static lights
+    stream & vxlib::makenvp("lights", lightDefs);
+    stream & vxlib::makenvp("areaLights", areaLights);
+    for (Light& light : lightDefs) {
+        if (light.directional) {
+            // A zero direction stays zero: it lights nothing, where a division
+            // would give a direction of NaN that shades as full light.
+            if (vxlib::vec_length_sq(light.pos) == 0)
+                std::printf("%s: directional light \"%s\" has no direction\n", name.c_str(), light.label.c_str());
+            light.pos = vxlib::vec_normalize(light.pos);
+        } else {
+            light.tilePos = vec2i(int(light.pos.v[0]), int(light.pos.v[1]));
+        }
+    }
+}
+
+bool World::spawnLight(double x, double y, int tilex, int tiley, int actor, bool allowStatActors)
+{
+    if (actor == 0)
+        return false;
+    for (const Light& def : lightDefs) {
+        const auto& bound = def.autoBindStatActors;
+        if (def.actor != actor && !(allowStatActors && std::find(bound.begin(), bound.end(), actor) != bound.end()))
+            continue;
+        Light light = def;
+        if (!light.directional) {
+            light.tilePos = vec2i(tilex, tiley);
+            light.pos += vec3f(tilex + x, tiley + y, 0);
+        }
+        lights.push_back(light);
+        return true;
+    }
+    return false;
+}
+
+bool World::spawnPlayerLight(int actor)
+{
+    if (actor == 0 || !playerLights.empty())
+        return false;
+    for (const Light& def : lightDefs)
+        if (def.actor == actor) {
+            playerLights.push_back(def);
+            return true;
+        }
+    return false;
+}
+
+bool World::getPlayerLight(Light& light) const
+{
+    if (playerLights.empty())
+        return false;
+    light = playerLights.back();
+    return true;
+}
+
+void World::spawnAreaLights()
+{
+    for (const Light& light : lights)
+        if (light.area)
+            return;
+    for (const Light& def : lightDefs)
+        if (def.area)
+            lights.push_back(def);
 }
 
 void World::buildFaceTable(bool full3DMode, double fz)
@@ -168,8 +297,8 @@ void World::buildFacePotentialBlockMask()
     }
 }
 
-void World::setMapData(const Point2i& playerTilePos_, const uint16_t* floorceilmap_, const int16_t* statshapemap_,
-                       const int16_t* dirstatshapemap_, const unsigned char* tilemap_,
+void World::setMapData(const Point2i& playerTilePos_, const uint16_t* floorceilmap_, const int* statshapemap_,
+                       const int* dirstatshapemap_, const unsigned char* tilemap_,
                        const unsigned char* allowvismap_, const bool* doorhorz_, unsigned char* const* pmpagearr_,
                        const unsigned char* pmpageflagsarr_, unsigned char* const* pmspritearr_, int numTexPages_,
                        int numSpritePages_)
@@ -261,6 +390,52 @@ bool World::foundFaceOnTile(const Point2i& tilePos, SurfFace::e face, unsigned c
         return ceilTex != nullptr || getDoor(tilePos, true);
     default: return false;
     }
+}
+
+// --- The current surface and the shade queries ---
+
+Surf* World::updateCurSurf(LuxelPos& luxelPos)
+{
+    if (luxelPos.tileNum != lastTileNum || luxelPos.face != lastFace) {
+        lastTileNum = luxelPos.tileNum;
+        lastFace = luxelPos.face;
+        handleNextTile(luxelPos.tileNum, luxelPos.face);
+        luxelPos.updateDist(playerTilePos);
+    }
+    return curSurf.getImpl();
+}
+
+void World::getSurfLodRes(LuxelPos& luxelPos)
+{
+    if (file.getSurfResLog2(luxelPos))
+        return;
+    // The luxel's own surface, not whichever face happened to be current.
+    const Surf* surf = updateCurSurf(luxelPos);
+    luxelPos.lodRes = surf->lodRes;
+    luxelPos.lodResLog2 = surf->lodResLog2;
+}
+
+unsigned char World::getShade(LuxelPos& luxelPos)
+{
+    unsigned char shade = 0;
+    if (file.getShade(luxelPos, shade))
+        return shade;
+    Surf* surf = updateCurSurf(luxelPos);
+    if (surf->lodRes == SurfConstants::shadeRes && forceCache == ForceCache::on)
+        shade = cacheShade(luxelPos);
+    else
+        shade = surf->finalSurf.luxelAt(luxelPos.u, luxelPos.v);
+    // A coarser surface pulls refinement back to its resolution.
+    if (surf->lodRes <= curLodRes) {
+        surfLocMap[luxelPos.dist] = {luxelPos.tileNum, luxelPos.face};
+        curLodRes = surf->lodRes;
+    }
+    return shade;
+}
+
+void World::luxelAt(LuxelPos& luxelPos, Luxel& luxel)
+{
+    curSurf->luxelAt(luxelPos.u, luxelPos.v, luxel);
 }
 
 } // namespace lighting

@@ -15,6 +15,7 @@
 #include "lighting/lt_light.h"
 #include "lighting/lt_persist.h"
 #include "lighting/lt_tilevis.h"
+#include "vxlib/vx_model.h"
 #include "vxlib/vx_vec.h"
 
 namespace lighting {
@@ -42,7 +43,8 @@ enum e { off = 0, on = 1 };
 
 namespace SunkFloor {
 enum e { off = 0, on = 1 };
-}
+inline constexpr double deep = 0.3;  // floor height of a flooded level
+} // namespace SunkFloor
 
 namespace MoonLight {
 enum e { off = 0, on = 1 };
@@ -138,6 +140,10 @@ inline bool isOpenCeil(const uint16_t* plane2, const vxlib::Point2i& p)
     return (plane2[tilePosToNum(p)] >> 8) == 0;
 }
 inline int luxelPosToIndex(int u, int v, int resLog2) { return (u << resLog2) + v; }
+// The block searched towards a directional light. One wider than the map
+// lists the same tiles as one as wide as it, and keeps the tracer's count of
+// diagonals in range whatever size a light file stores.
+inline int lightBoxSize(int range) { return range < MapConstants::size ? range : int(MapConstants::size); }
 
 // --- Shades: bytes 0..255, 255 full light --------------------------------
 
@@ -169,6 +175,11 @@ struct FinalSurf {
     FinalSurf();
     // The 8x8 placeholder board of 4x4 squares, shades 191 and 95.
     static const std::vector<unsigned char> boardShades;
+
+    unsigned char luxelAt(int u, int v) const { return shades[size_t(luxelPosToIndex(u, v, lodResLog2))]; }
+    void setLuxelAt(int u, int v, unsigned char shade) { shades[size_t(luxelPosToIndex(u, v, lodResLog2))] = shade; }
+    // Twice the resolution, each shade filling its 2x2 block.
+    void nextLod();
 };
 
 // One packed luxel of a light layer: bit 7 computed, bits 0..6 shade / 2.
@@ -188,8 +199,12 @@ struct LightSurf {
     std::vector<unsigned char> shadeFrids = std::vector<unsigned char>(64, 0);
     int lodRes = 8;
     int lodResLog2 = 3;
-    int computeCount = 0;
-    int maxLodRes = 64;
+    int computeCount = 0;  // luxels computed at this resolution
+    int maxLodRes = 64;    // sky layers stop at 4
+
+    LightLuxel luxelAt(int u, int v);
+    // Twice the resolution, every luxel to be computed again; nothing at maxLodRes.
+    void nextLod();
 };
 
 struct Luxel {
@@ -204,6 +219,11 @@ struct Surf {
     int lodRes = 8;
     int lodResLog2 = 3;
     std::vector<unsigned char> lightmaptex;
+
+    // Each layer's handle on surface luxel (u, v); a coarser layer answers
+    // with the luxel that covers it.
+    void luxelAt(int u, int v, Luxel& luxel);
+    void nextLod();
 };
 
 // A shared reference to a surface: a face and the world's current-surface
@@ -246,6 +266,9 @@ struct LuxelPos {
     LuxelPos(const vxlib::Point2i& tilePos, SurfFace::e face_) : tileNum(tilePosToNum(tilePos)), face(face_) {}
     LuxelPos(int tileNum_, SurfFace::e face_) : tileNum(tileNum_), face(face_) {}
 
+    // A sprite face's u is the viewing angle: its normal turns with u.
+    void updateSpriteNormal();
+
     void updateDist(const vxlib::Point2i& playerTilePos)
     {
         const vxlib::Point2i t = tileNumToPos(tileNum);
@@ -261,18 +284,24 @@ struct TileLight {
     int lastTileNum = -1;
     SurfFace::e lastFace = SurfFace::max;
     bool area = false;
-    // PLACEHOLDER: the occluder models of area lights join here with the
-    // polygon models of the support library.
+    std::vector<vxlib::Model> models;  // one occluder model per sky opening
 };
 
-// The 32x32 occluder raster of area shading.
+// The 32x32 occluder raster of area shading: sky colours where sky is seen,
+// 0 where something blocks it.
 struct AreaShading {
+    enum { res = 32 };
     std::vector<unsigned char> pix;
     std::vector<unsigned char> debugpix;
+
+    // Mean raster value of the model seen from viewPoint.
+    double computeShade(const vxlib::Point4f& viewPoint, const Light& light, vxlib::Model& model);
+    void drawModel(const vxlib::Point4f& viewPoint, const Light& light, vxlib::Model& model);
 };
 
 class World {
 public:
+    // Reads "lights.qvd" from the working directory, if there is one.
     // moonLight is kept for the level set-up's call; it has no effect.
     World(bool full3DMode, Persistence::DualFile* df, ForceCache::e forceCache_, SunkFloor::e sunkFloor,
           double sunkDepth, MoonLight::e moonLight = MoonLight::off);
@@ -282,7 +311,7 @@ public:
     // The level's arrays, re-given every frame; the world owns none of them.
     // numTexPages and numSpritePages bound the texture and sprite look-ups.
     void setMapData(const vxlib::Point2i& playerTilePos_, const uint16_t* floorceilmap_,
-                    const int16_t* statshapemap_, const int16_t* dirstatshapemap_, const unsigned char* tilemap_,
+                    const int* statshapemap_, const int* dirstatshapemap_, const unsigned char* tilemap_,
                     const unsigned char* allowvismap_, const bool* doorhorz_, unsigned char* const* pmpagearr_,
                     const unsigned char* pmpageflagsarr_, unsigned char* const* pmspritearr_, int numTexPages_,
                     int numSpritePages_);
@@ -309,14 +338,46 @@ public:
         return blockSurfByFace[face].computePointFromUV(u, v, ex);
     }
 
+    // --- Light definitions and instances ---
+    // Instances a definition of `actor` (or, with allowStatActors, one that
+    // binds it) at (tilex + x, tiley + y); false when none matches.
+    bool spawnLight(double x, double y, int tilex, int tiley, int actor, bool allowStatActors);
+    bool spawnPlayerLight(int actor);
+    bool getPlayerLight(Light& light) const;
+    // The sky definitions, once per world.
+    void spawnAreaLights();
+
+    // --- Gathering and blockers ---
+    void handleNextTile(int tileNum, SurfFace::e face);
+    void addModelFacesAt(vxlib::Model& model, const vxlib::Point2i& tilePos, const vxlib::Point2i& startTilePos,
+                         SurfFace::e startFace, const Light& light);
+    void addModelFace(const vxlib::Point3f& tileMove, SurfFace::e face, unsigned char* ceilTex, unsigned char color,
+                      vxlib::Model& model);
+    void addBlockSurfsAt(BlockSurfSet& set, const vxlib::Point2i& tilePos, const vxlib::Point2i& startTilePos,
+                         SurfFace::e startFace, const Light& light);
+    // The shade of the first lit surface the segment crosses.
+    bool checkSegment(const vxlib::Point3f& startPos, const vxlib::Point3f& endPos, unsigned char& shade);
+    bool facePotentiallyLit(SurfFace::e face, const Light& areaLight) const;
+
+    // --- Luxel shading ---
+    bool computeLuxelLit(const LuxelPos& luxelPos, int lightIndex);
+    unsigned char computeShadeLit(const LuxelPos& luxelPos, int lightIndex);
+    unsigned char cacheShade(LuxelPos& luxelPos);
+
+    // --- Current surface and shade queries ---
+    Surf* updateCurSurf(LuxelPos& luxelPos);
+    void getSurfLodRes(LuxelPos& luxelPos);
+    unsigned char getShade(LuxelPos& luxelPos);
+    void luxelAt(LuxelPos& luxelPos, Luxel& luxel);
+
     int lastTileNum = -1;
     SurfFace::e lastFace = SurfFace::bottom;
     std::vector<Tile> tileMap;  // 4096 tiles by tile number
     BlockSurf blockSurfByFace[SurfFace::max];
     PSurf curSurf;
     const uint16_t* floorceilmap = nullptr;
-    const int16_t* statshapemap = nullptr;
-    const int16_t* dirstatshapemap = nullptr;
+    const int* statshapemap = nullptr;  // the play grids, 64 x + y
+    const int* dirstatshapemap = nullptr;
     unsigned char* const* pmpagearr = nullptr;
     const unsigned char* pmpageflagsarr = nullptr;
     unsigned char* const* pmspritearr = nullptr;
@@ -336,11 +397,34 @@ public:
     int numSpritePages = 0;  // images of pmspritearr
 
 private:
+    // Calls fn for each face of tilePos that can stand between face
+    // startFace of startTilePos and a light.
+    template <typename Fn>
+    void forEachPotentialBlocker(const vxlib::Point2i& tilePos, const vxlib::Point2i& startTilePos,
+                                 SurfFace::e startFace, Fn&& fn) const
+    {
+        const uint16_t mask = facePotentialBlockMask[Dir::between(startTilePos, tilePos)][startFace];
+        for (int f = SurfFace::first; f <= SurfFace::last; f++)
+            if (mask & (1u << f))
+                fn(SurfFace::e(f));
+    }
     void buildFaceTable(bool full3DMode, double fz);
     void buildFacePotentialBlockMask();
+    void readLightDefs();
+    void rebuildTileLight(TileLight& tl, const LuxelPos& luxelPos);
 };
 
 } // namespace lighting
+
+// The lighting world of the current level: built on first use (never at
+// program start, where a bad "lights.qvd" could not reach Quit) and rebuilt by
+// LT_ResetWorld. Never null.
+struct LT_WorldHandle {
+    lighting::World* get();
+    lighting::World* operator->() { return get(); }
+    lighting::World& operator*() { return *get(); }
+};
+extern LT_WorldHandle LT_world;
 
 // Closes and frees the lightmap cache file.
 void LT_Shutdown();
@@ -348,6 +432,7 @@ void LT_Shutdown();
 void LT_ResetWorld();
 // Hands this frame's map data to the lighting world.
 void LT_PrepareWorldForFrame();
+// The sky lights of the level, once.
 void LT_SpawnAreaLights();
 // Refines lightmaps for up to `ms` milliseconds; returns the time left over.
 int LT_CacheSurfs(int ms);

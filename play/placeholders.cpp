@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
+#include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_rnd.h"
 #include "engine/tq_main.h"
@@ -67,10 +69,6 @@ void LT_DeleteLight(int id)
 void LT_RefreshLightRegion(LT_Light_t*)
 {
 }
-bool LT_SpawnWorldLight(double, double, int, int, int, bool)
-{
-    return false;
-}
 
 // PLACEHOLDER: actor services.
 void Object_ChangeState(objstruct* ob, statetype* state)
@@ -128,11 +126,6 @@ void RemoteCamera_Removed(objstruct*)
 void RemoteCamera_TargetRemoved(objstruct*)
 {
 }
-const dirtypeinfo_t dirtypeinfos[9] = {
-    {vxlib::vec2(1, 0)}, {vxlib::vec2(1, -1)}, {vxlib::vec2(0, -1)}, {vxlib::vec2(-1, -1)},
-    {vxlib::vec2(-1, 0)}, {vxlib::vec2(-1, 1)}, {vxlib::vec2(0, 1)}, {vxlib::vec2(1, 1)},
-    {vxlib::vec2(0, 0)},
-};
 namespace SunkFloor {
 // Bit 0x80 of the level's feature flags floods the level.
 bool enabled()
@@ -153,27 +146,6 @@ bool HaveKey(int key)
 }
 void SkelbinAtk_ObjRemoved(objstruct*)
 {
-}
-// PLACEHOLDER: the four boss health bars, only as slots taken and freed.
-static bool healthBarTaken[4];
-int HealthMeter_NewBarEnemy(objstruct*, int, int, int, int, int)
-{
-    for (int i = 0; i < 4; ++i)
-        if (!healthBarTaken[i]) {
-            healthBarTaken[i] = true;
-            return i + 1;
-        }
-    return 0;
-}
-void HealthMeter_DeleteBar(int barId)
-{
-    if (barId >= 1 && barId <= 4)
-        healthBarTaken[barId - 1] = false;
-}
-void HealthMeter_Reset()
-{
-    for (bool& taken : healthBarTaken)
-        taken = false;
 }
 
 // PLACEHOLDER: the extra state as far as the sticky records go.
@@ -196,10 +168,7 @@ void ExtraState::World::removeObj(int oid)
 // PLACEHOLDER: sky boxes (the renderer's).
 void LoadSkyBox(int) {}
 
-// PLACEHOLDER: lighting world and lights.
-void LT_ResetWorld() {}
-void LT_PrepareWorldForFrame() {}
-void LT_SpawnAreaLights() {}
+// PLACEHOLDER: lightmap refinement and the dynamic lights.
 int LT_CacheSurfs(int ms)
 {
     return ms;
@@ -243,7 +212,6 @@ bool DebugKeys()
 // PLACEHOLDER: demos and the play screen's border.
 bool demoplayback = false;
 void FinishDemoRecord() {}
-void DrawPlayBorderSides() {}
 
 // PLACEHOLDER: the player's weapons, damage and status bar.
 objstruct* LastAttacker;
@@ -270,15 +238,6 @@ void TaserAtk_UpdateWeaponRaise() {}
 void WeaponShudder_UpdatePhysics() {}
 void Lid_UpdateState() {}
 void EmpAtk_UpdateRecharge() {}
-void StatusDrawFace(unsigned int) {}
-void DrawFace() {}
-void DrawHealth() {}
-void DrawLevel() {}
-void DrawAmmo() {}
-void DrawKeys() {}
-void DrawWeapon() {}
-void DrawScore() {}
-void DrawCoins() {}
 namespace Oxygen {
 void reset() {}
 void give(int) {}

@@ -744,3 +744,24 @@ bool GetSwitchTargetPos(int x, int y, vxlib::Point2i& pos, dirtype& dir)
     }
     return false;
 }
+
+std::vector<SwitchTarget> GetSwitchChain(int x, int y)
+{
+    std::vector<SwitchTarget> chain;
+    if (!TileInMap(x, y))
+        return chain;
+    static bool visited[MAPSIZE][MAPSIZE];
+    std::memset(visited, 0, sizeof visited);
+    visited[x][y] = true;
+    SwitchTarget target;
+    int cx = x, cy = y;
+    while (GetSwitchTargetPos(cx, cy, target.pos, target.dir)) {
+        cx = target.pos[0];
+        cy = target.pos[1];
+        if (!TileInMap(cx, cy) || visited[cx][cy])
+            break;
+        visited[cx][cy] = true;
+        chain.push_back(target);
+    }
+    return chain;
+}

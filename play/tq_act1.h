@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "engine/qe_sd.h"
 #include "engine/tq_sprites.h"
@@ -194,6 +195,16 @@ extern const int dirs[4][2];
 void PushWall(int checkx, int checky, int dir);
 void MovePWalls();
 bool GetSwitchTargetPos(int x, int y, vxlib::Point2i& pos, dirtype& dir);
+
+// One target of a wall switch and the direction of the last arrow before it.
+struct SwitchTarget {
+    vxlib::Point2i pos;
+    dirtype dir;
+};
+// What the wall switch on (x, y) drives, in chain order: GetSwitchTargetPos
+// from the switch, then from each target found. A tile met before (an arrow
+// cycle, a target that answers itself, the switch) ends the chain.
+std::vector<SwitchTarget> GetSwitchChain(int x, int y);
 
 // ---- Field lists for the saved-game writer (see gametype) ----------------
 

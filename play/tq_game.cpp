@@ -103,21 +103,11 @@ void OpenAmbushTile(int x, int y)
     }
 }
 
-// Marks what a wall switch drives. A chain that comes back to a tile it has
-// been to (or a target that answers itself) ends there.
+// Marks what a wall switch drives.
 void MarkSwitchTargets(int x, int y)
 {
-    static bool visited[MAPSIZE][MAPSIZE];
-    std::memset(visited, 0, sizeof visited);
-    visited[x][y] = true;
-    vxlib::Point2i pos;
-    dirtype dir;
-    int cx = x, cy = y;
-    while (GetSwitchTargetPos(cx, cy, pos, dir)) {
-        const int tx = pos[0], ty = pos[1];
-        if (!TileInMap(tx, ty) || visited[tx][ty])
-            break;
-        visited[tx][ty] = true;
+    for (const SwitchTarget& t : GetSwitchChain(x, y)) {
+        const int tx = t.pos[0], ty = t.pos[1];
         const word code = PlaneCode(1, tx, ty);
         if (code == kConveyorSwitch && gamestate.mapon == kConveyorMap) {
             // skipped: the conveyor's own switch
@@ -128,8 +118,6 @@ void MarkSwitchTargets(int x, int y)
             if ((tilemap[tx][ty] & 0x80) && door < doornum)
                 doorobjlist[door].switchoperated = true;
         }
-        cx = tx;
-        cy = ty;
     }
 }
 

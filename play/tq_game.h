@@ -57,14 +57,23 @@ void save();
 void load();
 } // namespace LevelStartRecall
 
-// Redraws the play screen (status bar, border, counters) for a view size.
+// ---- Play screen ------------------------------------------------------------
+
+// Redraws the play screen (status bar, border, counters) for a view size:
+// 21 draws nothing, 22 the two black bars of the cinematic view.
 void DrawPlayScreen(int size);
-// Redraws the border round a reduced view.
+// Redraws the border round a reduced view: DrawPlayBorderEx(false).
 void DrawPlayBorder();
-// The status bar and its counters drawn inside the view area.
-void ShowActStatus();
-// Redraws the sides of the view border.
+// The status-bar margins (or frame), and unless the view fills the screen
+// the border above the bar with its bevel; `hudSwitch` (a status-bar layout
+// switch) keeps the view and redraws only the bar's top row.
+void DrawPlayBorderEx(bool hudSwitch);
+// After a message window: the border strips round a reduced view and its bevel.
 void DrawPlayBorderSides();
+// Fills the screen round the status bar in `color`, with its bevelled edge.
+void DrawStatusBorder(byte color);
+// Redraws the status-bar picture inside its outer frame, and every counter.
+void ShowActStatus();
 
 // Demo playback and recording.
 extern bool demoplayback;

@@ -1,9 +1,9 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
+#include <algorithm>
 #include <cstdlib>
 
 #include "actors/tq_act2.h"
-#include "lighting/lt_lights.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_gamestate.h"
@@ -28,33 +28,6 @@ bool ArrowAttack::begin(objstruct*)
 bool ArrowAttack::isIdleOrHeld(objstruct*)
 {
     return false;
-}
-
-// PLACEHOLDER: the use action does only doors and push walls, enough to walk
-// a level through.
-void Cmd_Use()
-{
-    const int angle = player->angle;
-    int dir = di_east, dx = 1, dy = 0;
-    if (angle >= 45 && angle < 135) {
-        dir = di_north, dx = 0, dy = -1;
-    } else if (angle >= 135 && angle < 225) {
-        dir = di_west, dx = -1, dy = 0;
-    } else if (angle >= 225 && angle <= 315) {
-        dir = di_south, dx = 0, dy = 1;
-    }
-    const int x = player->tilex + dx, y = player->tiley + dy;
-    if (!TileInMap(x, y))
-        return;
-    if (MapCode(1, x, y) == 98) {
-        if (!(gamestate.tilestates[x][y].flags & TF_SWITCHOPERATED))
-            PushWall(x, y, dir);
-        return;
-    }
-    if ((tilemap[x][y] & 0x80) && !buttonheld[bt_use]) {
-        buttonheld[bt_use] = true;
-        OperateDoor(tilemap[x][y] & 0x7f);
-    }
 }
 
 // PLACEHOLDER: object utilities (the walls an object ran into).
@@ -83,12 +56,6 @@ void CorvaneVoice_Thrust(objstruct* voice, int speed)
 
 // PLACEHOLDER: no camp alert yet.
 void CampAlert::tryDisable() {}
-
-// PLACEHOLDER: no carried lights yet.
-bool LT_SpawnPlayerLight(int)
-{
-    return false;
-}
 
 // PLACEHOLDER: the item table comes with the pick-ups. Until then the player
 // takes every bonus item off the floor with a flash; other actors are offered
@@ -121,4 +88,18 @@ void BurnPlayer() {}
 void GivePoints(int points)
 {
     gamestate.score += points;
+    DrawScore();
+}
+// PLACEHOLDER: the pick-ups' healing, as the player code will do it.
+void HealSelf(int points)
+{
+    gamestate.health = int16_t(std::min(100, gamestate.health + points));
+    DrawHealth();
+    DrawFace();
+}
+// PLACEHOLDER: the sticky-arrow mode lives in the player's extra-state
+// record, which is not kept yet: timed.
+int PlayerStickyMode()
+{
+    return 0;
 }

@@ -22,16 +22,11 @@ extern const keytypeinfo_t keytypeinfos[6];
 
 bool HaveKey(int key);
 void SkelbinAtk_ObjRemoved(objstruct* ob);
-// Takes a boss health bar for the actor (its face cropped to the rectangle);
-// the bar id 1-4, or 0 when all four are in use.
-int HealthMeter_NewBarEnemy(objstruct* ob, int face, int x, int y, int width, int height);
-void HealthMeter_DeleteBar(int barId);
-// Draws the boss health bars over the view.
-void HealthMeter_Draw();
-// Draws the boss timer display over the view.
-void LedDraw();
 
 #include "play/tq_enums.h"
+#include "player/tq_healthmeter.h"
+#include "player/tq_led.h"
+#include "player/tq_statusbar.h"
 
 extern objstruct* LastAttacker;  // the last actor to hurt the player
 extern objstruct* killerobj;     // what killed the player; null for none
@@ -46,22 +41,16 @@ void GivePoints(int points);
 void ResetWeapons();
 void GiveKey(int key);
 void GiveWeapon(int weapon);
-void HealthMeter_Reset();
 void TimeWarp_SetEnabled(bool enabled);
 void TimeWarp_Update();
 void TaserAtk_UpdateWeaponRaise();
 void WeaponShudder_UpdatePhysics();
 void Lid_UpdateState();
 void EmpAtk_UpdateRecharge();
-void StatusDrawFace(unsigned int pic);
-void DrawFace();
-void DrawHealth();
-void DrawLevel();
-void DrawAmmo();
-void DrawKeys();
-void DrawWeapon();
-void DrawScore();
-void DrawCoins();
+// health += points, at most 100; redraws health and face.
+void HealSelf(int points);
+// The player's sticky-arrow mode: timed 0, proximity 1, remote 2.
+int PlayerStickyMode();
 
 namespace Oxygen {
 void reset();
@@ -135,8 +124,11 @@ physics::Particle& SwayParticle();
 void CheckWeaponChange();
 // Fresh attack press while in s_player.
 void Cmd_Fire();
-// The use action on the tile in front of the player.
+// The use action on the tile in front of the player; decides itself
+// whether the press is fresh.
 void Cmd_Use();
+// Flips the wall switch on the tile and operates what its chain drives.
+void WallSwitch_Toggle(int checkx, int checky);
 
 namespace ArrowAttack {
 // Enters the current weapon's bow table; false for weapons without one.

@@ -35,10 +35,6 @@ bool DrawParallax(VBuf_t, bool, bool) { return true; }
 void PreviewScaleds() {}
 int previewmode = 0;
 
-// PLACEHOLDER: boss timer and health bars.
-void LedDraw() {}
-void HealthMeter_Draw() {}
-
 // PLACEHOLDER: flooded levels and the drone.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
@@ -47,5 +43,3 @@ bool Drone::checkType(const objstruct* ob) { return ob && ob->obclass == droneob
 vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
 vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }
 
-// PLACEHOLDER: the border colour the configuration will set.
-byte bordercol = 127;

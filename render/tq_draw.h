@@ -98,7 +98,13 @@ void SetPlayerShade(ShadeFn fn);
 void ResetMessages();
 
 // PLACEHOLDER: the messages file's numbering; MSG_LAST means "no entry".
-enum msgnames : int { MSG_LAST = 66 };
+// The use actions' lines hold places until the messages file numbers them.
+enum msgnames : int {
+    MSG_HOS = 1, MSG_LADY_PRISONER1, MSG_LADY_PRISONER2, MSG_HCOP, MSG_HCOP1,
+    MSG_VOLTRAHOS, MSG_ALTARISHOS, MSG_KORVHOS, MSG_PIMLOHOS, MSG_MAXENHOS, MSG_VANTORHOS,
+    MSG_SMUGGLERNOCOINS, MSG_GETBANANA, MSG_GETCOCONUTS, MSG_GETGIBS,
+    MSG_LAST = 66
+};
 
 namespace MsgQId {
 enum e : int32_t { endLevel, normal, atm, max };

@@ -69,6 +69,7 @@ struct LevelTest : testing::Test {
         CA_Startup();
         // Frames are drawn: the play loop refreshes the view each pass.
         rendertest::OpenScreen(320, 200);
+        testenv::LoadPlayScreenGraphics();
     }
     void Start(int map, int difficulty = 1)
     {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,50 @@ struct TextMap {
 };
 
 inline vxlib::Point2i P(int x, int y) { return vxlib::vec2i(x, y); }
+inline vxlib::Point3i P3(int x, int y, int z)
+{
+    vxlib::Point3i p;
+    p.v[0] = x;
+    p.v[1] = y;
+    p.v[2] = z;
+    return p;
+}
+
+// A world over a text map, with two wall pages (page 1 opaque, page 2
+// see-through) and three sprites. The player stands on tile (1, 1).
+struct WorldFixture {
+    TextMap map;
+    int statshape[4096] = {};
+    int dirstatshape[4096] = {};
+    bool doorhorz[64] = {};
+    unsigned char pages[3][4096] = {};
+    unsigned char sprites[3][4096] = {};
+    unsigned char* pagePtrs[4];
+    unsigned char* spritePtrs[3];
+    std::unique_ptr<lighting::World> world;
+
+    explicit WorldFixture(const std::vector<std::string>& rows,
+                          lighting::SunkFloor::e sunk = lighting::SunkFloor::off,
+                          lighting::Persistence::DualFile* df = nullptr)
+        : map(rows),
+          world(std::make_unique<lighting::World>(true, df, lighting::ForceCache::off, sunk, 0.3,
+                                                  lighting::MoonLight::on))
+    {
+        for (int i = 0; i < 3; i++) {
+            pagePtrs[i] = pages[i];
+            spritePtrs[i] = sprites[i];
+        }
+        pagePtrs[3] = pages[2] + 4096;
+        attach();
+    }
+    void attach()
+    {
+        world->setMapData(P(1, 1), map.floorceil, statshape, dirstatshape, map.tilemap, map.allowvismap, doorhorz,
+                          pagePtrs, map.pageflags, spritePtrs, 3, 3);
+    }
+    int& stat(int x, int y) { return statshape[64 * x + y]; }
+    int& dirstat(int x, int y) { return dirstatshape[64 * x + y]; }
+};
 
 inline std::vector<vxlib::Point2i> listed(const lighting::TilePosSet& s)
 {

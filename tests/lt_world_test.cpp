@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "lighting/lt_world.h"
 #include "tests/lt_textmap.h"
@@ -10,6 +9,7 @@
 using namespace lighting;
 using lttest::P;
 using lttest::TextMap;
+using Fixture = lttest::WorldFixture;
 using vxlib::Point3f;
 using vxlib::vec3f;
 
@@ -20,38 +20,6 @@ void expectNear(const Point3f& a, const Point3f& b, const char* what)
     for (int i = 0; i < 3; i++)
         EXPECT_NEAR(a.v[i], b.v[i], 1e-12) << what << " component " << i;
 }
-
-// A world over a text map, with two wall pages (page 1 opaque, page 2
-// see-through) and three sprites.
-struct Fixture {
-    TextMap map;
-    int16_t statshape[4096] = {};
-    int16_t dirstatshape[4096] = {};
-    bool doorhorz[64] = {};
-    unsigned char pages[3][4096] = {};
-    unsigned char sprites[3][4096] = {};
-    unsigned char* pagePtrs[4];
-    unsigned char* spritePtrs[3];
-    std::unique_ptr<World> world;
-
-    explicit Fixture(const std::vector<std::string>& rows, SunkFloor::e sunk = SunkFloor::off)
-        : map(rows), world(std::make_unique<World>(true, nullptr, ForceCache::off, sunk, 0.3, MoonLight::on))
-    {
-        for (int i = 0; i < 3; i++) {
-            pagePtrs[i] = pages[i];
-            spritePtrs[i] = sprites[i];
-        }
-        pagePtrs[3] = pages[2] + 4096;
-        attach();
-    }
-    void attach()
-    {
-        world->setMapData(P(1, 1), map.floorceil, statshape, dirstatshape, map.tilemap, map.allowvismap, doorhorz,
-                          pagePtrs, map.pageflags, spritePtrs, 3, 3);
-    }
-    int16_t& stat(int x, int y) { return statshape[64 * x + y]; }
-    int16_t& dirstat(int x, int y) { return dirstatshape[64 * x + y]; }
-};
 
 } // namespace
 
@@ -337,6 +305,7 @@ TEST(LightingWorld, BlockSurfQuadTest)
         {vec3f(0.5, 0.5, 0), vec3f(0.5, 0.5, 2), false, true},      // in the plane: still tested
         {vec3f(0.5, 0.5, 1e-9), vec3f(0.5, 0.5, 2), false, false},  // just behind the plane: never blocked
         {vec3f(1, 0.5, -1), vec3f(1, 0.5, 2), false, true},         // edge t0 = 1 counts as inside
+        {vec3f(0, 0.5, -1), vec3f(0, 0.5, 2), false, true},         // and so does t0 = 0
         {vec3f(1.01, 0.5, -1), vec3f(1.01, 0.5, 2), false, false},  // beside the quad
         {vec3f(1, 10.5 / 64, -1), vec3f(1, 10.5 / 64, 2), true, false},  // column 63, see-through
         {vec3f(1, 11.5 / 64, -1), vec3f(1, 11.5 / 64, 2), true, true},   // column 63, opaque

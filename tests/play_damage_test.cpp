@@ -31,6 +31,10 @@ protected:
     {
         playtest::ResetLevel(40, 30);
         HealthMeter_Reset();
+        // Points and health change on the status bar; its fields are not
+        // drawn over the full-screen view, and no graphics are loaded here.
+        ingame = true;
+        viewsize = 21;
         wakeHobos = 0;
         playstate = ex_stillplaying;
         killerobj = nullptr;
@@ -39,6 +43,8 @@ protected:
     {
         playstate = ex_stillplaying;
         killerobj = nullptr;
+        ingame = false;
+        viewsize = 19;
     }
     // A waiting actor of `cls` with `hp` hit points on tile (x, y), marked there.
     objtype* Actor(classtype cls, int16_t hp, int x = 30, int y = 30)
@@ -193,8 +199,7 @@ TEST_F(Damage, ADeathByClassWithPointsAndDrops)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "class " << c.cls << " kind " << c.dmgtype << " chance " << c.chance);
-        playtest::ResetLevel(40, 30);
-        HealthMeter_Reset();
+        SetUp();
         objtype* ob = Actor(c.cls, 10);
         ob->healthMeterBarId = HealthMeter_NewBarEnemy(ob, 0, 0, 0, 1, 1);
         // It has walked half into the next tile, which it already owns.

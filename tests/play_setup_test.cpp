@@ -501,9 +501,9 @@ TEST(LevelTestOption, AnAbsentMapEndsTheProgramWithItsMessage)
     for (const char* name : {"vswap.qvd", "maphead.qvd", "gamemaps.qvd", "vgahead.qvd", "vgadict.qvd", "vgagraph.qvd",
                              "audiohed.qvd", "audiot.qvd"})
         dir.CopyIn(testenv::DataPath(name), name);
-    const auto run = testenv::RunVantor("--tedlevel 9 --nowait --nosound", std::filesystem::current_path().string());
+    const auto run = testenv::RunVantor("--tedlevel 19 --nowait --nosound", std::filesystem::current_path().string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("CA_CacheMap: map 9 is not in gamemaps.qvd"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("CA_CacheMap: map 19 is not in gamemaps.qvd"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "actors/tq_act2.h"
 #include "play/tq_act1.h"
 #include "play/tq_actornames.h"
 #include "play/tq_gamestate.h"
@@ -101,6 +102,21 @@ TEST(StateIndex, RegistrationRefusesBadNumbers)
         EXPECT_EQ(q.message, c.message);
     }
     EXPECT_EQ(GetStatePtr(s_removeobj.id), &s_removeobj);
+}
+
+// Each direction's cardinal is the one at or counter-clockwise before it, and
+// a cardinal direction's step is its cardinal's.
+TEST(DirTypeInfos, CardinalOfEachDirection)
+{
+    const int want[9] = {di_east, di_east, di_north, di_north, di_west, di_west, di_south, di_south, di_north};
+    for (int d = east; d <= nodir; ++d) {
+        EXPECT_EQ(dirtypeinfos[d].cdir, want[d]) << d;
+        if (d % 2 == 0 && d != nodir) {
+            EXPECT_EQ(dirtypeinfos[d].step[0], dirs[want[d]][0]) << d;
+            EXPECT_EQ(dirtypeinfos[d].step[1], dirs[want[d]][1]) << d;
+        }
+    }
+    EXPECT_EQ(dirtypeinfos[nodir].step, vxlib::vec2(0, 0));
 }
 
 TEST(ActorNames, Lookup)

@@ -42,13 +42,16 @@ protected:
         LevelSpec::singleton()->roll = Roll::none;
         moves.clear();
         playerseam::SetThrust(RecordThrust);
+        statusbarseam::SetBlit(IgnorePicture);  // the face is redrawn; these tests read the state
     }
     void TearDown() override
     {
+        statusbarseam::SetBlit(nullptr);
         playerseam::SetThrust(nullptr);
         ClearControls();
         LevelSpec::singleton()->roll = Roll::none;
     }
+    static void IgnorePicture(unsigned, int, int) {}
     static void ClearControls()
     {
         for (int i = 0; i < NUMBUTTONS; ++i)

@@ -44,6 +44,7 @@ protected:
         PM_Startup();
         CA_Startup();
         CA_CacheGrChunk(STARTFONT);  // the messages' font, as start-up loads it
+        testenv::LoadPlayScreenGraphics();
 
         NewGame(2, 0);
         startgame = false;

@@ -265,6 +265,7 @@ TEST_F(Overlay, TabShowsTheStatusBarOnlyAtFullScreen)
     for (const char* f : {"vgahead.qvd", "vgadict.qvd", "vgagraph.qvd"})
         dir.CopyIn(testenv::DataPath(f), f);
     CAL_SetupGrFile();
+    testenv::LoadPlayScreenGraphics();
     const auto statusRows = [] {
         std::vector<byte> rows;
         for (int y = 160; y < 200; y++)

@@ -16,6 +16,15 @@ std::vector<std::vector<uint8_t>> SampleGraphicsChunks();
 // The picture of chunk `chunk` (STARTPICS .. STARTPICS + NUMPICS - 1).
 Image PictureArt(int chunk);
 
+// A sunken panel of the status-bar pictures, in bar pixels; the game draws
+// its field pictures inside them (the quiver, at columns 98..129, covers the
+// bar from top to bottom instead).
+struct StatusField {
+    int x, y, w, h;
+    const char* label;  // printed above the panel; null for none
+};
+const std::vector<StatusField>& StatusBarFields();
+
 // Tile `tile` (0..7) of the text-window frame.
 Image WindowFrameTile(int tile);
 

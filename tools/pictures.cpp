@@ -147,25 +147,25 @@ Image FullScreen(int chunk)
     return img;
 }
 
-// The status bar: a steel panel with sunken fields for the numbers and icons.
+// The status bar: a steel panel with sunken fields where the game draws its
+// numbers and icons (see StatusBarFields). The outer 8 columns at either side
+// lie under the play border's margins.
 Image StatusBar(int chunk)
 {
     Image img(320, 40, 0);
     Bevel(img, 0, 0, 320, 40, GamePal::Steel, 6);
-    const struct {
-        int x, w;
-        const char* label;
-    } fields[] = {{8, 32, "FLOOR"}, {48, 72, "SCORE"}, {128, 32, "FACE"}, {168, 48, "HEALTH"},
-                  {224, 40, "KEYS"},  {272, 40, "AMMO"}};
-    for (const auto& f : fields) {
-        img.rect(f.x, 12, f.w, 24, Shade(GamePal::Steel, 1));
-        img.frame(f.x - 1, 11, f.w + 2, 26, Shade(GamePal::Steel, 10));
-        DrawText(img, f.x + (f.w - TextWidth(f.label)) / 2, 3, f.label, Shade(GamePal::Gold, 12));
+    img.rect(0, 0, 8, 40, Shade(GamePal::Steel, 3));
+    img.rect(312, 0, 8, 40, Shade(GamePal::Steel, 3));
+    for (const StatusField& f : StatusBarFields()) {
+        img.rect(f.x, f.y, f.w, f.h, Shade(GamePal::Steel, 1));
+        img.frame(f.x - 1, f.y - 1, f.w + 2, f.h + 2, Shade(GamePal::Steel, 10));
+        if (f.label)
+            DrawText(img, f.x + (f.w - TextWidth(f.label)) / 2 + 1, 6, f.label, Shade(GamePal::Gold, 12));
     }
     if (chunk == STATUSBARPIC_ARMOR)
-        img.rect(168, 34, 48, 2, Shade(GamePal::Blue, 11));
+        img.rect(168, 34, 24, 2, Shade(GamePal::Blue, 11));
     if (chunk == STATUSBARPIC_ATM)
-        img.rect(0, 0, 320, 2, Shade(GamePal::Teal, 11));
+        img.rect(9, 4, 302, 1, Shade(GamePal::Teal, 11));
     return img;
 }
 
@@ -294,15 +294,23 @@ Image WeaponIcon(int chunk)
     return img;
 }
 
+// The quiver covers the whole height of the bar at columns 98..129, so it
+// carries the bar's own edge.
 Image Quiver(int arrows)
 {
-    Image img(32, 40, Shade(GamePal::Steel, 1));
+    const Image bar = StatusBar(STATUSBARPIC);
+    Image img(32, 40, 0);
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 32; x++)
+            img.at(x, y) = bar.at(98 + x, y);
+    img.rect(3, 3, 26, 34, Shade(GamePal::Steel, 1));
+    img.frame(2, 2, 28, 36, Shade(GamePal::Steel, 10));
     for (int i = 0; i < arrows; i++) {
         int x = 6 + i * 3;
-        img.rect(x, 4 + (i & 1) * 2, 2, 14, Shade(GamePal::Wood, 10));
-        img.rect(x, 4 + (i & 1) * 2, 2, 3, Shade(GamePal::Red, 11));
+        img.rect(x, 5 + (i & 1) * 2, 2, 14, Shade(GamePal::Wood, 10));
+        img.rect(x, 5 + (i & 1) * 2, 2, 3, Shade(GamePal::Red, 11));
     }
-    img.shadedRect(5, 16, 22, 22, GamePal::Wood, 6, 3);
+    img.shadedRect(5, 17, 22, 19, GamePal::Wood, 6, 3);
     img.rect(5, 22, 22, 2, Shade(GamePal::Gold, 9));
     return img;
 }
@@ -328,6 +336,17 @@ Image Generic(int chunk, int w, int h)
 }
 
 } // namespace
+
+const std::vector<StatusField>& StatusBarFields()
+{
+    // Floor, score, face, health, ammunition (its digits 5 screen pixels right
+    // of their column at any scale), and keys with the weapon.
+    static const std::vector<StatusField> fields = {
+        {16, 16, 16, 16, "FLOOR"}, {48, 16, 48, 16, "SCORE"}, {136, 4, 24, 32, nullptr},
+        {168, 16, 24, 16, "HEALTH"}, {208, 16, 30, 16, "AMMO"}, {240, 4, 64, 32, nullptr},
+    };
+    return fields;
+}
 
 Image PictureArt(int chunk)
 {

@@ -348,6 +348,7 @@ void StaticArt(int row, Image& img)
 {
     switch (row) {
     case 6: Barrel(img, GamePal::Red, 9); return;  // extinguisher
+    case 14: Lamp(img, GamePal::Gold); return;     // a lit lamp: its row carries a light
     case 20: Key(img, GamePal::Gold); return;
     case 21: Key(img, GamePal::Grey); return;
     case 24: Barrel(img, GamePal::Blue, 10); return;  // water bottle
@@ -402,7 +403,6 @@ bool NamedArt(int shape, Image& img)
     case SPR_COLUMN: case SPR_STONE_PILLAR: Column(img, GamePal::Stone); return true;
     case SPR_METAL_COLUMN: Column(img, GamePal::Steel); return true;
     case SPR_POT_PLANT1: case SPR_POT_PLANT2: case SPR_POT_PLANT3: case SPR_POT_PLANT4:
-    case SPR_BANANATREE: case SPR_COCONUTTREE:
         Plant(img, false);
         return true;
     case SPR_DEADTREE1: case SPR_DEADTREE2: case SPR_DEADTREE3: case SPR_WILTEREDTREE: Plant(img, true); return true;

@@ -5,11 +5,7 @@
 
 namespace databuild {
 
-// Draws sprite `shape` into `img` (64x64, filled with 255 first); false when
-// the sample set leaves this shape absent.
-bool SpriteArt(int shape, Image& img);
-
-// The figure of guards and people: clothes, trim, helmet and weapon.
+// The guard figure drawer, shared by the families of people.
 struct Outfit {
     GamePal::Ramp uniform;
     GamePal::Ramp trim;
@@ -21,6 +17,10 @@ enum class View { Front, Right, Back, Left };
 
 // A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash);
+
+// Draws sprite `shape` into `img` (64x64, filled with 255 first); false when
+// the sample set leaves this shape absent.
+bool SpriteArt(int shape, Image& img);
 
 // More sprite art lives in files of its own, one per family of shapes; each
 // registers a drawer that answers false for shapes it does not draw.

@@ -192,6 +192,32 @@ Image Grate(unsigned seed)
     return img;
 }
 
+// Steel plates round a caged lamp: the wall that lights the tiles before it.
+Image LampWall(unsigned seed)
+{
+    Image img = Plates(GamePal::Steel, 7, seed);
+    img.shadedRect(20, 14, 24, 30, GamePal::Steel, 4, seed);
+    img.rect(23, 17, 18, 24, Shade(GamePal::Gold, 14));
+    img.rect(27, 21, 10, 16, Shade(GamePal::Gold, 15));
+    img.rect(30, 25, 4, 8, GamePal::Fire + 7);
+    for (int x = 22; x < 43; x += 5)
+        img.rect(x, 16, 1, 26, Shade(GamePal::Steel, 3));  // the cage
+    return img;
+}
+
+// A round lamp set into floor tiles, under a grate.
+Image FloorLamp(unsigned seed)
+{
+    Image img = Tiles(GamePal::Stone, 9, seed);
+    img.disc(32, 32, 20, Shade(GamePal::Steel, 4));
+    img.disc(32, 32, 17, Shade(GamePal::Gold, 14));
+    img.disc(32, 32, 9, Shade(GamePal::Gold, 15));
+    img.disc(32, 32, 4, GamePal::Fire + 7);
+    for (int y = 16; y < 49; y += 6)
+        img.rect(14, y, 37, 1, Shade(GamePal::Steel, 3));
+    return img;
+}
+
 Image DoorPicture(int pic, unsigned seed)
 {
     switch (pic) {
@@ -243,12 +269,115 @@ void Darken(Image& img)
         }
 }
 
+// Wall codes the use key acts on, and the pages of wall-switch patches and
+// water floors.
+constexpr int kFridgeOpen = 21, kFridgeEmpty = 22, kVending = 47, kFridgeClosed = 51;
+constexpr int kSwitchOn = 120, kSwitchOff = 128;
+constexpr int kWaterPages[] = {194, 195, 196};
+
+// A kitchen wall of tiles with a fridge in it: closed, open with food, or open and empty.
+Image Fridge(int code, unsigned seed)
+{
+    Image img = Tiles(GamePal::Grey, 11, seed);
+    img.shadedRect(12, 4, 40, 60, GamePal::Grey, 13, seed);
+    img.frame(12, 4, 40, 60, Shade(GamePal::Grey, 7));
+    if (code == kFridgeClosed) {
+        img.rect(12, 24, 40, 1, Shade(GamePal::Grey, 7));  // freezer door
+        img.rect(46, 10, 2, 10, Shade(GamePal::Steel, 5));  // handles
+        img.rect(46, 30, 2, 16, Shade(GamePal::Steel, 5));
+        return img;
+    }
+    img.rect(15, 7, 34, 54, Shade(GamePal::Teal, 12));  // the lit inside
+    for (int y : {20, 34, 48})
+        img.rect(15, y, 34, 1, Shade(GamePal::Grey, 9));  // shelves
+    if (code == kFridgeOpen) {
+        img.shadedRect(18, 12, 10, 8, GamePal::Red, 9, seed);       // a ham
+        img.shadedRect(32, 14, 6, 6, GamePal::Gold, 12, seed);      // cheese
+        img.shadedRect(20, 26, 5, 8, GamePal::Green, 9, seed);      // a bottle
+        img.shadedRect(30, 40, 14, 8, GamePal::Orange, 10, seed);   // a pie
+    }
+    return img;
+}
+
+Image VendingMachine(unsigned seed)
+{
+    Image img = Plates(GamePal::Steel, 6, seed);
+    img.shadedRect(8, 2, 48, 62, GamePal::Red, 8, seed);
+    img.rect(12, 6, 28, 40, Shade(GamePal::Grey, 2));  // the window
+    for (int row = 0; row < 4; row++)
+        for (int col = 0; col < 3; col++)
+            img.rect(14 + col * 9, 8 + row * 10, 6, 7,
+                     Shade(static_cast<Ramp>(GamePal::Orange + 16 * ((row + col) % 4)), 11));
+    img.rect(44, 10, 8, 12, Shade(GamePal::Grey, 12));  // buttons
+    img.rect(46, 26, 4, 6, Shade(GamePal::Grey, 1));    // coin slot
+    img.rect(12, 52, 28, 8, Shade(GamePal::Grey, 1));   // the tray
+    return img;
+}
+
+// A switch plate over whatever wall carries it; colour 255 lets the wall show.
+Image SwitchPatch(bool on)
+{
+    Image img(64, 64, GamePal::Hole);
+    img.shadedRect(22, 18, 20, 28, GamePal::Steel, 9, 5);
+    img.frame(22, 18, 20, 28, Shade(GamePal::Steel, 3));
+    img.rect(29, 22, 6, 20, Shade(GamePal::Grey, 2));             // the slot
+    img.rect(28, on ? 22 : 34, 8, 8, Shade(on ? GamePal::Green : GamePal::Red, 12));  // the lever
+    return img;
+}
+
+Image Water(int frame)
+{
+    Image img(64, 64, 0);
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++) {
+            int wave = ((x + 2 * y + 8 * frame) / 6 + (y / 9)) % 5 == 0 ? 3 : 0;
+            img.at(x, y) = Shade(GamePal::Blue, 5 + wave + static_cast<int>(Noise(x, y, 17 + frame) % 2));
+        }
+    return img;
+}
+
+// The picture of a page the use key or the floor gives meaning to; false for the rest.
+bool SpecialPage(int page, Image& img)
+{
+    const int code = page / 2 + 1;
+    switch (code) {
+    case kFridgeOpen: case kFridgeEmpty: case kFridgeClosed: img = Fridge(code, 40); return true;
+    case kVending: img = VendingMachine(41); return true;
+    case kSwitchOn: case kSwitchOff: img = SwitchPatch(code == kSwitchOn); return true;
+    default: break;
+    }
+    for (int i = 0; i < 3; i++)
+        if (page == kWaterPages[i]) {
+            img = Water(i);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 Image WallTexture(int page)
 {
-    Image img = page >= DOORPAGEBASE ? DoorPicture((page - DOORPAGEBASE) / 2, 1000 + (page - DOORPAGEBASE) / 2)
-                                     : WallDesign(page / 2, 7 + page / 32);
+    // Lamps the level set-up lights: wall code 20 and floor page 188.
+    constexpr int kLampWallPage = 2 * (20 - 1), kFloorLampPage = 188;
+    Image img;
+    if (page < DOORPAGEBASE && SpecialPage(page, img)) {
+        // The face across X of a wall is darkened like every wall's; patches
+        // keep their holes and floors their colours.
+        const int code = page / 2 + 1;
+        const bool wall = code == kFridgeOpen || code == kFridgeEmpty || code == kFridgeClosed || code == kVending;
+        if ((page & 1) && wall)
+            Darken(img);
+        return img;
+    }
+    if (page >= DOORPAGEBASE)
+        img = DoorPicture((page - DOORPAGEBASE) / 2, 1000 + (page - DOORPAGEBASE) / 2);
+    else if (page / 2 == kLampWallPage / 2)
+        img = LampWall(7 + page / 32);
+    else if (page == kFloorLampPage)
+        img = FloorLamp(7);
+    else
+        img = WallDesign(page / 2, 7 + page / 32);
     if (page & 1)
         Darken(img);
     return img;

@@ -7,10 +7,13 @@
 
 #include <filesystem>
 
+#include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "play/tq_game.h"
+#include "play/tq_gamestate.h"
 #include "tests/support/test_env.h"
 
 namespace testenv {
@@ -37,6 +40,15 @@ inline byte ScreenPixel(int x, int y)
 inline byte SurfacePixel(const SDL_Surface* s, int x, int y)
 {
     return static_cast<const byte*>(s->pixels)[y * s->pitch + x];
+}
+
+// What the play screen draws from, once the graphics file is open: the
+// status-bar backgrounds (chunks) and the latched pictures.
+inline void LoadPlayScreenGraphics()
+{
+    for (int chunk : {STATUSBARPIC, STATUSBARPIC_ARMOR, STATUSBARPIC_ATM})
+        CA_CacheGrChunk(chunk);
+    LoadLatchMem();
 }
 
 class SampleGraphics : public testing::Test {
@@ -68,6 +80,20 @@ protected:
 
 private:
     std::filesystem::path oldDir_;
+};
+
+// The sample graphics with the play screen's pictures, and a new game state
+// at full health outside play.
+class PlayScreenGraphics : public SampleGraphics {
+protected:
+    void SetUp() override
+    {
+        SampleGraphics::SetUp();
+        LoadPlayScreenGraphics();
+        gamestate = gametype{};
+        gamestate.health = 100;
+        ingame = false;
+    }
 };
 
 } // namespace testenv
