@@ -142,6 +142,7 @@ bool CorvaneVoice_TriggerType(objstruct* companion, CorvaneVoiceType::e type, in
 
 namespace CampAlert {
 bool& tripped();
+bool& enabled();
 }
 namespace Ninja {
 bool snapArrow(objstruct* ob, int dmgtype);  // true: dodged, the hit is ignored

@@ -60,8 +60,6 @@ int StartCPMusic(int song)
     SD_StartMusic(STARTMUSIC + song);
     return position;
 }
-void PG13() {}
-void DrawHighScores() {}
 // PLACEHOLDER: without a control panel nothing could ever start a game or
 // quit, so the title loop would spin for ever; end with a clear message.
 void US_ControlPanel(int) { Quit("The control panel is not built yet."); }

@@ -16,6 +16,11 @@ void ReadAnyControl(CursorInfo* ci);
 void TicDelay(int count);
 // Drops the cached copy of the song StartCPMusic started last.
 void FreeMusic();
+void DrawStripes(int y);
+void ClearMScreen();
+// Loads or drops the graphics chunks lumpstart..lumpend.
+void CacheLump(int lumpstart, int lumpend);
+void UnCacheLump(int lumpstart, int lumpend);
 // A centred message window with the text.
 void Message(const char* text);
 // Puts the main menu's "View Scores" entry back (after a victory).

@@ -197,10 +197,6 @@ bool LoadTheGame(FILE*, int, int)
 }
 
 // PLACEHOLDER: menus and screens.
-void LevelCompleted() {}
-void Victory() {}
-void CheckHighScore(int, unsigned short) {}
-void PreloadGraphics() {}
 void Message(const char*) {}
 void RestoreViewScoresItem() {}
 void DoJukebox() {}
@@ -587,6 +583,12 @@ bool& CampAlert::tripped()
 {
     static bool alert = false;
     return alert;
+}
+// PLACEHOLDER: no search light arms the camp alert yet.
+bool& CampAlert::enabled()
+{
+    static bool armed = false;
+    return armed;
 }
 static void SightAndSpeed(objstruct* ob, soundnames sound, int factor)
 {
