@@ -1,6 +1,6 @@
 // Time per frame of the whole 3D view: ThreeDRefresh called directly (never
 // through the 70 Hz frame timing) from fixed camera poses on the larger sample
-// map, at one window size per process. Without --res the binary runs itself
+// map and under the skies of maps 1 and 15, at one window size per process. Without --res the binary runs itself
 // once for each of 320x200, 640x400, 1280x800 and 1920x1200.
 //
 // Each benchmark reports the median and the 95th percentile of the frame
@@ -35,29 +35,36 @@ namespace {
 
 struct Pose {
     const char* name;
+    int map;
     double x, y;  // map tiles
     int angle;    // degrees
     bool guards;  // a squad stands in view
 };
 
 // Map 1 of the sample set, the depot: down the long passage south of the
-// warehouse, across the open yard from its east end, and along the yard's
-// south side toward a squad of guards.
+// warehouse, across the open yard from its east end, along the yard's south
+// side toward a squad of guards, and at the gap in the yard, which shows the
+// parallax sky above and below. Map 15: the deck under sky box 4, looking out
+// to sea.
 const Pose kPoses[] = {
-    {"corridor", 1.5, 16.5, 0, false},
-    {"open_room", 41.5, 17.5, 170, false},
-    {"facing_guards", 2.5, 17.5, 0, true},
+    {"corridor", 1, 1.5, 16.5, 0, false},
+    {"open_room", 1, 41.5, 17.5, 170, false},
+    {"facing_guards", 1, 2.5, 17.5, 0, true},
+    {"parallax_sky", 1, 28.5, 16.5, 180, false},
+    {"skybox", 15, 3.5, 4.5, 0, false},
 };
 
 // Standing guards, eight pictures by the angle they are seen from.
 statetype guardStand = {0, 1, SPR_GRD_S_1, 0, nullptr, nullptr, &guardStand, 0, nullptr, 0.0, nullptr};
 
+// The squad is spawned on the depot, once for each time it is set up.
+bool squadSpawned = false;
+
 void SpawnSquad()
 {
-    static bool spawned = false;
-    if (spawned)
+    if (squadSpawned)
         return;
-    spawned = true;
+    squadSpawned = true;
     const int tiles[][2] = {{6, 16}, {8, 18}, {10, 17}, {13, 16}, {15, 18}, {18, 17}, {21, 16}, {24, 18}};
     int dir = 0;
     for (const auto& t : tiles) {
@@ -65,6 +72,19 @@ void SpawnSquad()
         newobj->obclass = guardobj;
         newobj->dir = dirtype(dir++ % 8);
     }
+}
+
+// Sets up map `map` from the sample data set (the sky boxes are read from it too).
+bool SetupLevel(int map)
+{
+    char old[4096];
+    if (!getcwd(old, sizeof old) || chdir(VANTOR_DATA_DIR) != 0)
+        return false;
+    gamestate.mapon = static_cast<int16_t>(map);
+    gamestate.episode = 0;
+    SetupGameLevel();
+    squadSpawned = false;
+    return chdir(old) == 0;
 }
 
 bool OpenLevel(int w, int h)
@@ -84,14 +104,15 @@ bool OpenLevel(int w, int h)
     BuildTables();
     SetupWalls();
     NewViewSize(21);
-    gamestate.mapon = 1;
-    gamestate.episode = 0;
-    SetupGameLevel();
-    return chdir(old) == 0;
+    return chdir(old) == 0 && SetupLevel(1);
 }
 
 void BM_Frame(benchmark::State& state, Pose pose)
 {
+    if (gamestate.mapon != pose.map && !SetupLevel(pose.map)) {
+        state.SkipWithError("cannot set up the map");
+        return;
+    }
     if (pose.guards)
         SpawnSquad();
     camobj->x = static_cast<fixed>(pose.x * 65536);

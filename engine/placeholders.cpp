@@ -21,11 +21,11 @@
 #include "menus/tq_dataset.h"
 #include "menus/tq_inter.h"
 #include "menus/tq_menu.h"
+#include "menus/tq_text.h"
 #include "play/tq_game.h"
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
-#include "render/tq_parallax.h"
 
 // PLACEHOLDER: configuration, file check, messages, view tables.
 // PLACEHOLDER: no configuration file is read yet; the defaults of a machine
@@ -45,42 +45,11 @@ void LoadMessages() {}
 const char* msgs[66] = {};
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void RecordDemo() {}
 void LT_Shutdown() {}
 void ArrowAttack::readXml() {}
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
-void SetupSaveGames() {}
-void EnableEndGameMenuItem() {}
-// PLACEHOLDER: the least the menus need: stop the song, start menu song `song`.
-int StartCPMusic(int song)
-{
-    int position = SD_MusicOff();
-    SD_StartMusic(STARTMUSIC + song);
-    return position;
-}
-// PLACEHOLDER: without a control panel nothing could ever start a game or
-// quit, so the title loop would spin for ever; end with a clear message.
-void US_ControlPanel(int) { Quit("The control panel is not built yet."); }
-
-// PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
-bool SkyBoxFadeOut(int, int, int, int, int, int)
-{
-    return false;
-}
-
-// PLACEHOLDER: no skybox yet; the palette fades do the whole fade.
-bool SkyBoxFadeIn(int, int, SDL_Color*, int)
-{
-    return false;
-}
-
-// PLACEHOLDER: the menus read the mouse and joystick as well.
-void ReadAnyControl(CursorInfo* ci)
-{
-    IN_ReadControl(0, ci);
-}
 
 // PLACEHOLDER: entry `sound` of soundnames_str once the menus' table exists.
 const char* SD_SoundName(int sound)

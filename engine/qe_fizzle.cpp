@@ -155,6 +155,11 @@ bool FizzleFade(SDL_Surface* source, SDL_Surface* dest, int x1, int y1, unsigned
     if (!src)
         return false;
 
+    // NOTE: a source with a colour key (a frame over the sky box) leaves its
+    // key's pixels out, as a blit does, so the sky shows through as it dissolves in.
+    const bool keyed = (source->flags & SDL_SRCCOLORKEY) != 0;
+    const Uint32 key = source->format->colorkey;
+
     FizzleWalk walk(width, height);
     uint64_t left = total;
     for (;;) {
@@ -172,7 +177,8 @@ bool FizzleFade(SDL_Surface* source, SDL_Surface* dest, int x1, int y1, unsigned
             walk.next(x, y);
             const int sx = x1 + static_cast<int>(x), sy = y1 + static_cast<int>(y);
             byte c = src[sy * source->pitch + sx];
-            WritePixel(dst + sy * dest->pitch, sx, bpp, colors[c]);
+            if (!keyed || c != key)
+                WritePixel(dst + sy * dest->pitch, sx, bpp, colors[c]);
         }
         if (dst)
             VL_UnlockSurface(dest);

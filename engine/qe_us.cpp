@@ -15,6 +15,7 @@
 
 word WindowX = 0, WindowY = 0, WindowW = 320, WindowH = 200;
 word PrintX = 0, PrintY = 0;
+char str[80];
 void (*USL_MeasureString)(const char*, word*, word*) = VW_MeasurePropString;
 void (*USL_DrawString)(const char*) = VWB_DrawPropString;
 

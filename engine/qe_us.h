@@ -14,6 +14,8 @@ struct WindowRec {
 // the printing routines and by the screens that lay out text.
 extern word WindowX, WindowY, WindowW, WindowH;
 extern word PrintX, PrintY;
+// The shared input line that prompts type their answers into.
+extern char str[80];
 
 // The measure and draw routines the printer uses (the proportional font).
 extern void (*USL_MeasureString)(const char* string, word* width, word* height);

@@ -302,19 +302,18 @@ void VL_FillPalette(int red, int green, int blue)
     VL_SetPalette(pal);
 }
 
-namespace {
-
-// Entries start..end of palette2 step i of `steps` from palette1 toward `target`.
-void FadeStep(int start, int end, const SDL_Color* target, int i, int steps)
+void VL_FadeStep(const SDL_Color* from, const SDL_Color* target, SDL_Color* out, int start, int end, int i, int steps)
 {
     for (int j = start; j <= end; j++) {
-        const SDL_Color& a = palette1[j];
+        const SDL_Color& a = from[j];
         const SDL_Color& b = target[j];
-        palette2[j].r = static_cast<Uint8>(a.r + i * (b.r - a.r) / steps);
-        palette2[j].g = static_cast<Uint8>(a.g + i * (b.g - a.g) / steps);
-        palette2[j].b = static_cast<Uint8>(a.b + i * (b.b - a.b) / steps);
+        out[j].r = static_cast<Uint8>(a.r + i * (b.r - a.r) / steps);
+        out[j].g = static_cast<Uint8>(a.g + i * (b.g - a.g) / steps);
+        out[j].b = static_cast<Uint8>(a.b + i * (b.b - a.b) / steps);
     }
 }
+
+namespace {
 
 // The shared loop of both fades: steps shown 8 ms apart, each one short of the target.
 void Fade(int start, int end, const SDL_Color* target, int steps)
@@ -329,7 +328,7 @@ void Fade(int start, int end, const SDL_Color* target, int steps)
     if (param_nofade)
         steps = 0;
     for (int i = 0; i < steps; i++) {
-        FadeStep(start, end, target, i, steps);
+        VL_FadeStep(palette1, target, palette2, start, end, i, steps);
         Clock_Delay(8);
         VL_SetPalette(palette2);
     }
@@ -339,17 +338,20 @@ void Fade(int start, int end, const SDL_Color* target, int steps)
 
 void VL_FadeOut(int start, int end, int red, int green, int blue, int steps)
 {
-    if (SkyBoxFadeOut(start, end, red, green, blue, steps))
-        return;
-    red = red * 255 / 63;
-    green = green * 255 / 63;
-    blue = blue * 255 / 63;
-    SDL_Color target[256];
-    for (SDL_Color& c : target)
-        c = SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 0};
-    Fade(start, end, target, steps);
-    VL_FillPalette(red, green, blue);
-    screenfaded = true;
+    if (!SkyBoxFadeOut(start, end, red, green, blue, steps)) {
+        red = red * 255 / 63;
+        green = green * 255 / 63;
+        blue = blue * 255 / 63;
+        SDL_Color target[256];
+        for (SDL_Color& c : target)
+            c = SDL_Color{static_cast<Uint8>(red), static_cast<Uint8>(green), static_cast<Uint8>(blue), 0};
+        Fade(start, end, target, steps);
+        VL_FillPalette(red, green, blue);
+        screenfaded = true;
+    }
+    // Every way out of play fades out: from here on nothing drawn is see-through,
+    // and the next frame of a sky-box level makes the sky's colour so again.
+    DropSkyColorKey();
 }
 
 void VL_FadeIn(int start, int end, const SDL_Color* palette, int steps)

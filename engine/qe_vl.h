@@ -96,6 +96,8 @@ void VL_SetPalette(const SDL_Color* palette);
 void VL_GetPalette(SDL_Color* palette);
 // Shows 256 entries of one 8-bit colour.
 void VL_FillPalette(int red, int green, int blue);
+// Entries start..end of `out`: step i of `steps` from `from` toward `target`.
+void VL_FadeStep(const SDL_Color* from, const SDL_Color* target, SDL_Color* out, int start, int end, int i, int steps);
 // Fades entries start..end to the 6-bit colour (red, green, blue), then fills the palette with it.
 void VL_FadeOut(int start, int end, int red, int green, int blue, int steps);
 // Fades entries start..end from the current palette to `palette`, then shows `palette` whole.

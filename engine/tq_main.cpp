@@ -42,9 +42,6 @@ bool loadedgame = false;
 
 namespace {
 
-// PLACEHOLDER: the menu song's number, until the music enumeration lands.
-constexpr int XTOWER2_MUS = 23;
-
 // Held at the title loop in debug mode: record a demo instead of the menu.
 constexpr int DemoRecordKey = SDLK_TAB;
 
@@ -433,7 +430,7 @@ void DemoLoop()
     if (param_tedlevel != -1)
         LevelTest();
 
-    StartCPMusic(XTOWER2_MUS);
+    StartCPMusic(MenuSong::title);
     if (!param_nowait)
         PG13();
 
@@ -444,7 +441,7 @@ void DemoLoop()
         FadeOut();
         if (screen.h % 200 != 0)
             VL_ClearScreen(0);
-        StartCPMusic(XTOWER2_MUS);
+        StartCPMusic(MenuSong::title);
 
         if (Keyboard[DemoRecordKey] && param_debugmode)
             RecordDemo();
@@ -455,7 +452,7 @@ void DemoLoop()
             GameLoop();
             if (!param_nowait) {
                 FadeOut();
-                StartCPMusic(XTOWER2_MUS);
+                StartCPMusic(MenuSong::title);
             }
         }
     }

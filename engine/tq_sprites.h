@@ -342,4 +342,10 @@ constexpr int NUMSPRITES = 1776;  // entries of spritestrs, one per shape
 // Door pictures start at DOORPAGEBASE, two pages per picture index.
 constexpr int DOORPAGEBASE = 272;
 constexpr int NUMDOORPICS = 13;  // picture indexes 0..12 of doorlock_to_doorpage
-constexpr int NUMWALLPAGES = DOORPAGEBASE + 2 * NUMDOORPICS;
+// Parallax skies follow the doors: sets of 16 pages wrapped round the viewer.
+// The levels' day and night settings and the floor fallback name these pages.
+constexpr int SKYPAGEBASE = DOORPAGEBASE + 2 * NUMDOORPICS;  // 298: the floor fallback
+constexpr int SKYDAYCEILING = 314, SKYDAYFLOOR = 330;
+constexpr int SKYNIGHTCEILING = 346, SKYNIGHTFLOOR = 378;  // the night ceiling is two sets, 346 and 362
+constexpr int NUMSKYPAGES = 96;
+constexpr int NUMWALLPAGES = SKYPAGEBASE + NUMSKYPAGES;

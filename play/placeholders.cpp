@@ -165,8 +165,6 @@ void ExtraState::World::removeObj(int oid)
     objs.erase(oid);
 }
 
-// PLACEHOLDER: sky boxes (the renderer's).
-void LoadSkyBox(int) {}
 
 // PLACEHOLDER: lightmap refinement and the dynamic lights.
 int LT_CacheSurfs(int ms)
@@ -197,17 +195,12 @@ bool LoadTheGame(FILE*, int, int)
 }
 
 // PLACEHOLDER: menus and screens.
-void Message(const char*) {}
-void RestoreViewScoresItem() {}
 void DoJukebox() {}
 bool DebugKeys()
 {
     return false;
 }
 
-// PLACEHOLDER: demos and the play screen's border.
-bool demoplayback = false;
-void FinishDemoRecord() {}
 
 // PLACEHOLDER: the player's weapons, damage and status bar.
 objstruct* LastAttacker;

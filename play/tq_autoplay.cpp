@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/qe_clock.h"
 #include "engine/qe_in.h"
 #include "engine/qe_rnd.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
+#include "play/tq_game.h"
+#include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
 
@@ -63,6 +66,49 @@ int MoveStep()
 bool MouseActive()
 {
     return mouseenabled && IN_IsInputGrabbed();
+}
+
+constexpr int kDemoFrameTics = 4;
+
+// A recorded frame always lasts 4 tics, paced on the clock at 70 a second;
+// a frame that fell more than 8 ms behind starts the pace again from now.
+void DemoFrameTiming()
+{
+    const uint32_t now = Clock_GetTicks();
+    lasttimecount += kDemoFrameTics;
+    // NOTE: 64 bits: lasttimecount x 100 leaves 32 bits after about three and a half days.
+    const int64_t wait = int64_t(lasttimecount) * 100 / 7 - now;
+    if (wait > 0)
+        Clock_Delay(uint32_t(wait));
+    else if (wait < -8)
+        lasttimecount = int32_t(int64_t(now) * 7 / 100);
+    tics = kDemoFrameTics;
+}
+
+// One record: buttons 0-7 as bits, then the controls per tic. Play goes on
+// with the recorded, rounded values, so that the file alone retraces it; the
+// frame that leaves under 8 bytes free ends the level.
+void RecordDemoFrame()
+{
+    if (!demoptr)
+        return;
+    controlx /= int(tics);
+    controly /= int(tics);
+    if (demoptr + 3 <= lastdemoptr) {
+        uint8_t buttons = 0;
+        for (int i = 0; i < 8; ++i)
+            if (buttonstate[i])
+                buttons = uint8_t(buttons | (1 << i));
+        *demoptr++ = int8_t(buttons);
+        *demoptr++ = int8_t(controlx);
+        *demoptr++ = int8_t(controly);
+    }
+    if (demoptr >= lastdemoptr - 8) {
+        playstate = ex_completed;
+        return;
+    }
+    controlx *= int(tics);
+    controly *= int(tics);
 }
 
 } // namespace
@@ -158,8 +204,10 @@ void AutoPlayTurn()
 void PollControls()
 {
     IN_ProcessEvents();
-    // PLACEHOLDER: demo recording's fixed 4-tic frames come with the demo code.
-    CalcTics();
+    if (demorecord)
+        DemoFrameTiming();
+    else
+        CalcTics();
 
     controlx = controly = 0;
     mousexmove = mouseymove = 0;
@@ -182,6 +230,8 @@ void PollControls()
     controlx = std::clamp(controlx, -limit, limit);
     controly = std::clamp(controly, -limit, limit);
 
+    if (demorecord)
+        RecordDemoFrame();
     if (viewsize > 21)
         buttonstate[bt_attack] = false;
 }

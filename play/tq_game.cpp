@@ -4,13 +4,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
 #include "engine/gamepal.h"
+#include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_ca_audio.h"
+#include "engine/qe_cafile.h"
 #include "engine/qe_clock.h"
 #include "engine/qe_in.h"
 #include "engine/qe_rnd.h"
@@ -37,6 +40,7 @@
 #include "play/tq_state.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
+#include "render/tq_parallax.h"
 
 uint16_t ffDataTopLeft, ffDataTopRight, ffDataBottomRight, ffDataBottomLeft;
 byte allowvismap[MAPSIZE][MAPSIZE];
@@ -642,4 +646,111 @@ restart:
             break;
         }
     }
+}
+
+// ---- Demo recording -----------------------------------------------------------
+
+int8_t* demobuffer = nullptr;
+int8_t* demoptr = nullptr;
+int8_t* lastdemoptr = nullptr;
+bool demoplayback = false;
+
+namespace {
+
+// A prompt's answer as a number: blanks skipped, digits up to the first
+// other character, 0 when there are none.
+int ReadDecimal(const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    int n = 0;
+    for (; *text >= '0' && *text <= '9' && n < 100000; ++text)
+        n = n * 10 + (*text - '0');
+    return n;
+}
+
+// A prompt in a window of `w` cells, in font 0, black on white.
+void DemoPrompt(uint16_t w, const char* text)
+{
+    CenterWindow(w, 3);
+    PrintY = word(PrintY - 6);
+    fontnumber = 0;
+    SETFONTCOLOR(0, 15);
+    US_Print(text);
+    VH_UpdateScreen();
+}
+
+void FadeOutDemo() { VL_FadeOut(0, 255, 0, 0, 0, 30); }
+void FadeInDemo() { VL_FadeIn(0, 255, gamepal, 30); }
+
+} // namespace
+
+void StartDemoRecord(int levelnumber)
+{
+    std::free(demobuffer);
+    // Zeroed: the header's length is only filled in at the end.
+    demobuffer = static_cast<int8_t*>(std::calloc(kDemoBufferSize, 1));
+    if (!demobuffer)
+        Quit("Out of memory at %s:%i", "tq_game", __LINE__);
+    demoptr = demobuffer;
+    lastdemoptr = demobuffer + kDemoBufferSize;
+    *demoptr = int8_t(levelnumber & 0xFF);
+    demoptr += 4;
+    demorecord = true;
+}
+
+void FinishDemoRecord()
+{
+    demorecord = false;
+    if (!demobuffer)
+        return;
+    const int32_t length = int32_t(demoptr - demobuffer);
+    demobuffer[1] = int8_t(length & 0xFF);
+    demobuffer[2] = int8_t((length >> 8) & 0xFF);
+    demobuffer[3] = 0;
+
+    FadeInDemo();
+    DemoPrompt(24, " Demo number (0-9): ");
+    if (US_LineInput(PrintX, PrintY, str, nullptr, true, 1, 0)) {
+        const int number = ReadDecimal(str);
+        if (number >= 0 && number <= 9) {
+            demoname[4] = char('0' + number);
+            CA_WriteFile(demoname, demobuffer, length);
+        }
+    }
+    std::free(demobuffer);
+    demobuffer = demoptr = lastdemoptr = nullptr;
+}
+
+void RecordDemo()
+{
+    CA_CacheGrChunk(STARTFONT);
+    DemoPrompt(26, "  Demo which level(1-21): ");
+    FadeInDemo();
+    if (!US_LineInput(PrintX, PrintY, str, nullptr, true, 2, 0))
+        return;
+    const int level = ReadDecimal(str) - 1;
+    if (level < 0 || level > 20)
+        return;
+
+    FadeOutDemo();
+    NewGame(3, 0);
+    gamestate.mapon = int16_t(level);
+    StartDemoRecord(level);
+    DrawPlayScreen(0);
+    FadeInDemo();
+    startgame = false;
+    demorecord = true;
+    SetupGameLevel();
+    StartMusic();
+    if (usedoublebuffering)
+        VH_UpdateScreen();
+    fizzlein = true;
+    PlayLoop();
+
+    // However the level ended: completed, died, warped or a full buffer.
+    StopMusic();
+    FadeOutDemo();
+    SD_StopDigitized();
+    FinishDemoRecord();
 }

@@ -42,7 +42,6 @@ void NewGame(int difficulty, int episode);
 void ResetPlayerEffects();
 void GameLoop();
 void Died();
-void RecordDemo();
 
 namespace SecretLevel {
 bool nextLevel(int from, int to, int16_t& mapon);
@@ -75,6 +74,21 @@ void DrawStatusBorder(byte color);
 // Redraws the status-bar picture inside its outer frame, and every counter.
 void ShowActStatus();
 
-// Demo playback and recording.
+// ---- Demo recording -----------------------------------------------------------
+
+// The recording of one level: a 4-byte header, then 3 bytes a frame, written
+// by PollControls while `demorecord` is set.
+constexpr int kDemoBufferSize = 8192;
+extern int8_t* demobuffer;
+extern int8_t* demoptr;      // write position
+extern int8_t* lastdemoptr;  // one past the buffer's end
+// Never set: nothing in the game plays a demo back.
 extern bool demoplayback;
+
+// The debug road from the title loop: asks for a level, records it, asks
+// for the demo's number and writes the file.
+void RecordDemo();
+// A new buffer for map index `levelnumber`; recording starts.
+void StartDemoRecord(int levelnumber);
+// Ends the recording and writes it under the number the player gives.
 void FinishDemoRecord();

@@ -14,7 +14,6 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 #include "render/tq_full3dmode.h"
-#include "render/tq_parallax.h"
 #include "render/tq_statshapes.h"
 
 // PLACEHOLDER: lighting frame cycle; no lightmap refinement yet.
@@ -29,9 +28,7 @@ vxlib::RasterTexture Full3DMode::getLightmapTexture(vxlib::Point2i, lighting::Su
     return fullLightTexture(shadetable);
 }
 
-// PLACEHOLDER: sky, debug preview.
-void DrawSkyBox(int) {}
-bool DrawParallax(VBuf_t, bool, bool) { return true; }
+// PLACEHOLDER: the debug preview.
 void PreviewScaleds() {}
 int previewmode = 0;
 

@@ -262,6 +262,9 @@ void ThreeDRefresh()
     if (camobj->tilex < MAPSIZE && camobj->tiley < MAPSIZE)
         spotvis[camobj->tilex][camobj->tiley] = 1;
 
+    // Before the lock: a coded surface must not change its key while locked.
+    if (!(GetFeatureFlags() & 0x40))
+        DropSkyColorKey();
     vbuf = VBufLockSurface();
     if (!vbuf.start)
         return;

@@ -141,6 +141,5 @@ void MsgQ_Draw(const MsgQ_t* q, int startY);
 
 // Floor texture scrolling; texture 0 switches it off.
 void SetFloorTexScroll(int floorTexture, int secondsPerTile, int du, int dv);
-// Floor texture scrolling, once per frame; the sky boxes of a level.
+// Floor texture scrolling, once per frame.
 void UpdateFloorTexScroll();
-void LoadSkyBox(int segment);

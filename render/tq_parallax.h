@@ -5,10 +5,24 @@
 
 #include "render/tq_vbuf.h"
 
-// The sky-box segment (0 upper, 1 lower) behind the world.
+namespace ParallaxSkyConstants {
+// The floor sky of maps 6, 7 and 12 when the level names none.
+constexpr int floorSkyTex = 298;
+}
+
+// The first of the 16 wall pages of the floor or ceiling sky; 0 for none.
+int GetParallaxStartTexture(bool floorParallax);
+// The parallax sky into the floor half, the ceiling half, or (mirrored) the
+// ceiling into both halves; false, drawing nothing, when there is no such sky.
+bool DrawParallax(VBuf_t vbuf, bool mirrorY, bool floorParallax);
+
+// Loads the sky box of the level for segment 0 or 1 (level set-up, on
+// levels with sky boxes).
+void LoadSkyBox(int segment);
+// The sky-box segment into the sky surface, and from there behind the world.
 void DrawSkyBox(int segment);
-// The parallax sky into the view; see ThreeDRefresh for the halves.
-bool DrawParallax(VBuf_t vbuf, bool mirrored, bool floorHalf);
+// Frames without a sky box, and a faded-out screen, keep no see-through colour.
+void DropSkyColorKey();
 
 // Fade the skybox palette with the main one; false when the skybox is not in
 // use or fades are off, and the caller fades alone.

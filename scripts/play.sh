@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vantor, writes the sample data set and starts the game in a window.
 # Extra arguments go to the game, e.g. scripts/play.sh --tedlevel 1 --hard;
-# without any it starts on the first sample map.
+# without any it starts at the title.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,4 @@ scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target vantor sample_data
 cd build/data
-# The menus are not built yet: without options, play starts on the first map.
-[ "$#" -gt 0 ] || set -- --tedlevel 0
 exec ../vantor --windowed "$@"

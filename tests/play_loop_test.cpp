@@ -5,16 +5,20 @@
 
 #include "engine/qe_clock.h"
 #include "engine/qe_in.h"
+#include "engine/qe_ca.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_play.h"
+#include "menus/tq_menu.h"
 #include "render/tq_draw.h"
 #include "tests/digi_fixture.h"
 #include "tests/game_fixture.h"
 #include "tests/render_scene.h"
+#include "tests/support/fake_devices.h"
+#include "tests/support/key_script.h"
 
 namespace {
 
@@ -203,6 +207,8 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
         {"F8 pressed", SDLK_F8, false},
         {"Escape held", SDLK_UNKNOWN, true},
     };
+    CA_CacheGrChunk(STARTFONT);  // the panel's small font, cached at start-up
+    ingame = true;
     for (const Case& c : cases) {
         for (int size : {22, 15}) {
             SCOPED_TRACE(testing::Message() << c.what << ", view size " << size);
@@ -211,21 +217,29 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
             Keyboard[SDLK_ESCAPE] = c.escapeHeld;
             PollControls();
             LastScan = c.last;
-            // The control panel's stand-in quits, which the test catches.
-            bool panelOpened = false;
-            try {
-                CheckKeys();
-            } catch (const quitseam::QuitCalled&) {
-                panelOpened = true;
-            }
-            EXPECT_EQ(panelOpened, size != 22);
+            lastmusic = -1;
+            // The panel, when it opens, is left: the save screen by Escape,
+            // the main menu by "Back to Game".
+            testenv::KeyScript keys;
+            if (c.last == SDLK_F8)
+                keys.tap(SDLK_ESCAPE);
+            else
+                keys.tap(SDLK_b).tap(SDLK_RETURN);
+            vclock::SetSource(&keys);
+            CheckKeys();
+            vclock::SetSource(&testenv::Clock());
+            // Opening the panel starts the menu song.
+            EXPECT_EQ(lastmusic, size == 22 ? -1 : MenuSong::menu);
             if (size == 22) {
                 EXPECT_FALSE(screenfaded);  // not even the fade on the way to the menu
             }
+            Keyboard[SDLK_ESCAPE] = false;
+            IN_ProcessEvents();
         }
     }
     Keyboard[SDLK_ESCAPE] = false;
     LastScan = SDLK_UNKNOWN;
+    ingame = false;
 }
 
 // A clock on which every wait ends with a key pressed: the chords' message
@@ -329,29 +343,7 @@ TEST_F(Controls, TenTicsMoveAThousandUnitsAtMost)
     EXPECT_LE(controlx, 1000);
 }
 
-// A mouse and a joystick whose buttons and stick the test sets.
-struct FakeDevices : indev::Devices {
-    Uint8 mouse = 0;           // SDL_BUTTON() bits
-    uint32_t joyButtons = 0;   // bit n: joystick button n
-    int axis[2] = {0, 0};
-    int warpX = -1, warpY = -1;
-
-    int numJoysticks() override { return 1; }
-    bool openJoystick(int) override { return true; }
-    void closeJoystick() override {}
-    int joyNumButtons() override { return 12; }
-    int joyNumHats() override { return 0; }
-    int joyAxis(int a) override { return axis[a]; }
-    bool joyButton(int b) override { return (joyButtons >> b) & 1; }
-    Uint8 joyHat(int) override { return SDL_HAT_CENTERED; }
-    Uint8 mouseButtons() override { return mouse; }
-    void warpMouse(int x, int y) override
-    {
-        warpX = x;
-        warpY = y;
-    }
-    void grabInput(bool) override {}
-};
+using testenv::FakeDevices;
 
 TEST_F(Controls, MouseAndJoystickAddTheirButtonsAndMoves)
 {

@@ -52,25 +52,42 @@ bool InIntroReport(int x, int y)
     return (meters && y >= 91 && y < 168) || (marks && y >= 82 && y < 153);
 }
 
+void PushKey(SDLKey key)
+{
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = key;
+    SDL_PushEvent(&ev);
+}
+
 // Once the title has been on show for a while, keeps what the screen shows
-// and presses a key.
+// and presses a key; later looks at the control panel and quits from it.
 struct TitleWatcher : vclock::ManualSource {
     uint32_t pressAt = 0;
     bool pressed = false;
     std::vector<byte> shot;
     bool palettedIn = false;
+    bool menuShown = false;
+    int keysLeft = 2;  // Escape, then Y
     void delay(uint32_t ms) override
     {
         ManualSource::delay(ms);
-        if (pressed || now < pressAt)
+        if (now < pressAt)
             return;
-        pressed = true;
-        shot = Shot();
-        palettedIn = std::memcmp(curpal, gamepal, sizeof curpal) == 0;
-        SDL_Event ev{};
-        ev.type = SDL_KEYDOWN;
-        ev.key.keysym.sym = SDLK_SPACE;
-        SDL_PushEvent(&ev);
+        if (!pressed) {
+            pressed = true;
+            shot = Shot();
+            palettedIn = std::memcmp(curpal, gamepal, sizeof curpal) == 0;
+            PushKey(SDLK_SPACE);
+            return;
+        }
+        if (keysLeft == 0 || now < pressAt + 2500 * (3 - keysLeft))
+            return;
+        if (keysLeft == 2)
+            // Inside the main menu's window, below its last row.
+            menuShown = ScreenPixel(2 * 240, 2 * 185) == 109 && !screenfaded;
+        PushKey(keysLeft == 2 ? SDLK_ESCAPE : SDLK_y);
+        --keysLeft;
     }
 };
 
@@ -121,7 +138,7 @@ TEST(Signon, SignonReportThenTheFadedInTitle)
     watcher.now = testenv::Clock().now;
     watcher.pressAt = watcher.now + 12000;
     vclock::SetSource(&watcher);
-    const std::string ending = testenv::ExpectQuit([] { DemoLoop(); }).message;
+    const quitseam::QuitEvent ending = testenv::ExpectQuit([] { DemoLoop(); });
     vclock::SetSource(&testenv::Clock());
     std::filesystem::current_path(oldDir);
 
@@ -131,9 +148,12 @@ TEST(Signon, SignonReportThenTheFadedInTitle)
     const int title1 = Misses(watcher.shot, VANTORTITLEPIC1, none);
     const int title2 = Misses(watcher.shot, VANTORTITLEPIC2, none);
     EXPECT_TRUE(title1 == 0 || title2 == 0) << title1 << " and " << title2 << " pixels differ";
-    // After the key the title fades out and the control panel takes over.
+    // After the key the title fades out and the control panel takes over;
+    // its quit question answered yes ends the program normally.
+    EXPECT_TRUE(watcher.menuShown);
     EXPECT_TRUE(screenfaded);
-    EXPECT_EQ(ending, "The control panel is not built yet.");
+    EXPECT_EQ(ending.message, "");
+    EXPECT_EQ(ending.exitCode, 0);
 }
 
 } // namespace

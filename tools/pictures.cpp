@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/gfx_chunks.h"
+#include "menus/tq_menu.h"
 #include "tools/grfile.h"
 
 namespace databuild {
@@ -226,7 +227,9 @@ Image LargeChar(int chunk)
     else
         text = std::string(1, static_cast<char>('A' + chunk - L_APIC));
     const bool narrow = text == ":" || text == "!" || text == "'";
-    Image img(narrow ? 8 : 16, 16, 0);
+    // On the tally's fill colour, so that a number written over another
+    // leaves no dark boxes.
+    Image img(narrow ? 8 : 16, 16, 127);
     const uint8_t* g = Glyph5x7(text[0]);
     int first = 0;
     if (narrow)
@@ -356,10 +359,21 @@ Image PictureArt(int chunk)
         Gradient(img, GamePal::Blue, 2, 5, 2);
         return img;
     }
-    case C_MOUSELBACKPIC: return Banner(96, 16, "Esc  back", GamePal::Blue);
+    case C_MOUSELBACKPIC: {
+        // The menu windows cover its top rows on most screens: the tab lies
+        // in the bottom nine, above it the backdrop it is drawn over.
+        const Image backdrop = PictureArt(C_BACKDROPPIC);
+        Image img(96, 16, 0);
+        for (int y = 0; y < 7; y++)
+            for (int x = 0; x < 96; x++)
+                img.at(x, y) = backdrop.at(112 + x, 184 + y);
+        img.blit(Banner(96, 9, "Esc  back", GamePal::Blue), 0, 7);
+        return img;
+    }
     case C_CURSOR1PIC:
     case C_CURSOR2PIC: {
-        Image img(24, 16, 0);
+        // Drawn on the menu windows: their colour round the arrow.
+        Image img(24, 16, MenuColour::background);
         img.rect(0, 7, 16, 2, Shade(GamePal::Wood, 10));  // an arrow pointing at the menu row
         for (int i = 0; i < 6; i++)
             img.rect(16 + i, 2 + i, 1, 12 - 2 * i, Shade(GamePal::Steel, chunk == C_CURSOR1PIC ? 13 : 15));
@@ -368,19 +382,26 @@ Image PictureArt(int chunk)
     }
     case C_NOTSELECTEDPIC:
     case C_SELECTEDPIC: {
-        Image img(16, 16, 0);
-        Bevel(img, 2, 2, 12, 12, GamePal::Steel, 3);
+        // One row high (13 pixels apart on the sound screen), on the window colour.
+        Image img(16, 12, MenuColour::background);
+        Bevel(img, 3, 1, 10, 10, GamePal::Steel, 3);
         if (chunk == C_SELECTEDPIC) {
-            img.line(4, 8, 7, 11, Shade(GamePal::Green, 13));
-            img.line(7, 11, 12, 4, Shade(GamePal::Green, 13));
+            img.line(5, 6, 7, 8, Shade(GamePal::Green, 13));
+            img.line(7, 8, 11, 3, Shade(GamePal::Green, 13));
         }
         return img;
     }
     case C_CONTROLPIC: return Banner(160, 24, "CONTROLS", GamePal::Blue);
     case C_CUSTOMIZEPIC: return Banner(160, 24, "CUSTOMIZE", GamePal::Blue);
-    case C_MOUSEPIC: return Banner(64, 16, "MOUSE", GamePal::Teal);
-    case C_JOYSTICKPIC: return Banner(64, 16, "JOYSTICK", GamePal::Teal);
-    case C_KEYBOARDPIC: return Banner(64, 16, "KEYBOARD", GamePal::Teal);
+    // The device labels sit between binding rows and their headings.
+    case C_MOUSEPIC: return Banner(64, 12, "MOUSE", GamePal::Teal);
+    case C_JOYSTICKPIC: return Banner(64, 12, "JOYSTICK", GamePal::Teal);
+    case C_KEYBOARDPIC: {
+        // Its top six rows lie under the joystick row's window.
+        Image img(64, 18, 0);
+        img.blit(Banner(64, 12, "KEYBOARD", GamePal::Teal), 0, 6);
+        return img;
+    }
     case C_CONTROL2PIC: return Banner(64, 16, "RUN", GamePal::Teal);
     case C_CONTROL3PIC: return Banner(64, 16, "MOVE", GamePal::Teal);
     case C_OPTIONSPIC: return Banner(152, 48, "OPTIONS", GamePal::Blue);
@@ -414,7 +435,12 @@ Image PictureArt(int chunk)
             img.rect(36, 36, 24, 2, Shade(GamePal::Green, 11));  // the breath in
         return img;
     }
-    case L_HOLLANWINSPIC: return Banner(240, 24, "VICTORY!", GamePal::Gold);
+    case L_HOLLANWINSPIC: {
+        // The archer with the bow raised, left of the victory screen's text.
+        Image img = Figure(88, 88, GamePal::Gold);
+        img.frame(0, 0, 88, 88, Shade(GamePal::Gold, 12));
+        return img;
+    }
     case ORVELGUYS1PIC: {
         Image img(320, 80, 0);
         Landscape(img);

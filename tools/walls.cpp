@@ -1,6 +1,7 @@
 #include "tools/walls.h"
 
 #include "engine/tq_sprites.h"
+#include "tools/sky_art.h"
 
 namespace databuild {
 namespace {
@@ -358,6 +359,8 @@ bool SpecialPage(int page, Image& img)
 
 Image WallTexture(int page)
 {
+    if (page >= SKYPAGEBASE)
+        return SkyPage(page);
     // Lamps the level set-up lights: wall code 20 and floor page 188.
     constexpr int kLampWallPage = 2 * (20 - 1), kFloorLampPage = 188;
     Image img;

@@ -5,7 +5,8 @@
 
 namespace databuild {
 
-// The 64x64 texture of wall page `page` (0 .. NUMWALLPAGES-1).
+// The 64x64 texture of wall page `page` (0 .. NUMWALLPAGES-1); the parallax
+// skies are the last pages.
 Image WallTexture(int page);
 
 } // namespace databuild

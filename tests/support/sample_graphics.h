@@ -65,13 +65,14 @@ protected:
         CA_Shutdown();
         std::filesystem::current_path(oldDir_);
     }
-    // Again after a Quit, which shuts the cache down.
+    // Again after a Quit, which shuts the cache down. What start-up loads:
+    // the fonts, the play screen's pictures and the latches.
     void Load()
     {
         CA_Startup();
         CA_CacheGrChunk(STARTFONT);
         CA_CacheGrChunk(STARTFONT1);
-        LoadLatchMem();
+        LoadPlayScreenGraphics();
         fontnumber = 0;
         VL_ClearScreen(GamePalHoleForTests);
     }

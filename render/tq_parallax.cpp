@@ -1,0 +1,133 @@
+// The parallax sky: 16 wall pages wrapped once round the viewer, drawn
+// column by column before the world. Hot path: allocates nothing.
+#include "render/tq_parallax.h"
+
+#include <cstdio>
+
+#include "engine/qe_pm.h"
+#include "engine/tq_view.h"
+#include "play/tq_game.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_levelinfo.h"
+#include "play/tq_state.h"
+#include "render/tq_draw.h"
+
+namespace {
+
+constexpr int kFullCircle = 3600;  // fine angles
+constexpr int kPagesRound = 16;
+
+int FoldAngle(int angle)
+{
+    angle %= kFullCircle;
+    return angle < 0 ? angle + kFullCircle : angle;
+}
+
+bool AnimatedCeiling(bool floorParallax)
+{
+    const LevelSpec* level = LevelSpec::singleton();
+    return !floorParallax && level->ceilingSkyTile != 0 && level->animSkyCeilingTics != 0;
+}
+
+// Every page the sky may show must be a wall page: the animated ceiling
+// alternates between two sets, so both count. A map naming anything else
+// gets no sky there, and one line saying why (once, not every frame).
+bool SkyPagesAreWalls(int startpage, bool floorParallax)
+{
+    const bool animated = AnimatedCeiling(floorParallax);
+    const int first = animated ? LevelSpec::singleton()->ceilingSkyTile : startpage;
+    const int last = first + (animated ? 2 : 1) * kPagesRound - 1;
+    if (first >= 0 && last < PMSpriteStart)
+        return true;
+    static int reported = -1;
+    if (reported != first) {
+        reported = first;
+        std::printf("DrawParallax: sky pages %i..%i are not all wall pages (walls end at %i); no sky drawn\n", first,
+                    last, PMSpriteStart - 1);
+    }
+    return false;
+}
+
+// Advances the ceiling's scroll by this frame's tics; the state lives in the
+// game state, so it carries on across frames and saved games.
+void ScrollCeiling()
+{
+    const int secs = LevelSpec::singleton()->scrollSkyCeilingSecs;
+    if (secs == 0)
+        return;
+    gamestate.scrollskytics += tics;
+    const int64_t threshold = int64_t(secs) * 1000 * GetBrakTicRate() / 360000;
+    if (gamestate.scrollskytics > threshold) {
+        gamestate.scrollskytics = 0;
+        // A value from a damaged saved game is folded into the circle first.
+        gamestate.scrollskyangle = FoldAngle(gamestate.scrollskyangle + 1);
+    }
+}
+
+} // namespace
+
+int GetParallaxStartTexture(bool floorParallax)
+{
+    const LevelSpec* level = LevelSpec::singleton();
+    if (floorParallax && level->floorSkyTile != 0)
+        return level->floorSkyTile;
+    if (!floorParallax && level->ceilingSkyTile != 0) {
+        if (level->animSkyCeilingTics != 0 && (gamestate.TimeCount / level->animSkyCeilingTics) % 2 != 0)
+            return level->ceilingSkyTile + kPagesRound;
+        return level->ceilingSkyTile;
+    }
+    if (floorParallax) {
+        const int map = gamestate.mapon;
+        return map == 6 || map == 7 || map == 12 ? ParallaxSkyConstants::floorSkyTex : 0;
+    }
+    return ffDataBottomLeft;
+}
+
+bool DrawParallax(VBuf_t vbuf, bool mirrorY, bool floorParallax)
+{
+    const int startpage = GetParallaxStartTexture(floorParallax);
+    if (startpage == 0)
+        return false;
+    if (!SkyPagesAreWalls(startpage, floorParallax))
+        return false;
+
+    int base = camobj->fineangle;
+    if (!floorParallax) {
+        ScrollCeiling();
+        base += gamestate.scrollskyangle;
+    }
+    base = FoldAngle(base);
+
+    const LevelSpec* level = LevelSpec::singleton();
+    const bool flipped =
+        floorParallax && level->flipSkyFloorTics != 0 && (gamestate.TimeCount / level->flipSkyFloorTics) % 2 != 0;
+    const int skyheight = viewheight / 2;
+    if (skyheight == 0)
+        return true;
+    const int32_t step = 64 * 65536 / skyheight;
+    const int firstRow = floorParallax ? skyheight : 0;
+
+    int curpage = -1;
+    const byte* tex = nullptr;
+    for (int x = 0; x < viewwidth; x++) {
+        const int angle = FoldAngle(base + pixelangle[x]);
+        int xtex = angle * 1024 / kFullCircle;
+        if (flipped)
+            xtex ^= 63;
+        const int page = startpage + kPagesRound - 1 - (xtex >> 6);
+        if (page != curpage) {
+            curpage = page;
+            tex = PM_GetTexture(page);
+        }
+        const byte* column = tex + (63 - (xtex & 63)) * 64;
+        int32_t u = 0;
+        for (int row = 0; row < skyheight; row++, u += step) {
+            const byte texel = column[u >> 16];
+            const int y = firstRow + row;
+            VBufWritePix(vbuf, y * vbuf.pitch + x, 255, texel);
+            if (mirrorY)
+                VBufWritePix(vbuf, (viewheight - 1 - y) * vbuf.pitch + x, 255, texel);
+        }
+    }
+    return true;
+}
