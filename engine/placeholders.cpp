@@ -51,10 +51,3 @@ void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
 
-// PLACEHOLDER: entry `sound` of soundnames_str once the menus' table exists.
-const char* SD_SoundName(int sound)
-{
-    static char name[16];
-    std::snprintf(name, sizeof name, "sound %d", sound);
-    return name;
-}

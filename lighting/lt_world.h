@@ -442,3 +442,8 @@ void LT_InitFrame();
 extern int LT_frameid;
 // The light level (0..255) at the camera object as object `objIndex` sees it.
 int LT_GetShadePlayer(int objIndex);
+
+// The debug key that computes and stores every lightmap of the level.
+namespace LightingMode {
+void run();
+}

@@ -182,6 +182,8 @@ int LT_GetShadePlayer(int)
 {
     return 255;
 }
+// PLACEHOLDER: the lighting mode of the debug keys stores no lightmaps yet.
+void LightingMode::run() {}
 
 // PLACEHOLDER: saved games.
 // The saved-game writer is not built yet; a snapshot holds only its map number.
@@ -194,12 +196,6 @@ bool LoadTheGame(FILE*, int, int)
     return true;
 }
 
-// PLACEHOLDER: menus and screens.
-void DoJukebox() {}
-bool DebugKeys()
-{
-    return false;
-}
 
 
 // PLACEHOLDER: the player's weapons, damage and status bar.

@@ -14,9 +14,6 @@
 #include "render/tq_math.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: the debug keys switch it.
-bool noclip = false;
-
 // PLACEHOLDER: weapons. No bow tables yet, so every weapon stays in s_player
 // and firing does nothing.
 void CheckWeaponChange() {}

@@ -28,10 +28,6 @@ vxlib::RasterTexture Full3DMode::getLightmapTexture(vxlib::Point2i, lighting::Su
     return fullLightTexture(shadetable);
 }
 
-// PLACEHOLDER: the debug preview.
-void PreviewScaleds() {}
-int previewmode = 0;
-
 // PLACEHOLDER: flooded levels and the drone.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
