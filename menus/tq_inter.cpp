@@ -207,7 +207,10 @@ void Write(int x, int y, const char* string)
                 pic = L_APIC + (c - 'A');
             break;
         }
-        if (pic >= 0)
+        // A letter that would reach past the screen is left out: the
+        // banners are wider than the space beside the archer allows.
+        if (pic >= 0 && penx + pictable[pic - STARTPICS].width <= 320 &&
+            peny + pictable[pic - STARTPICS].height <= int(screen.h / scaleFactor))
             VWB_DrawPic(penx, peny, pic);
         penx += advance;
     }

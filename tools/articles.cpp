@@ -10,7 +10,7 @@ namespace databuild {
 namespace {
 
 // Pictures the articles name (graphics chunks, all in 3..185).
-constexpr const char* kHero = "36";      // the tally's archer, 96x120
+constexpr const char* kHero = "36";      // the tally's archer, 96x96
 constexpr const char* kWinner = "78";    // the victory's archer, 88x88
 constexpr const char* kBow = "101";      // weapon icons, 48x24
 constexpr const char* kFireBow = "102";

@@ -430,7 +430,8 @@ Image PictureArt(int chunk)
     case C_WONTARVOKPIC: return Banner(16, 8, "W", GamePal::Gold);
     case L_GUYPIC:
     case L_GUY2PIC: {
-        Image img = Figure(96, 120, GamePal::Green);
+        // 96 high: the tally's rows start at column 1 from y 112.
+        Image img = Figure(96, 96, GamePal::Green);
         if (chunk == L_GUY2PIC)
             img.rect(36, 36, 24, 2, Shade(GamePal::Green, 11));  // the breath in
         return img;
