@@ -12,8 +12,8 @@ namespace {
 // Pictures the articles name (graphics chunks, all in 3..185).
 constexpr const char* kHero = "36";      // the tally's archer, 96x96
 constexpr const char* kWinner = "78";    // the victory's archer, 88x88
-constexpr const char* kBow = "101";      // weapon icons, 48x24
-constexpr const char* kFireBow = "102";
+constexpr const char* kBow = "102";      // weapon icons, 48x24
+constexpr const char* kFireBow = "103";
 constexpr const char* kGoldKey = "106";  // keys, 8x16
 constexpr const char* kBlueKey = "107";
 constexpr const char* kFace = "119";     // the status face, 24x32
@@ -21,8 +21,8 @@ constexpr const char* kFace = "119";     // the status face, 24x32
 std::string Help()
 {
     std::string t;
-    t += "^; The help pages: three of them, read with the arrow keys.\n";
     t += "^P\n";
+    t += "^; The help pages: three of them, read with the arrow keys.\n";
     t += std::string("^G 16,8,") + kHero + "\n";
     t += "^C4EHOW TO PLAY\n\n";
     t += "^C1D\tYou are the last archer of the watch. Walk the halls, free the prisoners "
@@ -32,7 +32,7 @@ std::string Help()
     t += "Alt ^>step aside\n";
     t += "Shift ^>run\n";
     t += "Space ^>open, use, free\n";
-    t += "Ctrl ^>shoot\n\n";
+    t += "Ctrl ^>shoot\n";
     t += "^C4EPress a key to turn the page.\n";
     t += "^P\n";
     t += std::string("^G 30,248,") + kBow + "\n";
@@ -44,7 +44,7 @@ std::string Help()
     t += "3 ^>sticky arrows\n\n";
     t += "^C1D\tArrows break on walls and doors, so pick up the ones that missed.\n";
     t += std::string("^T 130,248,") + kFireBow + ",35\n";
-    t += "^C4EA fire arrow lights ^>\n";
+    t += "^C4EA fire arrow lights\n";
     t += "^C4Ewhat it strikes.\n";
     t += "^P\n";
     t += "^C4EKEYS AND HEALTH\n\n";
@@ -70,6 +70,11 @@ std::string LevelEnd(int level)
              "or worse. The depot lies ahead: lamps, a yard open to the sky, and "
              "a wall that is not quite a wall.\n\n";
         t += "\tTake what arrows you find. You will need them.\n";
+        t += "^P\n";
+        t += "^C4EWHAT THE GUARDS SAID\n\n";
+        t += "^C1D\tThe lift goes down to the depot, they said, and nobody comes back up "
+             "without a key from the block.\n\n";
+        t += "\tYou have the key.\n";
     } else {
         t += "^C4ETHE DEPOT\n\n";
         t += "^C1D\tThe depot's crates are open and its lamps burn low. Beyond the "
