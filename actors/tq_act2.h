@@ -35,7 +35,6 @@ struct objclassinfo_t {
 // statetics = 0 when the state changes, then the state is set.
 void Object_ChangeState(objstruct* ob, statetype* state);
 objclassinfo_t* Object_ClassInfo(objstruct* ob);
-void Object_StopSoundPosChannel(objstruct* ob);
 void RemoteCamera_Removed(objstruct* cam);
 void RemoteCamera_TargetRemoved(objstruct* cam);
 
@@ -169,6 +168,23 @@ void transform(objstruct* ob);
 namespace RocketSoldier {
 void doChaseState(objstruct* ob);
 }
+namespace Missile {
+// The rocket soldier's missile bursts where it is.
+void explode(objstruct* ob);
+}
+
+// ---- Routines the arrows reach in other kinds ------------------------------
+
+// The splash of an explosion where the object is.
+void A_Explode(objstruct* ob);
+// Think of a gas cloud.
+void T_GasCloud(objstruct* ob);
+// Think of a sticky arrow stuck to a wall or an actor.
+void T_StickyArrow(objstruct* ob);
+// A sticky arrow goes off where it is.
+void A_StickyExplode(objstruct* ob);
+// The companion's word on a shot that flipped a switch at `distSq` from the player.
+void CorvaneVoice_NiceShot(objstruct* voice, int32_t distSq);
 
 // ---- States the common routines enter ----------------------------------------
 

@@ -25,6 +25,7 @@ struct AnyActor_Reg_t {
     bool (*actorPickupItem)(objstruct* ob, unsigned char itemnumber);  // true: taken
     bool actorIsHobo;              // sleeps and is woken like a hobo
     classtype actorBaseObClass;    // nothing: no class lends its steps
+    void (*actorLaunch)(objstruct* shooter, objstruct* projectile);  // the kind's own shot
 };
 typedef AnyActor_Reg_t AnyActor_t;
 

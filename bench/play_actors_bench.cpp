@@ -19,6 +19,7 @@
 #include "play/tq_gamestate.h"
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
+#include "bench/sample_level.h"
 
 namespace {
 
@@ -87,22 +88,7 @@ namespace {
 // blocking static on the middle tile of each guard's line to the player.
 std::vector<objtype*> SetUpDepot(bool statics)
 {
-    static bool loaded = false;
-    if (!loaded) {
-        if (chdir(VANTOR_DATA_DIR) != 0)
-            std::abort();
-        PM_Startup();
-        CA_Startup();
-        loaded = true;
-    }
-    gamestate = gametype{};
-    gamestate.ticscale = 1;
-    gamestate.difficulty = 1;
-    gamestate.mapon = 1;
-    loadedgame = false;
-    SetupGameLevel();
-    for (bool& a : areabyplayer)
-        a = true;
+    benchlevel::Load(1);
     std::vector<objtype*> guards;
     for (objtype* ob = player->next; ob; ob = ob->next)
         if (ob->obclass == guardobj)

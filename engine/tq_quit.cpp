@@ -13,12 +13,9 @@
 namespace quitseam {
 namespace {
 Handler handler = nullptr;
-ConfigWriter configWriter = nullptr;
 } // namespace
 
 void SetHandler(Handler h) { handler = h; }
-
-void SetConfigWriter(ConfigWriter writer) { configWriter = writer; }
 
 void ThrowingHandler(const QuitEvent& event) { throw QuitCalled{event}; }
 
@@ -68,10 +65,7 @@ void Quit(const char* format, ...)
         }
     } else if (!message[0]) {
         if (!nested) {
-            if (quitseam::configWriter)
-                quitseam::configWriter();
-            else
-                WriteConfig();
+            WriteConfig();
             event.configWritten = true;
             ShutdownId();
         }

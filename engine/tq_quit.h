@@ -41,11 +41,6 @@ struct QuitEvent {
 using Handler = void (*)(const QuitEvent&);
 void SetHandler(Handler handler);
 
-// What a quit without a message calls to write the configuration;
-// nullptr restores WriteConfig.
-using ConfigWriter = void (*)();
-void SetConfigWriter(ConfigWriter writer);
-
 // Thrown by ThrowingHandler.
 struct QuitCalled {
     QuitEvent event;

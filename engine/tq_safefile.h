@@ -16,4 +16,7 @@ namespace safefile {
 // Test seam: when set, asked before the rename; false fails the write as a
 // full disk would.
 extern std::function<bool(const std::string& path)> failBeforeRename;
+// Test seam: a disk that fills up. At 0 or more, writes get that many bytes
+// through and then fail as a full disk's do; -1 is the real disk.
+extern long diskCapacity;
 } // namespace safefile

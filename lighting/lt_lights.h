@@ -1,6 +1,8 @@
 // Dynamic lights: a fixed table of 500 lights made from predefined settings.
 #pragma once
 
+#include <cstdio>
+
 #include "engine/tq_types.h"
 
 enum LT_Light_Predef_e : int32_t {
@@ -51,3 +53,7 @@ bool LT_SpawnPlayerLight(int code);
 void LT_ResetLights();
 // Runs the lights' thinks, once a frame.
 void LT_UpdateLights();
+// The light table's section of a saved game, each field folded into the
+// running `checksum`; both return the sum after the section.
+int LT_SaveTheGame(FILE* file, int checksum);
+int LT_LoadTheGame(FILE* file, int checksum);

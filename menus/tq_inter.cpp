@@ -23,6 +23,17 @@
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 
+LevelRatio LevelRatios[NUMLEVELRATIOS];
+
+HighScore Scores[MaxScores] = {
+    {"Ilse Marrow", 10000, 1, 0},
+    {"Tobin Vael", 10000, 1, 0},
+    {"Rhea Castell", 10000, 1, 0},
+    {"Odo Brennick", 10000, 1, 0},
+    {"Wren Halloway", 10000, 1, 0},
+    {"Cass Dunmore", 10000, 1, 0},
+};
+
 const ParTime parTimes[NUMPARTIMES] = {
     {5.5f, "05:30"}, {4.5f, "04:30"}, {1.5f, "01:30"}, {4.0f, "04:00"}, {6.0f, "06:00"},
     {4.5f, "04:30"}, {8.0f, "08:00"}, {3.5f, "03:30"}, {7.0f, "07:00"}, {6.0f, "06:00"},
@@ -466,6 +477,9 @@ void CheckHighScore(int score, unsigned short other)
 
 void PreloadGraphics()
 {
+    // The progress bar's window is the loading screen's own: a message shown
+    // later in play is placed in the window it found.
+    const WindowRec saved = {WindowX, WindowY, WindowW, WindowH, PrintX, PrintY};
     DrawLevel();
     ClearSplitVWB();
     const int s = static_cast<int>(scaleFactor);
@@ -488,6 +502,12 @@ void PreloadGraphics()
     VL_FadeOut(0, 255, 0, 0, 0, 30);
     DrawPlayBorder();
     VH_UpdateScreen();
+    WindowX = saved.x;
+    WindowY = saved.y;
+    WindowW = saved.w;
+    WindowH = saved.h;
+    PrintX = saved.px;
+    PrintY = saved.py;
 }
 
 void PreloadUpdate(unsigned current, unsigned total)

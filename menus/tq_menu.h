@@ -141,6 +141,9 @@ void DrawVersion();
 void EnableEndGameMenuItem();
 // Puts the "View Scores" row back (after a victory).
 void RestoreViewScoresItem();
+// After a configuration file was read: "Read This!" selectable, the cursor
+// on the first row.
+void MainMenu_AfterConfigRead();
 // The quit prompt for two random numbers a and b.
 int QuitPromptIndex(int a, int b);
 

@@ -375,6 +375,12 @@ void RestoreViewScoresItem()
     std::strcpy(MainMenu[viewscores].string, "View Scores");
 }
 
+void MainMenu_AfterConfigRead()
+{
+    MainMenu[readthis].active = 1;
+    MainItems.curpos = 0;
+}
+
 void SetupControlPanel()
 {
     CA_CacheGrChunk(STARTFONT + 1);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
+#include "actors/tq_drone.h"
+#include "actors/tq_skelbin.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_rnd.h"
@@ -15,9 +16,10 @@
 #include "engine/qe_clock.h"
 #include "engine/qe_sd.h"
 #include "engine/qe_us.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
-#include "engine/tq_savegame.h"
+#include "engine/tq_checksum.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_lights.h"
 #include "lighting/lt_world.h"
@@ -144,26 +146,6 @@ bool HaveKey(int key)
 {
     return key >= 0 && key < 16 && (gamestate.keys >> key) & 1;
 }
-void SkelbinAtk_ObjRemoved(objstruct*)
-{
-}
-
-// PLACEHOLDER: the extra state as far as the sticky records go.
-ExtraState::World esWorld;
-void ExtraState::ObjSticky::releaseOid(int oid)
-{
-    if (targetOid == oid)
-        targetOid = 0;
-    auto it = std::find(oids.begin(), oids.end(), oid);
-    if (it != oids.end())
-        oids.erase(it);
-}
-void ExtraState::World::removeObj(int oid)
-{
-    for (auto& entry : objs)
-        entry.second.releaseOid(oid);
-    objs.erase(oid);
-}
 
 
 // PLACEHOLDER: lightmap refinement and the dynamic lights.
@@ -185,15 +167,37 @@ int LT_GetShadePlayer(int)
 // PLACEHOLDER: the lighting mode of the debug keys stores no lightmaps yet.
 void LightingMode::run() {}
 
-// PLACEHOLDER: saved games.
-// The saved-game writer is not built yet; a snapshot holds only its map number.
-bool SaveTheGame(FILE* file, const char*, int, int)
+// PLACEHOLDER: the light table's saved-game section holds an empty table:
+// 500 free slots (id, 304 bytes of state, prev, next), the two counts and the
+// two black-out flags, each field summed by itself. What is read is not kept.
+namespace {
+constexpr size_t kLightStateBytes = 304;
+constexpr int kLightSlots = 500;
+int LightSection(FILE* file, int checksum, bool writing)
 {
-    return std::fprintf(file, "snapshot of map %d\n", int(gamestate.mapon)) > 0;
+    auto field = [&](size_t size) {
+        byte bytes[kLightStateBytes] = {};
+        if (writing)
+            std::fwrite(bytes, 1, size, file);
+        else if (std::fread(bytes, 1, size, file) != size)
+            return;
+        checksum = DoChecksum(bytes, int(size), checksum);
+    };
+    for (int slot = 0; slot < kLightSlots; ++slot)
+        for (size_t size : {size_t(4), kLightStateBytes, size_t(4), size_t(4)})
+            field(size);
+    for (size_t size : {4, 4, 1, 1})
+        field(size);
+    return checksum;
 }
-bool LoadTheGame(FILE*, int, int)
+} // namespace
+int LT_SaveTheGame(FILE* file, int checksum)
 {
-    return true;
+    return LightSection(file, checksum, true);
+}
+int LT_LoadTheGame(FILE* file, int checksum)
+{
+    return LightSection(file, checksum, false);
 }
 
 
@@ -206,9 +210,9 @@ void TakeDamage(int points, objstruct* attacker, damagetype)
 {
     gamestate.health = int16_t(std::max(0, gamestate.health - points));
     LastAttacker = attacker;
+    ArrowAttack::playerTookDamage(player);
     StartDamageFlash(points);
 }
-void ResetWeapons() {}
 void GiveKey(int key)
 {
     gamestate.keys = int16_t(gamestate.keys | (1 << key));
@@ -613,13 +617,23 @@ namespace RocketSoldier {
 void doChaseState(objstruct* ob) { SightAndSpeed(ob, VELTRANESOLDIERSIGHTSND, 2); }
 } // namespace RocketSoldier
 
-// PLACEHOLDER: the actors' routine, doing what the play code relies on: the
-// object's looping sound stops and its sounds stop following it.
-void Object_StopSoundPosChannel(objstruct* ob)
-{
-    if (ob->soundPosChannel > 0) {
-        SD_StopChannel(ob->soundPosChannel - 1);
-        ob->soundPosChannel = 0;
-    }
-    ClearObjectSoundLoc(static_cast<int>(ob - objlist) + 1);
+// PLACEHOLDER: what the arrows reach of kinds not built yet. The missile
+// vanishes; a blast hurts nobody; a gas cloud goes once through its frames;
+// a stuck sticky arrow stays and never goes off; the companion says nothing.
+namespace Missile {
+void explode(objstruct* ob) { NewState(ob, nullptr); }
 }
+void A_Explode(objstruct*) {}
+void T_GasCloud(objstruct* ob)
+{
+    if (ob->state == &s_dartcloud6)
+        NewState(ob, nullptr);
+}
+void T_StickyArrow(objstruct*) {}
+void A_StickyExplode(objstruct*) {}
+void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
+// PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
+namespace Drone {
+bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
+void spawnOnGround(vxlib::Point3f) {}
+} // namespace Drone

@@ -18,14 +18,15 @@
 #include "render/tq_draw.h"
 
 int dirscan[4] = {SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT};
+// The built-in bindings; a configuration file replaces them.
 int buttonscan[NUMBUTTONS] = {
     SDLK_LCTRL, SDLK_LALT, SDLK_LSHIFT, SDLK_SPACE,
     SDLK_1, SDLK_2, SDLK_3, SDLK_4, SDLK_5, SDLK_6, SDLK_7, SDLK_8, SDLK_9,
-    0, 0, SDLK_ESCAPE, SDLK_PAUSE, SDLK_COMMA, SDLK_PERIOD,
-    0, 0, 0, 0,
     0, 0, 0, 0, 0, 0,
+    SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT,
+    SDLK_i, SDLK_TAB, SDLK_a, SDLK_z, SDLK_b, SDLK_s,
 };
-int buttonmouse[6] = {bt_attack, bt_strafe, bt_use, bt_nobutton, bt_nobutton, bt_nobutton};
+int buttonmouse[6] = {bt_attack, bt_strafe, bt_use, bt_nobutton, bt_nextweapon, bt_prevweapon};
 int buttonjoy[32] = {bt_attack, bt_strafe, bt_use, bt_run, bt_strafeleft, bt_straferight, bt_esc, bt_pause,
                      bt_prevweapon, bt_nextweapon, bt_nobutton, bt_nobutton, bt_nobutton, bt_nobutton,
                      bt_nobutton, bt_nobutton, bt_nobutton, bt_nobutton, bt_nobutton, bt_nobutton,

@@ -24,6 +24,7 @@
 #include "engine/qe_vl.h"
 #include "engine/tq_main.h"
 #include "engine/tq_params.h"
+#include "engine/tq_safefile.h"
 #include "engine/tq_savegame.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_lights.h"
@@ -448,13 +449,9 @@ std::string fileName()
 void save()
 {
     const std::string name = fileName();
-    std::remove(name.c_str());
-    FILE* file = std::fopen(name.c_str(), "wb");
-    if (!file)
-        return;
-    const bool written = SaveTheGame(file, nullptr, 0, 0);
-    // A snapshot cut short (a full disk) would be loaded after a death: keep none.
-    if (std::fclose(file) != 0 || !written)
+    // A snapshot that cannot be written leaves none: the one of an earlier
+    // visit would rewind a death to another game.
+    if (!SafeWriteFile(name, [](FILE* file) { return SaveTheGame(file, nullptr, 0, 0); }))
         std::remove(name.c_str());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/tq_types.h"
 #include "play/tq_enums.h"
@@ -39,6 +40,33 @@ struct Phys_Particle_t {
     Phys_ForceGenerator_t forceGenerators[5];
     int32_t numForceGenerators;
 };
+
+// Field lists in declaration order, for the saved-game writer (see gametype).
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, Phys_Vec3_t>
+void VisitFields(R& v, F&& f)
+{
+    f("v", v.v);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, Phys_ForceGenerator_t>
+void VisitFields(R& g, F&& f)
+{
+    f("id", g.id); f("spring.constant", g.spring.constant); f("damping.constant", g.damping.constant);
+    f("jitter.initialAmplitude", g.jitter.initialAmplitude); f("jitter.idleTics", g.jitter.idleTics);
+    f("jitter.amplitudeFallRate", g.jitter.amplitudeFallRate); f("constant.force", g.constant.force);
+}
+
+template <typename R, typename F>
+    requires std::is_same_v<std::remove_const_t<R>, Phys_Particle_t>
+void VisitFields(R& p, F&& f)
+{
+    f("pos", p.pos); f("vel", p.vel); f("inv_mass", p.inv_mass); f("force", p.force);
+    f("rejitter", p.rejitter); f("jitterPos", p.jitterPos); f("jitterAmplitude", p.jitterAmplitude);
+    f("jitterTics", p.jitterTics); f("forceGenerators", p.forceGenerators);
+    f("numForceGenerators", p.numForceGenerators);
+}
 
 // ---- Particle operations --------------------------------------------------
 

@@ -152,8 +152,8 @@ void CheckKeys()
     const bool cinematic = viewsize > 21;
     if (cinematic && ((scan >= SDLK_F1 && scan <= SDLK_F10) || scan == SDLK_ESCAPE))
         scan = SDLK_UNKNOWN;
-    // The escape button is the Escape key by default: the cinematic view
-    // ignores it as it ignores the key.
+    // The escape button (a joystick button by default) stands for the
+    // Escape key: the cinematic view ignores it as it ignores the key.
     const bool escButton = buttonstate[bt_esc] && !cinematic;
 
     if (Held(PlayKeys::statistics))

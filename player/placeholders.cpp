@@ -1,31 +1,56 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
+#include "engine/tq_checksum.h"
+
 #include "actors/tq_act2.h"
+#include "play/state_ids.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_gamestate.h"
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
+#include "play/tq_stateindex.h"
 #include "player/tq_agent.h"
 #include "render/tq_math.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: weapons. No bow tables yet, so every weapon stays in s_player
-// and firing does nothing.
+// PLACEHOLDER: weapon switching. The weapon keys change nothing, and the
+// knife and detonator do not attack.
 void CheckWeaponChange() {}
 void Cmd_Fire() {}
-bool ArrowAttack::begin(objstruct*)
+// PLACEHOLDER: the end of an attack. An empty weapon leaves the knife in the
+// hand (the only other weapon a new game owns); the bow's own weapon check
+// then returns the player to s_player.
+void UpdateWeaponPostAttack(objstruct*)
 {
-    return false;
+    const int w = gamestate.weapon;
+    if (w < 0 || w >= wp_max || !weapinfo[w].requires_ammo || gamestate.ammo[w] > 0)
+        return;
+    gamestate.weapon = wp_knife;
+    DrawWeapon();
+    DrawAmmo();
 }
-bool ArrowAttack::isIdleOrHeld(objstruct*)
+// PLACEHOLDER: pick-ups of ammunition: added up to the slot's limit.
+void GiveAmmo(int ammo, weapontype wt)
 {
-    return false;
+    if (ammo == 0 || wt < 0 || wt >= wp_max)
+        return;
+    gamestate.ammo[wt] = int16_t(std::min<int>(gamestate.ammo[wt] + ammo, gamestate.ammolimit[wt]));
+    DrawAmmo();
 }
+// PLACEHOLDER: the pinning drain. The pinned player is let go at once.
+static void PlaceholderPlayerDrain(objstruct* ob)
+{
+    NewState(ob, &s_player);
+}
+statetype s_playerdrain = {StateId::s_playerdrain, 0, 0, 0, PlaceholderPlayerDrain, nullptr, nullptr, 0, nullptr,
+                           0.0, nullptr};
+STATEINDEX_REGISTER(s_playerdrain);
 
 // PLACEHOLDER: object utilities (the walls an object ran into).
 void Object_ResetHitWalls(objstruct* ob)

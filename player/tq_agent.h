@@ -3,13 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
+#include "player/tq_arrowattack.h"
 #include "player/tq_weapinfo.h"
-
-namespace ArrowAttack {
-// Reads the weapon animation settings "arrow.qvd" (defaults when absent).
-void readXml();
-} // namespace ArrowAttack
 
 struct objstruct;
 
@@ -130,8 +127,11 @@ void Cmd_Use();
 // Flips the wall switch on the tile and operates what its chain drives.
 void WallSwitch_Toggle(int checkx, int checky);
 
-namespace ArrowAttack {
-// Enters the current weapon's bow table; false for weapons without one.
-bool begin(objstruct* ob);
-bool isIdleOrHeld(objstruct* ob);
-} // namespace ArrowAttack
+// Adds ammunition to a weapon slot, up to its limit.
+void GiveAmmo(int ammo, weapontype wt);
+// The end of every attack: may change to the chosen or another usable weapon.
+void UpdateWeaponPostAttack(objstruct* ob);
+// Reveals the arrows of the player's last shot (the bow's release frame).
+void SkelbinAtk_Reveal();
+// The pinned player: an arrow drains his health, then he pulls it out.
+extern statestruct s_playerdrain;

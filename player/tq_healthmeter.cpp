@@ -341,21 +341,34 @@ int HealthMeter_SaveTheGame(FILE* file, int checksum)
     return DoChecksum(block, sizeof block, checksum);
 }
 
+namespace {
+// What the last load read; it replaces the bars only when the whole saved
+// game passed, so a failed load leaves the rebuilt level's bars.
+HealthMeter_t loadedBars{};
+} // namespace
+
 int HealthMeter_LoadTheGame(FILE* file, int checksum)
 {
     byte block[HEALTHMETER_BLOCKBYTES] = {};
     const size_t got = std::fread(block, 1, sizeof block, file);
     const int sum = DoChecksum(block, static_cast<int>(got), checksum);
-    HealthMeter_Reset();
+    loadedBars = HealthMeter_t{};
     if (got != sizeof block)
         return sum;  // cut short: no bars, and the section's checksum will not match
     for (int i = 0; i < HEALTHMETER_NUMBARS; i++) {
         HealthMeter_Bar_t bar;
         // A bar that cannot be drawn is dropped; the rest of the game is kept.
         if (UnpackBar(block + i * HEALTHMETER_BARBYTES, bar) && bar.used)
-            HealthMeter.bars[i] = bar;
+            loadedBars.bars[i] = bar;
     }
     return sum;
+}
+
+void HealthMeter_CommitLoad()
+{
+    HealthMeter_Reset();
+    HealthMeter = loadedBars;
+    loadedBars = HealthMeter_t{};
 }
 
 void HealthMeter_Draw()

@@ -61,7 +61,10 @@ void HealthMeter_Reset();
 // Write or read the 336-byte block; each returns `checksum` updated over it.
 // A loaded bar that cannot be drawn is cleared; every face is rebuilt on the next draw.
 int HealthMeter_SaveTheGame(FILE* file, int checksum);
+// Loading reads the bars aside; HealthMeter_CommitLoad puts them in place
+// once the whole saved game has passed.
 int HealthMeter_LoadTheGame(FILE* file, int checksum);
+void HealthMeter_CommitLoad();
 // Draws every bar in use into the frame's view buffer, slot order.
 void HealthMeter_Draw();
 // The bar of an id, null for 0 or an id that is no slot.

@@ -232,8 +232,10 @@ void PreviewScaleds()
         if (s->shapenum != -1 && at(s->tilex, s->tiley))
             add(s->shapenum, s->tile);
     for (objtype* ob = player; ob; ob = ob->next) {
+        if (!ob->state || ob->invisible || !at(ob->tilex, ob->tiley))
+            continue;
         const int shape = Object_GetShapeNum(ob);
-        if (ob->invisible || shape == 0 || !at(ob->tilex, ob->tiley))
+        if (shape == 0)
             continue;
         add(shape + ob->sproffset + (ob->state->rotate ? CalcRotate(ob) : 0), ob->tile);
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "engine/tq_msgnames.h"
 #include "engine/tq_types.h"
 #include "render/tq_vbuf.h"
 
@@ -122,14 +123,6 @@ void SetPlayerShade(ShadeFn fn);
 // Empties the three queues and sets their colours and durations.
 void ResetMessages();
 
-// PLACEHOLDER: the messages file's numbering; MSG_LAST means "no entry".
-// The use actions' lines hold places until the messages file numbers them.
-enum msgnames : int {
-    MSG_HOS = 1, MSG_LADY_PRISONER1, MSG_LADY_PRISONER2, MSG_HCOP, MSG_HCOP1,
-    MSG_VOLTRAHOS, MSG_ALTARISHOS, MSG_KORVHOS, MSG_PIMLOHOS, MSG_MAXENHOS, MSG_VANTORHOS,
-    MSG_SMUGGLERNOCOINS, MSG_GETBANANA, MSG_GETCOCONUTS, MSG_GETGIBS,
-    MSG_LAST = 66
-};
 
 namespace MsgQId {
 enum e : int32_t { endLevel, normal, atm, max };

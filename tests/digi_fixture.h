@@ -4,13 +4,27 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <deque>
 #include <vector>
 
 #include "engine/qe_sd.h"
+#include "engine/qe_sd_digi.h"
 #include "tests/audio_fixture.h"
 
 namespace digitest {
+
+// The mixer channel playing the sample of `sound`, or -1.
+inline int ChannelOf(soundnames sound)
+{
+    if (DigiMap[sound] < 0)
+        return -1;
+    for (int c = 0; c < NUMMIXCHANNELS; ++c)
+        if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]])
+            return c;
+    return -1;
+}
 
 class PausedMixer {
 public:

@@ -70,6 +70,7 @@ struct LevelTest : testing::Test {
         // Frames are drawn: the play loop refreshes the view each pass.
         rendertest::OpenScreen(320, 200);
         testenv::LoadPlayScreenGraphics();
+        CA_CacheGrChunk(STARTFONT);  // the messages' font, as start-up loads it
     }
     void Start(int map, int difficulty = 1)
     {

@@ -120,10 +120,20 @@ struct Visit {
 
 std::string ReadFile(const std::string& name)
 {
-    std::ifstream in(name);
+    std::ifstream in(name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The map number a snapshot holds: the game state follows the tic rate and
+// its checkpoint, with each field at its place in the record. -1 for none.
+int SnapshotMap(const std::string& body)
+{
+    const size_t at = 8 + offsetof(gametype, mapon);
+    if (body.size() < at + 2)
+        return -1;
+    return int16_t(uint8_t(body[at]) | uint8_t(body[at + 1]) << 8);
 }
 
 struct GameLoopTest : gametest::LevelTest {
@@ -176,6 +186,7 @@ struct GameLoopTest : gametest::LevelTest {
                 {gamestate.mapon, gamestate.health, ReadFile(LevelStartRecall::fileName()), clock.slept});
             const int what = plan[step++];
             if (what < 0) {
+                gamestate.health = 55;  // what the relic map's snapshot holds
                 tarvokflag = true;
                 tarvokx = player->x + 0x4000;
                 tarvoky = player->y;
@@ -207,13 +218,12 @@ TEST_F(GameLoopTest, ARoadThroughTheSecretMapTheRelicADeathAndVictory)
     for (const Visit& v : visits) {
         maps.push_back(v.map);
         health.push_back(v.health);
-        EXPECT_NE(v.snapshot.find("snapshot of map " + std::to_string(v.map)), std::string::npos)
-            << "map " << v.map << ": " << v.snapshot;
+        EXPECT_EQ(SnapshotMap(v.snapshot), v.map) << "map " << v.map;
     }
     EXPECT_EQ(maps, (std::vector<int>{0, 0, 1, 2, 3, 4, 15, 5, 20, 20}));
-    // A death on the first map leaves one point of health, on any other a hundred.
+    // A death rewinds to the level's start: the health the snapshot holds.
     EXPECT_EQ(health[1], 1);
-    EXPECT_EQ(health[9], 100);
+    EXPECT_EQ(health[9], 55);
     EXPECT_FALSE(ingame);
     EXPECT_FALSE(tarvokflag);
 }
@@ -312,7 +322,9 @@ TEST_F(GameLoopTest, TheDeathTurnFacesTheKillerOrTurnsHalfRound)
         EXPECT_EQ(player->angle, c.want) << c.dx << "," << c.dy << " from " << c.start;
         EXPECT_EQ(player->fineangle, c.want * 10);
         EXPECT_EQ(gamestate.health, 100);
-        EXPECT_EQ(gamestate.weapon, wp_none);
+        // Back with the starting weapons: the bow and eight arrows.
+        EXPECT_EQ(gamestate.weapon, wp_pistol);
+        EXPECT_EQ(gamestate.ammo[wp_pistol], 8);
     }
 }
 

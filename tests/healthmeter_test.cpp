@@ -195,6 +195,7 @@ std::vector<byte> Saved(int& sum, int start)
     return bytes;
 }
 
+// Loads the block and puts the bars in place, as a saved game that passed does.
 int Load(const std::vector<byte>& bytes, int start)
 {
     FILE* f = std::tmpfile();
@@ -202,6 +203,7 @@ int Load(const std::vector<byte>& bytes, int start)
     std::rewind(f);
     const int sum = HealthMeter_LoadTheGame(f, start);
     std::fclose(f);
+    HealthMeter_CommitLoad();
     return sum;
 }
 

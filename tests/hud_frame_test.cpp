@@ -88,23 +88,7 @@ TEST_F(HudFrame, BarsAndTimerOverTheStreet)
     EXPECT_EQ(ScreenPixel(vx + viewwidth, 100), 125);
     EXPECT_EQ(ScreenPixel(5, 350), 127);
 
-    if (const char* show = std::getenv("VANTOR_TEST_SHOW_MS")) {
-        const size_t bytes = size_t(screen.swsurf->pitch) * screen.h;
-        std::vector<byte> frame(static_cast<const byte*>(screen.swsurf->pixels),
-                                static_cast<const byte*>(screen.swsurf->pixels) + bytes);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen.bits = 32;
-        VL_SetVGAPlaneMode();
-        std::memcpy(screen.swsurf->pixels, frame.data(), bytes);
-        VH_UpdateScreen();
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(show)));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        rendertest::OpenScreen(320, 200);
-    }
+    rendertest::ShowIfAsked();
 }
 
 } // namespace

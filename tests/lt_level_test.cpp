@@ -195,7 +195,9 @@ TEST(MapOneBinary, ADamagedLightFileEndsTheLevelTestWithItsMessage)
     text.replace(text.rfind("<directional>true</directional>", sky), 31, "<directional>false</directional>");
     std::ofstream("lights.qvd", std::ios::binary) << text;
 
-    const auto run = testenv::RunVantor("--tedlevel 1 --nowait --nosound", std::filesystem::current_path().string());
+    // The light file's own reader, not the data-file check, is what is tried here.
+    const auto run = testenv::RunVantor("--tedlevel 1 --nowait --nosound --nofilecheck",
+                                        std::filesystem::current_path().string());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("incompatible light parameters"), std::string::npos) << run.output;
 }

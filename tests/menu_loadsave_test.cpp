@@ -12,11 +12,13 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/qe_us.h"
 #include "engine/tq_main.h"
 #include "engine/tq_params.h"
 #include "engine/tq_safefile.h"
+#include "engine/tq_savegame.h"
 #include "play/tq_game.h"
 #include "tests/menu_fixture.h"
 
@@ -30,6 +32,7 @@ constexpr char LoadFailed[] = "Unable to load the game.";
 
 class SaveSlots : public menutest::MenuTest {
 public:
+    static inline std::vector<std::string> bodyFailures;
     std::filesystem::path dir;
 
     void SetUp() override
@@ -43,9 +46,15 @@ public:
         LSItems.curpos = 0;
         lastgameon = 0;
         SetupSaveGames();
+        // The slots here hold names before stand-in bodies: what the menus do
+        // with the file is tried, not the saved game inside it, whose failed
+        // section would otherwise wait for a key.
+        savegameseam::onFailure = [](const char* failure) { bodyFailures.push_back(failure); };
+        bodyFailures.clear();
     }
     void TearDown() override
     {
+        savegameseam::onFailure = nullptr;
         safefile::failBeforeRename = nullptr;
         configdir[0] = '\0';
         loadedgame = false;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/qe_ca.h"
 #include "engine/qe_pm.h"
@@ -85,6 +87,35 @@ inline void ResetLevel(int playerx = 32, int playery = 32)
     InitStaticList();
     PlacePlayer(playerx, playery);
     InitAreas();
+}
+
+// Puts an object at (x, y) in tile units, its tile and area with it.
+inline objtype* Place(objtype* ob, double x, double y)
+{
+    ob->x = fixed(x * 65536);
+    ob->y = fixed(y * 65536);
+    ob->tilex = word(ob->x >> 16);
+    ob->tiley = word(ob->y >> 16);
+    ob->areanumber = byte(TileArea(ob->tilex, ob->tiley));
+    return ob;
+}
+
+// Draws rows of tiles from (x0, y0): '#' wall, '|' a door passed east-west
+// at `doorPos`, '-' one passed north-south; anything else is floor.
+inline void DrawTiles(int x0, int y0, const std::vector<std::string>& rows, uint16_t doorPos = 0)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            const int x = x0 + int(c), y = y0 + int(r);
+            const char ch = rows[r][c];
+            if (ch == '#') {
+                tilemap[x][y] = 1;
+                actorat[x][y] = ActorCell::Marker(1);
+            } else if (ch == '|' || ch == '-') {
+                SpawnDoor(x, y, ch == '|', dr_normal);
+                doorposition[doornum - 1] = doorPos;
+            }
+        }
 }
 
 inline int LiveLights()

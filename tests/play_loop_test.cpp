@@ -196,7 +196,8 @@ TEST_F(PlayLoopTest, AutomaticPlayWalksThePlayerAtTheDoubleRate)
 
 TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
 {
-    // A key last pressed, or the Escape key held and polled as the escape button.
+    // A key last pressed, or the Escape key held and polled as the escape
+    // button (bound to it here: by default no key is).
     struct Case {
         const char* what;
         SDLKey last;
@@ -215,6 +216,7 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
             viewsize = size;
             screenfaded = false;  // the menu road fades out before it opens the panel
             Keyboard[SDLK_ESCAPE] = c.escapeHeld;
+            buttonscan[bt_esc] = c.escapeHeld ? SDLK_ESCAPE : 0;
             PollControls();
             LastScan = c.last;
             lastmusic = -1;
@@ -238,6 +240,7 @@ TEST_F(PlayLoopTest, MenuKeysDoNothingInTheCinematicView)
         }
     }
     Keyboard[SDLK_ESCAPE] = false;
+    buttonscan[bt_esc] = 0;
     LastScan = SDLK_UNKNOWN;
     ingame = false;
 }

@@ -499,7 +499,7 @@ TEST(LevelTestOption, AnAbsentMapEndsTheProgramWithItsMessage)
 {
     testenv::ScratchDir dir;
     for (const char* name : {"vswap.qvd", "maphead.qvd", "gamemaps.qvd", "vgahead.qvd", "vgadict.qvd", "vgagraph.qvd",
-                             "audiohed.qvd", "audiot.qvd"})
+                             "audiohed.qvd", "audiot.qvd", "msgs.qvd", "lights.qvd", "arrow.qvd"})
         dir.CopyIn(testenv::DataPath(name), name);
     const auto run = testenv::RunVantor("--tedlevel 19 --nowait --nosound", std::filesystem::current_path().string());
     EXPECT_EQ(run.exitCode, 1);

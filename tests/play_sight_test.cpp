@@ -15,15 +15,7 @@ namespace {
 
 constexpr fixed Tiles(double t) { return fixed(t * 65536); }
 
-objtype* Place(objtype* ob, double x, double y)
-{
-    ob->x = Tiles(x);
-    ob->y = Tiles(y);
-    ob->tilex = word(ob->x >> 16);
-    ob->tiley = word(ob->y >> 16);
-    ob->areanumber = byte(TileArea(ob->tilex, ob->tiley));
-    return ob;
-}
+using playtest::Place;
 
 objtype* NewActor(double x, double y)
 {
@@ -42,22 +34,9 @@ protected:
     }
     void TearDown() override { demorecord = false; }
 
-    // Draws rows of tiles from (x0, y0): '#' wall, '|' a door passed east-west
-    // at `doorPos`, '-' one passed north-south; anything else is floor.
-    void Draw(int x0, int y0, const std::vector<std::string>& rows, uint16_t doorPos = 0)
+    static void Draw(int x0, int y0, const std::vector<std::string>& rows, uint16_t doorPos = 0)
     {
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t c = 0; c < rows[r].size(); ++c) {
-                const int x = x0 + int(c), y = y0 + int(r);
-                const char ch = rows[r][c];
-                if (ch == '#') {
-                    tilemap[x][y] = 1;
-                    actorat[x][y] = ActorCell::Marker(1);
-                } else if (ch == '|' || ch == '-') {
-                    SpawnDoor(x, y, ch == '|', dr_normal);
-                    doorposition[doornum - 1] = doorPos;
-                }
-            }
+        playtest::DrawTiles(x0, y0, rows, doorPos);
     }
 };
 

@@ -71,16 +71,7 @@ protected:
         newobj->flags |= FL_SHOOTABLE;
         return newobj;
     }
-    // The channel playing the sample of `sound`, or -1.
-    static int ChannelOf(soundnames sound)
-    {
-        if (DigiMap[sound] < 0)
-            return -1;
-        for (int c = 0; c < NUMMIXCHANNELS; ++c)
-            if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]])
-                return c;
-        return -1;
-    }
+    static int ChannelOf(soundnames sound) { return digitest::ChannelOf(sound); }
     // Runs the countdown out.
     static void React(objtype* ob)
     {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/qe_ca.h"
+#include "engine/tq_config.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -17,26 +19,29 @@ TEST(Quit, BeforeGraphicsPrintsAndExitsOne)
     EXPECT_FALSE(ev.configWritten);
 }
 
-int configWrites = 0;
-
 TEST(Quit, AfterGraphicsEmptyMessageWritesConfig)
 {
-    configWrites = 0;
-    quitseam::SetConfigWriter([] { ++configWrites; });
+    // What WriteConfig would put on disk, caught before it gets there.
+    static std::vector<std::vector<uint8_t>> written;
+    written.clear();
+    configseam::captureWrite = [](const std::vector<uint8_t>& bytes) { written.push_back(bytes); };
     // Shut-down frees the picture table, so each quit gets its own.
     pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto quiet = testenv::ExpectQuit([] { Quit(nullptr); });
-    const int quietWrites = configWrites;
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].size(), size_t(ConfigFileSize));
     pictable = static_cast<pictabletype*>(std::calloc(1, sizeof(pictabletype)));
     auto loud = testenv::ExpectQuit([] { Quit("MoveObj: bad dir!"); });
+    configseam::captureWrite = nullptr;
+    EXPECT_EQ(written.size(), 1u);
     std::free(pictable);
     pictable = nullptr;
     // Before the graphics are up there is nothing worth saving.
+    configseam::captureWrite = [](const std::vector<uint8_t>& bytes) { written.push_back(bytes); };
     auto early = testenv::ExpectQuit([] { Quit(nullptr); });
-    quitseam::SetConfigWriter(nullptr);
+    configseam::captureWrite = nullptr;
+    EXPECT_EQ(written.size(), 1u) << "only the quit without a message writes the configuration";
 
-    EXPECT_EQ(quietWrites, 1);
-    EXPECT_EQ(configWrites, 1) << "only the quit without a message writes the configuration";
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.pauseMs, 0u);
     EXPECT_EQ(loud.exitCode, 1);

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/gamepal.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_pm.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
@@ -134,6 +137,31 @@ inline void OpenScreen(int w, int h)
     if (screen.swsurf && screen.w == w && screen.h == h)
         return;
     testenv::OpenScreen(w, h);
+}
+
+// With VANTOR_TEST_SHOW_MS set, shows the screen as it is that long in a
+// window on $DISPLAY (for a look at a frame), then goes back to the
+// dummy driver at 320 by 200.
+inline void ShowIfAsked()
+{
+    const char* show = std::getenv("VANTOR_TEST_SHOW_MS");
+    if (!show)
+        return;
+    const size_t bytes = size_t(screen.swsurf->pitch) * screen.h;
+    std::vector<byte> frame(static_cast<const byte*>(screen.swsurf->pixels),
+                            static_cast<const byte*>(screen.swsurf->pixels) + bytes);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    screen.bits = 32;
+    VL_SetVGAPlaneMode();
+    std::memcpy(screen.swsurf->pixels, frame.data(), bytes);
+    VH_UpdateScreen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(show)));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    OpenScreen(320, 200);
 }
 
 // A level of solid rock with the page file above, the player as the camera.

@@ -50,3 +50,22 @@ TEST(SafeWriteFile, ReplacesTheFileOnlyWhenEveryStepSucceeds)
 
     EXPECT_FALSE(SafeWriteFile("no/such/dir/slot", writeNew));
 }
+
+TEST(SafeWriteFile, ADiskThatFillsUpLeavesTheOldFile)
+{
+    testenv::ScratchDir dir;
+    std::ofstream("slot") << "old game";
+    const std::string big(100000, 'n');
+    for (long capacity : {0L, 10L, 99999L}) {
+        SCOPED_TRACE(capacity);
+        safefile::diskCapacity = capacity;
+        EXPECT_FALSE(SafeWriteFile("slot", [&](FILE* f) { return std::fputs(big.c_str(), f) >= 0; }));
+        safefile::diskCapacity = -1;
+        EXPECT_EQ(Contents("slot"), "old game");
+        EXPECT_EQ(FilesHere(), 1);
+    }
+    safefile::diskCapacity = 100000;
+    EXPECT_TRUE(SafeWriteFile("slot", [&](FILE* f) { return std::fputs(big.c_str(), f) >= 0; }));
+    safefile::diskCapacity = -1;
+    EXPECT_EQ(Contents("slot"), big);
+}

@@ -112,6 +112,10 @@ public:
     // Reading stops there and the stream is marked failed; the saved game's
     // checksum then rejects the section.
     bool failed() const { return readFailed; }
+    // The most items a binary container may claim on reading; a larger count
+    // reads nothing and marks the stream failed. Unbounded by default.
+    unsigned int maxItems = ~0u;
+    void markFailed() { readFailed = true; }
     // Binary input with nothing left: a container stops reading its items.
     bool binaryInputExhausted();
 
@@ -239,6 +243,10 @@ void serializeCountedItems(Stream& stream, Container& x, Add add)
     stream & makenvp("count", count);
     if (stream.isIn()) {
         x.clear();
+        if (!stream.isText() && count > stream.maxItems) {
+            stream.markFailed();
+            return;
+        }
         for (unsigned int i = 0; i < count; ++i) {
             if (stream.binaryInputExhausted())
                 break;

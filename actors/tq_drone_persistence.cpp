@@ -1,0 +1,13 @@
+#include "actors/tq_drone.h"
+
+#include "vxlib/vx_stream.h"
+
+namespace Drone::Persistence {
+
+vxlib::Stream& serialize(vxlib::Stream& stream, Obj& obj)
+{
+    return stream & obj.xform & obj.startXform & obj.viewXform & obj.startViewXform & obj.twistAngle &
+           obj.tiltAngle & obj.tiltNormal & obj.walkPlaneNum & obj.walkPlane;
+}
+
+} // namespace Drone::Persistence

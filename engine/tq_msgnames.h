@@ -1,0 +1,67 @@
+// Numbers of the lines of the messages file "msgs.qvd"; msgs[n] is line n.
+// kept: the file's line order is this order, and a pick-up's message is its
+// item kind + 23 for the fruits.
+#pragma once
+
+enum msgnames : int {
+    MSG_HOS = 0,
+    MSG_LADY_PRISONER1,
+    MSG_LADY_PRISONER2,
+    MSG_HCOP,
+    MSG_HCOP1,
+    MSG_VOLTRAHOS,
+    MSG_ALTARISHOS,
+    MSG_KORVHOS,
+    MSG_PIMLOHOS,
+    MSG_MAXENHOS,
+    MSG_VANTORHOS,
+    MSG_HOOKERSEEMYPIMP,
+    MSG_PIMPNOCOINS,
+    MSG_CONARTISTNOCOINS,
+    MSG_SMUGGLERNOCOINS,
+    MSG_GETGIBS,
+    MSG_GETFEXO,
+    MSG_GETFIRSTAID,
+    MSG_GETBANANA,
+    MSG_GETBERRIES,
+    MSG_GETCOCONUTS,
+    MSG_GETWATERBOTTLE,
+    MSG_GETONEUP,
+    MSG_GETOXYGENTANK,
+    MSG_GETTREASUREGOLDBARS,
+    MSG_GETTREASURECROSS,
+    MSG_GETTREASURECHALICE,
+    MSG_GETTREASUREBIBLE,
+    MSG_GETTREASURECROWN,
+    MSG_GETKEY1,
+    MSG_GETKEY2,
+    MSG_GETKEY3,
+    MSG_GETKEY4,
+    // 33 and 34 are spare lines.
+    MSG_GETFRUIT1 = 35,
+    MSG_GETFRUIT2,
+    MSG_GETFRUIT3,
+    MSG_GETFRUIT4,
+    MSG_GETFRUIT5,
+    MSG_GETFRUIT6,
+    MSG_GETFRUIT7,
+    MSG_GETFRUIT8,
+    MSG_GETFRUIT9,
+    MSG_GETBOLAAMMO,
+    MSG_GETSKELBIN,
+    MSG_GETTASER,
+    MSG_GETTASERAMMO,
+    MSG_GETMINISKELBIN,
+    MSG_GETMINISKELBINAMMO,
+    MSG_GETDARTGUN,
+    MSG_GETDARTGUNAMMO,
+    MSG_GETSTICKYARROW,
+    MSG_GETSTICKYARROWAMMO,
+    MSG_GETDRONEARROW,
+    MSG_GETDRONEARROWAMMO,
+    MSG_GETAMMOBELT,
+    // 57 to 65 are spare lines.
+    MSG_LAST = 66,  // no line: the caller's own text
+};
+
+static_assert(MSG_GETFRUIT9 == 43 && MSG_GETAMMOBELT == 56);
