@@ -2,6 +2,7 @@
 // and the screens under a key script on the sample graphics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "tests/menu_fixture.h"
-#include "tools/grfile.h"
 
 namespace {
 
@@ -124,24 +124,13 @@ public:
     // how long the counts took) when `withoutArcher`.
     static std::vector<byte> Shot(bool withoutArcher = false)
     {
-        std::vector<byte> shot(size_t(screen.w) * screen.h);
-        for (int y = 0; y < screen.h; ++y)
-            for (int x = 0; x < screen.w; ++x) {
-                const bool archer = x < 2 * 96 && y >= 2 * 16 && y < 2 * 112;
-                shot[size_t(y) * screen.w + x] = withoutArcher && archer ? 0 : testenv::ScreenPixel(x, y);
-            }
+        std::vector<byte> shot = testenv::ScreenShot();
+        if (withoutArcher)
+            for (int y = 2 * 16; y < 2 * 112; ++y)
+                std::fill_n(shot.begin() + y * screen.w, 2 * 96, byte(0));
         return shot;
     }
-    // Picture `chunk` at (x, y) of the 320x200 layout.
-    static bool Shows(int chunk, int x, int y)
-    {
-        const databuild::Image pic = databuild::PictureArt(chunk);
-        for (int j = 0; j < pic.h; ++j)
-            for (int i = 0; i < pic.w; ++i)
-                if (Pixel(x + i, y + j) != pic.at(i, j))
-                    return false;
-        return true;
-    }
+    static bool Shows(int chunk, int x, int y) { return testenv::ShowsPicture(chunk, x, y); }
 };
 
 TEST_F(InterScreens, ATallySkippedByAKeyAwardsWhatTheFullCountAwards)

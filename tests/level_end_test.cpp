@@ -28,25 +28,12 @@
 #include "tests/support/sample_graphics.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
-#include "tools/grfile.h"
 
 namespace {
 
-constexpr int kScale = 2;  // the game's window is 640x400
-
-// Every other pixel of picture `chunk` at screen pixel (sx, sy), drawn at the scale.
-bool ShowsAt(int chunk, int sx, int sy)
-{
-    const databuild::Image pic = databuild::PictureArt(chunk);
-    for (int j = 0; j < pic.h; j += 2)
-        for (int i = 0; i < pic.w; i += 2)
-            if (testenv::ScreenPixel(sx + kScale * i, sy + kScale * j) != pic.at(i, j))
-                return false;
-    return true;
-}
 bool Shows(int chunk, int x, int y)
 {
-    return ShowsAt(chunk, kScale * x, kScale * y);
+    return testenv::ShowsPicture(chunk, x, y, 2);
 }
 
 // A number of the tally's font, its last digit ending at column `end` of `row`.
@@ -63,15 +50,6 @@ bool ShowsNumber(int value, int end, int row)
 bool PaletteOn()
 {
     return std::memcmp(curpal, gamepal, sizeof curpal) == 0;
-}
-
-std::vector<byte> Shot()
-{
-    std::vector<byte> shot(size_t(screen.w) * screen.h);
-    for (int y = 0; y < screen.h; ++y)
-        for (int x = 0; x < screen.w; ++x)
-            shot[size_t(y) * screen.w + x] = testenv::ScreenPixel(x, y);
-    return shot;
 }
 
 TEST(LevelEnd, TallyEndArticleLoadingScreenAndTheWarpBack)
@@ -117,12 +95,12 @@ TEST(LevelEnd, TallyEndArticleLoadingScreenAndTheWarpBack)
               },
               "the final figures")
         .tap(SDLK_SPACE, 300)
-        .when([] { return !ingame && PaletteOn() && testenv::ScreenPixel(0, 0) == 17; }, [&] { page1 = Shot(); },
+        .when([] { return !ingame && PaletteOn() && testenv::ScreenPixel(0, 0) == 17; }, [&] { page1 = testenv::ScreenShot(); },
               "the end article")
         .tap(SDLK_DOWN, 300)
-        .at(400, [&] { page2 = Shot(); })
+        .at(400, [&] { page2 = testenv::ScreenShot(); })
         .tap(SDLK_DOWN, 100)  // forward from the last page ends it
-        .when([&] { return ingame && gamestate.mapon == 1 && ShowsAt(GETPSYCHEDPIC, 96, 112); },
+        .when([&] { return ingame && gamestate.mapon == 1 && Shows(GETPSYCHEDPIC, 48, 56); },
               [&] { loadingShown = true; }, "the loading screen")
         .when([] { return ingame && gamestate.mapon == 1 && playstate == ex_stillplaying && PaletteOn(); },
               [&] { frame = LT_frameid; }, "the next map")

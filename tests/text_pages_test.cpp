@@ -17,7 +17,6 @@
 #include "tests/menu_fixture.h"
 #include "tests/text_canvas.h"
 #include "tools/articles.h"
-#include "tools/grfile.h"
 
 namespace {
 
@@ -102,23 +101,8 @@ public:
         screenfaded = false;
         std::snprintf(helpfilename, sizeof helpfilename, "helpart.qvd");
     }
-    static std::vector<byte> Shot()
-    {
-        std::vector<byte> shot(size_t(screen.w) * screen.h);
-        for (int y = 0; y < screen.h; ++y)
-            for (int x = 0; x < screen.w; ++x)
-                shot[size_t(y) * screen.w + x] = testenv::ScreenPixel(x, y);
-        return shot;
-    }
-    static bool Shows(int chunk, int x, int y)
-    {
-        const databuild::Image pic = databuild::PictureArt(chunk);
-        for (int j = 0; j < pic.h; ++j)
-            for (int i = 0; i < pic.w; ++i)
-                if (Pixel(x + i, y + j) != pic.at(i, j))
-                    return false;
-        return true;
-    }
+    static std::vector<byte> Shot() { return testenv::ScreenShot(); }
+    static bool Shows(int chunk, int x, int y) { return testenv::ShowsPicture(chunk, x, y); }
 };
 
 TEST_F(TextPages, TheHelpPagesTurnWithTheKeysAndPageTwoComesBackAlike)
