@@ -165,11 +165,13 @@ void CalcViewVariables()
 
 void TransformActor(objstruct* ob)
 {
-    const fixed gx = ob->x - viewx;
-    const fixed gy = ob->y - viewy;
+    // A position from a damaged saved game wraps as 32-bit fixed point does
+    // instead of overflowing.
+    const fixed gx = static_cast<fixed>(int64_t(ob->x) - viewx);
+    const fixed gy = static_cast<fixed>(int64_t(ob->y) - viewy);
     const fixed size = ob->actorsize != 0 ? ob->actorsize : 0x4000;
-    ob->transx = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - size;
-    ob->transy = FixedMul(gx, viewsin) + FixedMul(gy, viewcos);
+    ob->transx = static_cast<fixed>(int64_t(FixedMul(gx, viewcos)) - FixedMul(gy, viewsin) - size);
+    ob->transy = static_cast<fixed>(int64_t(FixedMul(gx, viewsin)) + FixedMul(gy, viewcos));
     if (ob->transx <= kTooNear) {
         ob->viewheight = 0;
         return;

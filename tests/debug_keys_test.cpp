@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/audiosnd.h"
 #include "engine/qe_pm.h"
@@ -98,12 +99,18 @@ TEST(DebugNames, EveryShapeAndSoundHasOne)
 
 class DebugScreens : public menutest::MenuTest {
 public:
-    testenv::ScratchDir scratch;  // screenshots and exports land here
+    std::filesystem::path scratch;  // screenshots and exports land here
 
     void SetUp() override
     {
         MenuTest::SetUp();
         PM_Startup();
+        // The data files are open: the files the keys write go elsewhere.
+        scratch = std::filesystem::temp_directory_path() / ("vantor_debug_" + std::to_string(getpid()));
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directory(scratch);
+        dataDir = std::filesystem::current_path();
+        std::filesystem::current_path(scratch);
         NewGame(1, 0);
         NewViewSize(19);
         bordercol = 0;
@@ -111,10 +118,13 @@ public:
     }
     void TearDown() override
     {
+        std::filesystem::current_path(dataDir);
+        std::filesystem::remove_all(scratch);
         PM_Shutdown();
         playstate = ex_stillplaying;
         MenuTest::TearDown();
     }
+    std::filesystem::path dataDir;
     // Holds the letter while DebugKeys runs; returns what DebugKeys returned.
     bool Key(SDLKey letter)
     {

@@ -27,13 +27,13 @@ std::string Help()
     t += "^C4EHOW TO PLAY\n\n";
     t += "^C1D\tYou are the last archer of the watch. Walk the halls, free the prisoners "
          "and stop the men behind the serum works.\n\n";
+    // The keys below the picture, from row 10.
+    t += "^L 106,112\n";
     t += "^C4EMOVING\n";
     t += "^C1DArrows ^>walk and turn\n";
-    t += "Alt ^>step aside\n";
-    t += "Shift ^>run\n";
+    t += "Alt, Shift ^>step aside, run\n";
     t += "Space ^>open, use, free\n";
     t += "Ctrl ^>shoot\n";
-    t += "^C4EPress a key to turn the page.\n";
     t += "^P\n";
     t += std::string("^G 30,248,") + kBow + "\n";
     t += "^C4EWEAPONS\n\n";

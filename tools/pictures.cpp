@@ -318,10 +318,13 @@ Image Quiver(int arrows)
     return img;
 }
 
-Image Figure(int w, int h, Ramp clothes)
+// An archer; on a night gradient, or on one flat colour when `background`
+// is 0..255 (the screen the picture is drawn on).
+Image Figure(int w, int h, Ramp clothes, int background = -1)
 {
-    Image img(w, h, 0);
-    Gradient(img, GamePal::Blue, 1, 4, 9);
+    Image img(w, h, background < 0 ? 0 : static_cast<uint8_t>(background));
+    if (background < 0)
+        Gradient(img, GamePal::Blue, 1, 4, 9);
     img.ellipse(w / 2, h / 4, w / 6, h / 7, Shade(GamePal::Skin, 9));
     img.ellipse(w / 2, h / 4 - h / 14, w / 6, h / 14, Shade(GamePal::Wood, 4));
     img.shadedRect(w / 2 - w / 4, h / 4 + h / 7, w / 2, h - h / 4 - h / 7, clothes, 8, 5);
@@ -430,17 +433,16 @@ Image PictureArt(int chunk)
     case C_WONTARVOKPIC: return Banner(16, 8, "W", GamePal::Gold);
     case L_GUYPIC:
     case L_GUY2PIC: {
-        // 96 high: the tally's rows start at column 1 from y 112.
-        Image img = Figure(96, 96, GamePal::Green);
+        // 96 high: the tally's rows start at column 1 from y 112. On the
+        // tally's fill colour.
+        Image img = Figure(96, 96, GamePal::Green, 127);
         if (chunk == L_GUY2PIC)
             img.rect(36, 36, 24, 2, Shade(GamePal::Green, 11));  // the breath in
         return img;
     }
     case L_HOLLANWINSPIC: {
-        // The archer with the bow raised, left of the victory screen's text.
-        Image img = Figure(88, 88, GamePal::Gold);
-        img.frame(0, 0, 88, 88, Shade(GamePal::Gold, 12));
-        return img;
+        // The archer in gold, left of the victory screen's text.
+        return Figure(88, 88, GamePal::Gold, 127);
     }
     case ORVELGUYS1PIC: {
         Image img(320, 80, 0);
