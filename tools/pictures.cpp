@@ -429,8 +429,29 @@ Image PictureArt(int chunk)
     }
     case C_SAVEGAMEPIC: return Banner(200, 40, "SAVE GAME", GamePal::Blue);
     case C_LOADGAMEPIC: return Banner(200, 40, "LOAD GAME", GamePal::Blue);
-    case HIGHSCORESPIC: return Banner(320, 64, "HIGH SCORES", GamePal::Red);
-    case C_WONTARVOKPIC: return Banner(16, 8, "W", GamePal::Gold);
+    case HIGHSCORESPIC: {
+        // The whole screen: the title, and a light panel under the table's
+        // six rows (y 76..171), where the dark text of the table reads.
+        Image img(320, 200, 0);
+        Gradient(img, GamePal::Blue, 2, 5, 2);
+        img.blit(Banner(320, 56, "HIGH SCORES", GamePal::Red), 0, 0);
+        const uint8_t gold = Shade(GamePal::Gold, 13);
+        DrawText(img, 16, 62, "NAME", gold);
+        DrawText(img, 194 - TextWidth("LEVEL"), 62, "LEVEL", gold);
+        DrawText(img, 292 - TextWidth("SCORE"), 62, "SCORE", gold);
+        Bevel(img, 8, 71, 304, 106, GamePal::Teal, 12);
+        img.rect(10, 73, 300, 102, Shade(GamePal::Teal, 13));
+        return img;
+    }
+    case C_WONTARVOKPIC: {
+        // The relic's mark for a game won: a gold medal on its ribbon.
+        Image img(16, 8, Shade(GamePal::Teal, 13));
+        img.rect(3, 0, 2, 3, Shade(GamePal::Red, 10));
+        img.rect(11, 0, 2, 3, Shade(GamePal::Red, 10));
+        img.disc(8, 4, 3, Shade(GamePal::Gold, 13));
+        img.set(8, 4, Shade(GamePal::Gold, 8));
+        return img;
+    }
     case L_GUYPIC:
     case L_GUY2PIC: {
         // 96 high: the tally's rows start at column 1 from y 112. On the
