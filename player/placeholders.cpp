@@ -52,21 +52,6 @@ statetype s_playerdrain = {StateId::s_playerdrain, 0, 0, 0, PlaceholderPlayerDra
                            0.0, nullptr};
 STATEINDEX_REGISTER(s_playerdrain);
 
-// PLACEHOLDER: object utilities (the walls an object ran into).
-void Object_ResetHitWalls(objstruct* ob)
-{
-    ob->u.player.numHitWalls = 0;
-}
-void Object_NewHitWall(objstruct* ob, int x, int y)
-{
-    playerobjdata& p = ob->u.player;
-    for (int i = 0; i < p.numHitWalls; ++i)
-        if (p.hitWalls[i].v[0] == x && p.hitWalls[i].v[1] == y)
-            return;
-    if (p.numHitWalls < 2)
-        p.hitWalls[p.numHitWalls++] = vxlib::vec2i(x, y);
-}
-
 // PLACEHOLDER: the voice companion notes that the player walked.
 void CorvaneVoice_Thrust(objstruct* voice, int speed)
 {
@@ -119,6 +104,8 @@ void HealSelf(int points)
     DrawHealth();
     DrawFace();
 }
+// PLACEHOLDER: no enemy drowns until the flooded levels exist.
+void Oxygen::tryDamageEnemy(objstruct*) {}
 // PLACEHOLDER: the sticky-arrow mode lives in the player's extra-state
 // record, which is not kept yet: timed.
 int PlayerStickyMode()

@@ -54,6 +54,8 @@ void reset();
 void give(int amount);
 int maxAmount();
 void useOverTime(int tics);
+// An enemy at a tile centre on a flooded level may drown.
+void tryDamageEnemy(objstruct* ob);
 }
 
 // ---- Think and controls ------------------------------------------------------

@@ -55,16 +55,14 @@ void ScrollCeiling()
     const int secs = LevelSpec::singleton()->scrollSkyCeilingSecs;
     if (secs == 0)
         return;
-    // Counted in 64 bits: a count from a damaged saved game may be near the
-    // top of its range.
-    const int64_t elapsed = int64_t(gamestate.scrollskytics) + tics;
+    // Summed in 64 bits: a damaged saved game may hold any count.
+    const int64_t count = int64_t(gamestate.scrollskytics) + tics;
     const int64_t threshold = int64_t(secs) * 1000 * GetBrakTicRate() / 360000;
-    if (elapsed > threshold) {
+    gamestate.scrollskytics = int32_t(count);
+    if (count > threshold || count < 0) {
         gamestate.scrollskytics = 0;
         // A value from a damaged saved game is folded into the circle first.
         gamestate.scrollskyangle = FoldAngle(FoldAngle(gamestate.scrollskyangle) + 1);
-    } else {
-        gamestate.scrollskytics = static_cast<int32_t>(elapsed);
     }
 }
 

@@ -22,6 +22,15 @@ struct Waypoint {
     double x, y;  // tile units
 };
 
+// The player turns to face (x, y) exactly, as a mouse would turn him.
+inline void Face(double x, double y)
+{
+    const double a = std::atan2(-(y - player->y / 65536.0), x - player->x / 65536.0) * 1800.0 / M_PI;
+    const int fine = (int(std::lround(a)) + 3600) % 3600;
+    player->fineangle = int16_t(fine);
+    player->angle = int16_t(fine / 10);
+}
+
 // A clock whose every sleep is a moment for the pilot to look and press keys.
 // The play loop sleeps once a frame waiting for its next tic. `look`, when
 // given, watches the level at each of those moments first.
