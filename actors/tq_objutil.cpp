@@ -75,17 +75,6 @@ void Object_ChangeState(objstruct* ob, statestruct* state)
 
 int Object_GetShapeNum(const objstruct* ob) { return ob->state->shapenum; }
 
-Point2i Object_CardinalDirVec(const objstruct* ob)
-{
-    const int a = ob->angle;
-    if (a >= 45 && a < 135)
-        return vec2i(0, -1);
-    if (a >= 135 && a < 225)
-        return vec2i(-1, 0);
-    if (a >= 225 && a <= 315)
-        return vec2i(0, 1);
-    return vec2i(1, 0);
-}
 void Object_RemoveShootable(objstruct* ob) { ob->flags &= ~FL_SHOOTABLE; }
 
 void Object_RefreshLightPos(objstruct* ob)

@@ -29,9 +29,6 @@ void setTile(objstruct* ob);
 void Object_ChangeState(objstruct* ob, statestruct* state);
 // The current state's sprite (without the object's sproffset).
 int Object_GetShapeNum(const objstruct* ob);
-// The unit tile step of the quadrant the object faces (north is -y).
-vxlib::Point2i Object_CardinalDirVec(const objstruct* ob);
-// Moves the object's dynamic light, if it has one, to the object.
 void Object_RemoveShootable(objstruct* ob);
 // Moves the object's own light to where it stands.
 void Object_RefreshLightPos(objstruct* ob);
