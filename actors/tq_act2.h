@@ -159,6 +159,7 @@ namespace CampAlert {
 // The player's move may switch the camp alert off (area 0).
 void tryDisable();
 bool& tripped();
+bool& enabled();
 } // namespace CampAlert
 
 // Breakable containers take every hit themselves.

@@ -68,24 +68,6 @@ bool HaveKey(int key)
 }
 
 
-// PLACEHOLDER: menus and screens.
-void LevelCompleted() {}
-void Victory() {}
-void CheckHighScore(int, unsigned short) {}
-void PreloadGraphics() {}
-void EndText(int) {}
-std::string logDiscChoice;
-void LogDiscScreens(const char* choice)
-{
-    logDiscChoice = choice;
-}
-void DoJukebox() {}
-bool DebugKeys()
-{
-    return false;
-}
-
-
 // PLACEHOLDER: the player's weapons, damage and status bar.
 objstruct* LastAttacker;
 objstruct* killerobj;
@@ -384,6 +366,12 @@ bool& CampAlert::tripped()
 {
     static bool alert = false;
     return alert;
+}
+// PLACEHOLDER: no search light arms the camp alert yet.
+bool& CampAlert::enabled()
+{
+    static bool armed = false;
+    return armed;
 }
 static void SightAndSpeed(objstruct* ob, soundnames sound, int factor)
 {

@@ -19,9 +19,6 @@
 #include "render/tq_math.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: the debug keys switch it.
-bool noclip = false;
-
 // PLACEHOLDER: weapon switching. The weapon keys change nothing, and the
 // knife and detonator do not attack.
 void CheckWeaponChange() {}

@@ -5,7 +5,7 @@
 #include "actors/tq_act2.h"
 #include "engine/qe_sd.h"
 #include "engine/qe_sd_digi.h"
-#include "menus/tq_inter.h"
+#include "menus/tq_text.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_gamestate.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/qe_clock.h"
+#include "engine/qe_in.h"
 #include "play/tq_act1.h"
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
@@ -104,6 +105,13 @@ private:
     {
         if (!player)
             return;  // no level yet
+        // The loading screen clears the game's key state while keys are
+        // held: once the pressed keys have reached the game, press again.
+        SDL_Event pending[4];
+        if (SDL_PeepEvents(pending, 4, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK) == 0)
+            for (SDLKey k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT})
+                if (held_[k] && !Keyboard[k])
+                    held_[k] = false;
         const double px = player->x / 65536.0, py = player->y / 65536.0;
         while (next_ < route_.size() && std::hypot(route_[next_].x - px, route_[next_].y - py) < 0.2)
             ++next_;

@@ -11,6 +11,7 @@
 #include "engine/qe_clock.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "lighting/lt_world.h"
 #include "menus/tq_menu.h"
 #include "play/tq_game.h"
 #include "play/tq_play.h"
@@ -80,8 +81,12 @@ TEST_F(Recall, ADamagedSnapshotShowsItsFailureAndPlayGoesOnWithNoScore)
         enum { starting, dying, acknowledged, replaying, done } phase = starting;
         std::vector<byte> shown;
         int32_t scoreAfter = -1;
+        // The level has started once a frame of it is drawn: the loading
+        // screen before it reads the clock too.
+        const int frameBefore = LT_frameid;
+        int waitsAtTheEnd = 0;
         clock.watch = [&](bool waiting) {
-            if (phase == starting && ingame && playstate == ex_stillplaying) {
+            if (phase == starting && ingame && playstate == ex_stillplaying && LT_frameid != frameBefore) {
                 if (damaged) {
                     std::fstream snapshot(LevelStartRecall::fileName(), std::ios::in | std::ios::out | std::ios::binary);
                     snapshot.seekp(kTileMapAt + 10 * MAPSIZE + 10);
@@ -106,6 +111,12 @@ TEST_F(Recall, ADamagedSnapshotShowsItsFailureAndPlayGoesOnWithNoScore)
             } else if (phase == replaying && gamestate.TimeCount > 2) {
                 playstate = ex_victorious;
                 phase = done;
+            } else if (phase == done && !ingame && waiting && ++waitsAtTheEnd % 40 == 0) {
+                // The victory screen and the high scores wait for keys.
+                SDL_Event key{};
+                key.type = (waitsAtTheEnd / 40) % 2 ? SDL_KEYDOWN : SDL_KEYUP;
+                key.key.keysym.sym = SDLK_RETURN;
+                SDL_PushEvent(&key);
             }
         };
         param_tedlevel = 0;

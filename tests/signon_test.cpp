@@ -132,10 +132,11 @@ TEST(Signon, SignonReportThenTheFadedInTitle)
     EXPECT_EQ(g, gamepal[c].g);
     EXPECT_EQ(b, gamepal[c].b);
 
-    // The title loop: a title picture, faded in, until the key.
+    // The title loop: after the 7-second picture screen, a title picture,
+    // faded in, until the key.
     TitleWatcher watcher;
     watcher.now = testenv::Clock().now;
-    watcher.pressAt = watcher.now + 2000;
+    watcher.pressAt = watcher.now + 12000;
     vclock::SetSource(&watcher);
     const quitseam::QuitEvent ending = testenv::ExpectQuit([] { DemoLoop(); });
     vclock::SetSource(&testenv::Clock());
