@@ -15,7 +15,6 @@
 #include "menus/tq_inter.h"
 #include "engine/tq_params.h"
 #include "engine/tq_main.h"
-#include "lighting/lt_world.h"
 #include "play/tq_game.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
@@ -175,13 +174,11 @@ struct GameLoopTest : gametest::LevelTest {
         std::vector<Visit> visits;
         size_t step = 0;
         clock.onWait = [&] { reader.Read(clock.now); };
-        // A step acts once a frame of the level has been drawn: the loading
-        // screen before play reads the clock too.
-        int frameOfLastStep = LT_frameid;
+        // A step acts once a frame of the level has been drawn.
+        gametest::FirstFrame firstFrame;
         clock.onRead = [&] {
-            if (!ingame || playstate != ex_stillplaying || step >= plan.size() || LT_frameid == frameOfLastStep)
+            if (!firstFrame() || !ingame || playstate != ex_stillplaying || step >= plan.size())
                 return;
-            frameOfLastStep = LT_frameid;
             visits.push_back(
                 {gamestate.mapon, gamestate.health, ReadFile(LevelStartRecall::fileName()), clock.slept});
             const int what = plan[step++];

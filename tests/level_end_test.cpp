@@ -70,7 +70,7 @@ TEST(LevelEnd, TallyEndArticleLoadingScreenAndTheWarpBack)
     Tally::Figures figures;
     bool counting = false, finalFigures = false, loadingShown = false, unlocked = false;
     std::vector<byte> page1, page2;
-    int frame = 0;
+    uint32_t frame = 0;
 
     testenv::KeyScript script(600000);
     script.watch([&] {

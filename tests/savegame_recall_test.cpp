@@ -11,7 +11,6 @@
 #include "engine/qe_clock.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
-#include "lighting/lt_world.h"
 #include "menus/tq_menu.h"
 #include "play/tq_game.h"
 #include "play/tq_play.h"
@@ -81,12 +80,12 @@ TEST_F(Recall, ADamagedSnapshotShowsItsFailureAndPlayGoesOnWithNoScore)
         enum { starting, dying, acknowledged, replaying, done } phase = starting;
         std::vector<byte> shown;
         int32_t scoreAfter = -1;
-        // The level has started once a frame of it is drawn: the loading
-        // screen before it reads the clock too.
-        const int frameBefore = LT_frameid;
+        // The level has started once a frame of it is drawn.
+        gametest::FirstFrame firstFrame;
         int waitsAtTheEnd = 0;
         clock.watch = [&](bool waiting) {
-            if (phase == starting && ingame && playstate == ex_stillplaying && LT_frameid != frameBefore) {
+            const bool started = firstFrame();
+            if (phase == starting && ingame && playstate == ex_stillplaying && started) {
                 if (damaged) {
                     std::fstream snapshot(LevelStartRecall::fileName(), std::ios::in | std::ios::out | std::ios::binary);
                     snapshot.seekp(kTileMapAt + 10 * MAPSIZE + 10);
