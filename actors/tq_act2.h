@@ -4,6 +4,7 @@
 #include "actors/tq_objutil.h"
 #include <cstdint>
 
+#include "engine/audiosnd.h"
 #include "play/tq_state.h"
 #include "vxlib/vx_vec.h"
 
@@ -30,6 +31,7 @@ struct objclassinfo_t {
     bool cinematicViewRemoves;   // runs in the letter-boxed cinematic view
     bool canPickupItem;          // takes items it walks over; its body may be looted
     bool allowSticky;            // sticky arrows hold on to it
+    soundnames chokeDeathSnd;    // death by gas; such a class can also drown
 };
 
 // statetics = 0 when the state changes, then the state is set.
@@ -184,6 +186,8 @@ void T_StickyArrow(objstruct* ob);
 void A_StickyExplode(objstruct* ob);
 // The companion's word on a shot that flipped a switch at `distSq` from the player.
 void CorvaneVoice_NiceShot(objstruct* voice, int32_t distSq);
+// The player survived a hit that cost `points` of health.
+void CorvaneVoice_Damage(objstruct* voice, damagetype type, int points);
 
 // ---- States the common routines enter ----------------------------------------
 

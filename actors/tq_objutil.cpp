@@ -3,9 +3,11 @@
 #include "actors/tq_objutil.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "actors/tq_anyactor.h"
 #include "engine/qe_sd_digi.h"
+#include "engine/tq_view.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_possound.h"
 #include "play/tq_state.h"
@@ -98,6 +100,8 @@ objstruct* Object_ProjShooter(const objstruct* ob)
         return nullptr;  // none, or its slot is free again
     return &objlist[num - 1];
 }
+
+bool Object_InShootDelta(const objstruct* ob) { return std::abs(ob->viewx - centerx) < shootdelta; }
 
 bool Object_IsHobo(const objstruct* ob)
 {

@@ -34,5 +34,8 @@ int Object_AngleTo(const objstruct* ob, const objstruct* target);
 // The object that fired a projectile; null for none or when it is gone.
 objstruct* Object_ProjShooter(const objstruct* ob);
 
+// Drawn near the middle of the view this frame.
+bool Object_InShootDelta(const objstruct* ob);
+
 // A registry actor of a kind that sleeps and is woken like a hobo.
 bool Object_IsHobo(const objstruct* ob);

@@ -140,14 +140,6 @@ int moveSpeed(int v)
 }
 } // namespace SunkFloor
 
-// PLACEHOLDER: player services.
-const keytypeinfo_t keytypeinfos[6] = {{"Gold"}, {"Blue"}, {"Green"}, {"Red"}, {"Bonus"}, {"Skeleton"}};
-bool HaveKey(int key)
-{
-    return key >= 0 && key < 16 && (gamestate.keys >> key) & 1;
-}
-
-
 // PLACEHOLDER: lightmap refinement and the dynamic lights.
 int LT_CacheSurfs(int ms)
 {
@@ -215,41 +207,6 @@ bool DebugKeys()
     return false;
 }
 
-
-// PLACEHOLDER: the player's weapons, damage and status bar.
-objstruct* LastAttacker;
-objstruct* killerobj;
-
-void TakeDamage(int points, objstruct* attacker, damagetype)
-{
-    gamestate.health = int16_t(std::max(0, gamestate.health - points));
-    LastAttacker = attacker;
-    ArrowAttack::playerTookDamage(player);
-    StartDamageFlash(points);
-}
-void GiveKey(int key)
-{
-    gamestate.keys = int16_t(gamestate.keys | (1 << key));
-}
-void GiveWeapon(int) {}
-void TimeWarp_SetEnabled(bool enabled)
-{
-    gamestate.timewarp.enabled = enabled;
-}
-void TimeWarp_Update() {}
-void TaserAtk_UpdateWeaponRaise() {}
-void WeaponShudder_UpdatePhysics() {}
-void Lid_UpdateState() {}
-void EmpAtk_UpdateRecharge() {}
-namespace Oxygen {
-void reset() {}
-void give(int) {}
-int maxAmount()
-{
-    return 100;
-}
-void useOverTime(int) {}
-} // namespace Oxygen
 
 // PLACEHOLDER: the actors' state records. Each keeps its number; waiting
 // states think with SightPlayer, chases stand, pains return to the chase,
@@ -535,8 +492,6 @@ void Portal_ProcessPendingTransport() {}
 void PL_GasAttack() {}
 void PL_ResetGasAttack() {}
 void Brassick_UpdateTimer() {}
-void EmpBlackOut_Update() {}
-void EmpBlackOut_End() {}
 // PLACEHOLDER: the registry holds no kinds of its own yet; tests may lend it some.
 static std::map<int, const AnyActor_t*>& RegisteredKinds()
 {
@@ -644,4 +599,22 @@ void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
 namespace Drone {
 bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
 void spawnOnGround(vxlib::Point3f) {}
+// PLACEHOLDER: ending a flight gives the view back to the player and the
+// drone goes at once (no smoke yet).
+void decommission(objstruct* ob)
+{
+    RemoteCamera_Removed(camobj);
+    camobj = player;
+    ob->heightoff = 0;
+    NewState(ob, &s_removeobj);
+}
 } // namespace Drone
+// PLACEHOLDER: the idle companion notes the hit it will comment on.
+void CorvaneVoice_Damage(objstruct* voice, damagetype type, int points)
+{
+    if (voice->obclass != corvaneobj)
+        return;
+    voice->u.corvanevoice.gotDamage = true;
+    voice->u.corvanevoice.dmgtype = type;
+    voice->u.corvanevoice.damagePoints = points;
+}
