@@ -204,6 +204,7 @@ enum spritenums {
     SPR_WATER_GREEN = 663,
     SPR_LASERGREEN_COLUMN_1 = 670,
     SPR_VELTRANE_FOOD = 681,
+    SPR_VELTRANE_FOOD_EATEN = 682,  // the bowl left on the floor
     SPR_VELTRANE_PUDDLE = 683,
     SPR_CEIL_LIGHT_1 = 689,
     SPR_SEWER_CEILING_PIPE3 = 694,
