@@ -24,15 +24,6 @@
 
 namespace {
 
-void PushKey(SDLKey key, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
-
 bool InTable(const ArrowAttack::States::Table& t, const statetype* s)
 {
     return s && s->id >= t.s_idle1.id && s->id <= t.s_drop3.id;
@@ -46,14 +37,7 @@ int Arrows()
 TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
 {
     testenv::ScratchDir dir;
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "4", arg3[] = "--nowait", arg4[] = "--windowed",
-         arg5[] = "--nosound", arg6[] = "--wasdweapons";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, arg5, arg6, nullptr};
-    CheckParameters(7, argv);
-    CheckForEpisodes();
-    InitGame();
+    pilottest::StartGame({"--tedlevel", "4", "--nowait", "--windowed", "--nosound", "--wasdweapons"});
 
     enum Phase { walking, keys, spending, toTheFire, burning, done };
     struct {
@@ -86,7 +70,7 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
     const std::vector<pilottest::Waypoint> route = {{15.0, 5.5}};
     auto attack = [&](bool down) {
         if (w.attackDown != down)
-            PushKey(SDLK_LCTRL, down);
+            pilottest::PushKey(SDLK_LCTRL, down);
         w.attackDown = down;
     };
     auto look = [&] {
@@ -121,9 +105,9 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
             // Down, up two looks later, the weapon read four looks after that.
             const int k = w.keyLook++;
             if (k == 0)
-                PushKey(presses[w.key].first, true);
+                pilottest::PushKey(presses[w.key].first, true);
             else if (k == 2)
-                PushKey(presses[w.key].first, false);
+                pilottest::PushKey(presses[w.key].first, false);
             else if (k == 6) {
                 w.afterKeys.push_back(gamestate.weapon);
                 w.keyLook = 0;
@@ -144,13 +128,13 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
             if (gamestate.weapon == wp_knife && player->state == &s_player) {
                 w.weaponAtEnd = gamestate.weapon;
                 attack(false);
-                PushKey(SDLK_UP, true);
+                pilottest::PushKey(SDLK_UP, true);
                 w.phase = toTheFire;
             }
             break;
         case toTheFire:
             if (player->x >= 0xFC000) {  // 15.75 tiles: the fire a step ahead
-                PushKey(SDLK_UP, false);
+                pilottest::PushKey(SDLK_UP, false);
                 w.healthBefore = gamestate.health;
                 w.burnTics = gamestate.TimeCount;
                 w.phase = burning;
@@ -170,9 +154,7 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
     };
     pilottest::Pilot walker(route, look);
     pilot = &walker;
-    vclock::SetSource(&walker);
-    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
-    vclock::SetSource(&testenv::Clock());
+    const auto end = pilottest::Fly(walker);
     param_tedlevel = -1;
     param_wasdweapons = false;
     playstate = ex_stillplaying;

@@ -24,15 +24,6 @@
 
 namespace {
 
-void PushKey(SDLKey key, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
-
 objtype* GuardAt(int x, int y)
 {
     for (objtype* ob = player; ob; ob = ob->next)
@@ -61,14 +52,7 @@ void Face(double x, double y)
 TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
 {
     testenv::ScratchDir dir;
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "2", arg3[] = "--nowait", arg4[] = "--windowed",
-         arg5[] = "--nosound";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, arg5, nullptr};
-    CheckParameters(6, argv);
-    CheckForEpisodes();
-    InitGame();
+    pilottest::StartGame({"--tedlevel", "2", "--nowait", "--windowed", "--nosound"});
 
     enum Phase { walking, firstShot, firstFlight, secondShot, secondFlight, done };
     struct {
@@ -99,7 +83,7 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
             w.guardHitpoints = w.guard->hitpoints;
             w.ammoBefore = gamestate.ammo[wp_pistol];
             Face(31.0, player->y / 65536.0);  // straight down the hall
-            PushKey(SDLK_LCTRL, true);
+            pilottest::PushKey(SDLK_LCTRL, true);
             w.phase = firstShot;
             w.waited = 0;
             break;
@@ -108,7 +92,7 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
                 && player->state->id <= ArrowAttack::pistolStateTable.s_arm3.id)
                 w.raised = true;
             if (gamestate.ammo[wp_pistol] < w.ammoBefore) {
-                PushKey(SDLK_LCTRL, false);
+                pilottest::PushKey(SDLK_LCTRL, false);
                 w.ammoAfterFirst = gamestate.ammo[wp_pistol];
                 w.phase = firstFlight;
             }
@@ -124,13 +108,13 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
             if (w.breakState && !arrow) {
                 w.guardSeen = (w.guard->flags & FL_VISABLE) != 0;
                 Face(w.guard->x / 65536.0, w.guard->y / 65536.0);
-                PushKey(SDLK_LCTRL, true);
+                pilottest::PushKey(SDLK_LCTRL, true);
                 w.phase = secondShot;
             }
             break;
         case secondShot:
             if (gamestate.ammo[wp_pistol] < w.ammoAfterFirst) {
-                PushKey(SDLK_LCTRL, false);
+                pilottest::PushKey(SDLK_LCTRL, false);
                 w.ammoAfterSecond = gamestate.ammo[wp_pistol];
                 w.phase = secondFlight;
             }
@@ -149,9 +133,7 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
     };
     pilottest::Pilot walker(route, look);
     pilot = &walker;
-    vclock::SetSource(&walker);
-    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
-    vclock::SetSource(&testenv::Clock());
+    const auto end = pilottest::Fly(walker);
 
     EXPECT_EQ(end.message, "shot");
     EXPECT_EQ(walker.reached(), route.size());

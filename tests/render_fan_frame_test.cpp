@@ -18,13 +18,6 @@
 
 namespace {
 
-std::vector<byte> Frame()
-{
-    ThreeDRefresh();
-    const byte* px = static_cast<const byte*>(screen.swsurf->pixels);
-    return std::vector<byte>(px, px + size_t(screen.swsurf->pitch) * screen.h);
-}
-
 struct FanFrame : gametest::LevelTest {
     ArrowAttack::Settings builtIn = ArrowAttack::currentSettings();
 
@@ -79,13 +72,13 @@ TEST_F(FanFrame, TheTripleArrowsFanOutOfTheBow)
     ASSERT_FALSE(arrows[1]->invisible);
     EXPECT_EQ(gamestate.ammo[wp_miniskelbin], weapinfo[wp_miniskelbin].weapitem_ammo - 1);
 
-    const std::vector<byte> with = Frame();
+    const std::vector<byte> with = rendertest::DrawnFrame();
     for (objtype* a : arrows)
         a->invisible = true;
-    const std::vector<byte> without = Frame();
+    const std::vector<byte> without = rendertest::DrawnFrame();
     for (objtype* a : arrows)
         a->invisible = false;
-    Frame();
+    rendertest::DrawnFrame();
     ingame = false;
 
     // The arrows are all there is between the frames: three streaks, one
