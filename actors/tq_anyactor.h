@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "actors/tq_act2.h"
 #include "play/tq_enums.h"
 
 struct objstruct;
@@ -12,22 +13,36 @@ void AnyActor_Init();
 
 // A registered actor kind. Every hook is called only when set; where one is
 // unset, a non-zero base class lends its built-in step.
-struct AnyActor_Reg_t {
+struct AnyActor_s {
+    const char* name;
+    statetype* (*actorStates)();
+    void (*actorDeathScream)(objstruct* ob);
+    void (*actorLaunch)(objstruct* shooter, objstruct* projectile);
+    void (*actorDoAttackState)(objstruct* ob);
+    bool (*actorIsBetterShot)(objstruct* ob);  // true: shoots from two thirds of the distance
+    void (*actorPlayShootSound)(objstruct* ob);
+    void (*actorBiteTakeDamage)(objstruct* ob);
+    void (*actorDoShockState)(objstruct* ob);
     void (*actorSpawn)(int x, int y);
-    void (*actorSpawnEx)(int code, int x, int y);  // preferred when set
-    int16_t actorSprOffset;
     void (*actorKill)(objstruct* ob);
     bool (*actorDamageActor)(objstruct* ob, int damage, int dmgtype);  // true: handled
     void (*actorDoPainState)(objstruct* ob);
     void (*actorDoChaseState)(objstruct* ob);
     void (*actorReactionTime)(objstruct* ob);
     void (*actorNewHealthBar)(objstruct* ob);
+    void (*actorSpawnEx)(int code, int x, int y);  // preferred when set
+    statetype* (*actorStatesEx)(int code);           // preferred when set
     bool (*actorPickupItem)(objstruct* ob, unsigned char itemnumber);  // true: taken
+    const char* actorLogFileAlias;
+    int32_t actorSprOffset;
     bool actorIsHobo;              // sleeps and is woken like a hobo
+    bool actorNoKillStat;
     classtype actorBaseObClass;    // nothing: no class lends its steps
-    void (*actorLaunch)(objstruct* shooter, objstruct* projectile);  // the kind's own shot
+    objclassinfo_t objClassInfo;
+    int32_t tile;
 };
-typedef AnyActor_Reg_t AnyActor_t;
+typedef AnyActor_s AnyActor_t;
+typedef AnyActor_s AnyActor_Reg_t;
 
 // True when the registry knows map code `code`.
 bool AnyActor_IsReg(int code);

@@ -1,7 +1,9 @@
 // The actor pass and the door sweep run once a frame over the whole level:
 // a full table of 2500 actors must pass in well under a frame's time. Every
 // waiting guard tests its sight of the player each frame: the line tests are
-// timed per call for the guards of the depot, the larger sample map.
+// timed per call for the guards of the depot, the larger sample map. In the
+// barracks, a hundred or five hundred awake enemies chase and shoot: the
+// actor pass is timed per tic.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,6 +15,9 @@
 #include "engine/qe_ca.h"
 #include "engine/qe_pm.h"
 #include "engine/tq_main.h"
+#include "engine/tq_params.h"
+#include "actors/tq_act2.h"
+#include "lighting/lt_lights.h"
 #include "play/tq_game.h"
 #include "play/tq_act1.h"
 #include "play/tq_areas.h"
@@ -129,5 +134,63 @@ static void BM_CheckSightDepotGuards(benchmark::State& state)
     PerCall(state, guards.size());
 }
 BENCHMARK(BM_CheckSightDepotGuards)->ArgName("statics")->Arg(0)->Arg(1);
+
+
+namespace {
+
+// The barracks with `count` awake enemies of the soldier kinds and dogs
+// chasing the player from every free floor tile, nearest the hall first.
+void SetUpBarracksChase(int count)
+{
+    benchlevel::Load(5, 3);
+    godmode = 1;  // the player outlives every shot
+    player->x = (16 << 16) + 0x8000;
+    player->y = (3 << 16) + 0x8000;
+    player->tilex = 16;
+    player->tiley = 3;
+    player->state = &s_dummyobj;  // the enemies' pass alone: the player stands still
+    struct Kind {
+        classtype cls;
+        statetype* chase;
+        int speed;
+    };
+    const Kind kinds[] = {{guardobj, &s_grdchase1, 512 * 3}, {officerobj, &s_ofcchase1, 512 * 5},
+                          {ssobj, &s_sschase1, 512 * 4},     {mlbgobj, &s_mlbgchase1, 512 * 4},
+                          {mutantobj, &s_mutchase1, 512 * 3}, {dogobj, &s_dogchase1, 1500 * 2}};
+    int spawned = 0;
+    for (int ring = 0; ring < MAPSIZE && spawned < count; ++ring)
+        for (int y = 0; y < MAPSIZE && spawned < count; ++y)
+            for (int x = 0; x < MAPSIZE && spawned < count; ++x) {
+                if (std::max(std::abs(x - 16), std::abs(y - 3)) != ring || tilemap[x][y] != 0
+                    || !actorat[x][y].isFree() || statat[x][y] || (x == 16 && y == 3))
+                    continue;
+                const Kind& k = kinds[spawned % 6];
+                SpawnNewObj(unsigned(x), unsigned(y), k.chase);
+                newobj->obclass = k.cls;
+                newobj->speed = k.speed;
+                newobj->hitpoints = 100;
+                newobj->flags |= FL_SHOOTABLE | FL_ATTACKMODE;
+                newobj->active = ac_yes;
+                ++spawned;
+            }
+    if (spawned < count)
+        std::abort();
+}
+
+} // namespace
+
+static void BM_ActorPassBarracksChase(benchmark::State& state)
+{
+    SetUpBarracksChase(int(state.range(0)));
+    tics = 1;
+    for (auto _ : state) {
+        DoActors();
+        LT_UpdateLights();  // the muzzle flashes go out as in play
+    }
+    godmode = 0;
+    state.counters["us_per_tic"] =
+        benchmark::Counter(double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ActorPassBarracksChase)->ArgName("enemies")->Arg(100)->Arg(500);
 
 BENCHMARK_MAIN();

@@ -15,8 +15,9 @@
 
 namespace benchlevel {
 
-// Sets up sample map `map` on the medium difficulty, every area connected.
-inline void Load(int map)
+// Sets up sample map `map` at `difficulty` (medium unless given), every area
+// connected.
+inline void Load(int map, int difficulty = 1)
 {
     static bool opened = false;
     if (!opened) {
@@ -28,7 +29,7 @@ inline void Load(int map)
     }
     gamestate = gametype{};
     gamestate.ticscale = 1;
-    gamestate.difficulty = 1;
+    gamestate.difficulty = int16_t(difficulty);
     gamestate.mapon = int16_t(map);
     loadedgame = false;
     SetupGameLevel();

@@ -322,6 +322,9 @@ bool ObjectSound(const Body& b, int index)
         !InRange(int(ob.dir), int(east), int(nodir)) || !InRange(int(ob.killdmgtype), 0, int(dmg_max) - 1) ||
         !InRange(int(ob.onRemove), 0, int(RH_COUNT) - 1) || ob.ticscale < 1)
         return false;
+    // The renderer steps an object's box in from its position by this much.
+    if (!InRange(ob.actorsize, fixed(0), fixed(1) << TILESHIFT))
+        return false;
     constexpr fixed mapEnd = MAPSIZE << TILESHIFT;
     if (ob.tilex >= MAPSIZE || ob.tiley >= MAPSIZE || !InRange(ob.x, 0, mapEnd - 1) ||
         !InRange(ob.y, 0, mapEnd - 1) || ob.areanumber > NUMAREAS)

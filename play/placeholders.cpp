@@ -38,18 +38,21 @@
 #include "play/state_ids.h"
 #include "play/tq_maptables.h"
 #include "player/tq_agent.h"
+#include "player/tq_statusbar.h"
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0.
+// PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0;
+// a muzzle flash goes out 20 tics after it was lit.
 static LT_Light_t placeholderLights[500];
+static int placeholderFlashTics[500];  // tics a muzzle flash has burnt; -1 for other lights
 LT_Light_t* LT_GetLightById(int id)
 {
     if (id <= 0 || id > 500 || placeholderLights[id - 1].id == 0)
         return nullptr;
     return &placeholderLights[id - 1];
 }
-int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t)
+int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t predef)
 {
     for (int i = 0; i < 500; ++i) {
         if (placeholderLights[i].id == 0) {
@@ -58,6 +61,7 @@ int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t)
             placeholderLights[i].state.cfg.x = x;
             placeholderLights[i].state.cfg.y = y;
             placeholderLights[i].state.cfg.strength = 0x10000;
+            placeholderFlashTics[i] = predef == LT_LIGHT_PREDEF_MUZZLEFLASH ? 0 : -1;
             return i + 1;
         }
     }
@@ -72,56 +76,6 @@ void LT_RefreshLightRegion(LT_Light_t*)
 {
 }
 
-// PLACEHOLDER: actor services.
-void Object_ChangeState(objstruct* ob, statetype* state)
-{
-    if (state != ob->state)
-        ob->statetics = 0;
-    ob->state = state;
-}
-// PLACEHOLDER: the class records, as far as damage and pick-ups read them.
-objclassinfo_t* Object_ClassInfo(objstruct* ob)
-{
-    using DamageType::Mask;
-    using DamageType::maskTwo;
-    static objclassinfo_t table[maxobj] = {};
-    static bool filled = false;
-    if (!filled) {
-        filled = true;
-        auto soldier = [](classtype cls, statetype* choke1, statetype* choke2, bool pickup) {
-            table[cls].chokePain1State = choke1;
-            table[cls].chokePain2State = choke2;
-            table[cls].canPickupItem = pickup;
-            table[cls].allowSticky = true;
-        };
-        soldier(guardobj, &s_grdchokepain1, &s_grdchokepain2, true);
-        soldier(officerobj, &s_ofcchokepain1, &s_ofcchokepain2, false);
-        soldier(ssobj, &s_sschokepain1, &s_sschokepain2, true);
-        soldier(mlbgobj, &s_mlbgchokepain1, &s_mlbgchokepain2, false);
-        soldier(mutantobj, &s_mutchokepain1, &s_mutchokepain2, false);
-        table[dogobj].immuneDmgTypes = Mask(dmg_gas);
-        table[angelobj].resistDmgTypes = Mask(dmg_gas);
-        table[angelobj].immuneDmgTypes = Mask(dmg_gas);
-        for (classtype cls : {transobj, uberobj, willobj, druvekobj, tillockobj, ravelleobj})
-            table[cls].resistDmgTypes = maskTwo(dmg_gas, dmg_sticky);
-        table[ravelleobj].immuneDmgTypes = Mask(dmg_gas);
-        for (classtype cls : {dogobj, angelobj, transobj, uberobj, willobj, deathobj, ravelleobj, druvekobj,
-                              tillockobj, ninjaobj, bowninjaobj, veltranecontobj, veltranesoldierobj,
-                              rocketsoldierobj})
-            table[cls].allowSticky = true;
-        for (classtype cls : {veltranesoldierobj, rocketsoldierobj})
-            table[cls].canPickupItem = true;
-        for (classtype cls : {rocketobj, hrocketobj, gasballobj, skelbinobj, arrowobj, sabrecarrowobj})
-            table[cls].anyAngle = table[cls].cinematicViewRemoves = true;
-        table[needleobj].cinematicViewRemoves = true;
-        for (classtype cls : {corvaneobj, missileobj, droneobj})
-            table[cls].anyAngle = true;
-    }
-    static objclassinfo_t none{};
-    if (ob->obclass <= nothing || ob->obclass >= maxobj || ob->obclass == anyactorobj)
-        return &none;
-    return &table[ob->obclass];
-}
 void RemoteCamera_Removed(objstruct*)
 {
 }
@@ -138,6 +92,8 @@ int moveSpeed(int v)
 {
     return enabled() ? v / 2 : v;
 }
+// PLACEHOLDER: nothing floats up until the flooded levels exist.
+void rise(objstruct*) {}
 } // namespace SunkFloor
 
 // PLACEHOLDER: lightmap refinement and the dynamic lights.
@@ -150,7 +106,13 @@ void LT_ResetLights()
     for (int id = 1; id <= 500; ++id)
         LT_DeleteLight(id);
 }
-void LT_UpdateLights() {}
+void LT_UpdateLights()
+{
+    for (int i = 0; i < 500; ++i)
+        if (placeholderLights[i].id != 0 && placeholderFlashTics[i] >= 0
+            && (placeholderFlashTics[i] += tics) >= 20)
+            LT_DeleteLight(i + 1);
+}
 // PLACEHOLDER: until the lighting frame cycle exists every spot is fully lit.
 int LT_GetShadePlayer(int)
 {
@@ -208,10 +170,10 @@ bool DebugKeys()
 }
 
 
-// PLACEHOLDER: the actors' state records. Each keeps its number; waiting
-// states think with SightPlayer, chases stand, pains return to the chase,
-// deaths rest on the body. Every kind wears the guard's pictures until its
-// own tables and art exist.
+// PLACEHOLDER: the state records of kinds not built yet. Each keeps its
+// number; waiting states think with SightPlayer, chases stand, attacks and
+// pains return to the chase, deaths rest on the body. They wear the guard's
+// pictures until their own tables and art exist.
 static void WaitForPlayer(objtype* ob)
 {
     SightPlayer(ob);
@@ -224,45 +186,15 @@ static void WaitForPlayer(objtype* ob)
     PLACEHOLDER_STATE(name, StateId::name, rotate, sprite, 0, nullptr, nullptr, &name)
 #define PLACEHOLDER_THEN(name, sprite, next) \
     PLACEHOLDER_STATE(name, StateId::name, 0, sprite, 10, nullptr, nullptr, &next)
-// The five soldier kinds: waiting, chase, pains and deaths.
-#define PLACEHOLDER_SOLDIER(k)                                  \
-    PLACEHOLDER_WAIT(s_##k##stand, SPR_GRD_S_1);                \
-    PLACEHOLDER_WAIT(s_##k##path1, SPR_GRD_W1_1);               \
-    PLACEHOLDER_HOLD(s_##k##chase1, 1, SPR_GRD_W1_1);           \
-    PLACEHOLDER_THEN(s_##k##pain, SPR_GRD_PAIN_1, s_##k##chase1); \
-    PLACEHOLDER_THEN(s_##k##pain1, SPR_GRD_PAIN_2, s_##k##chase1); \
-    PLACEHOLDER_THEN(s_##k##chokepain1, SPR_GRD_PAIN_1, s_##k##chase1); \
-    PLACEHOLDER_THEN(s_##k##chokepain2, SPR_GRD_PAIN_2, s_##k##chase1); \
-    PLACEHOLDER_HOLD(s_##k##shock1, 0, SPR_GRD_DEAD);           \
-    PLACEHOLDER_HOLD(s_##k##chokedie1, 0, SPR_GRD_DEAD);        \
-    PLACEHOLDER_HOLD(s_##k##die1, 0, SPR_GRD_DEAD)
-#define PLACEHOLDER_SOLDIER_STATES(k)                                                          \
-    s_##k##stand, s_##k##path1, s_##k##chase1, s_##k##pain, s_##k##pain1, s_##k##chokepain1, \
-        s_##k##chokepain2, s_##k##shock1, s_##k##chokedie1, s_##k##die1
-PLACEHOLDER_SOLDIER(grd);
-PLACEHOLDER_SOLDIER(ofc);
-PLACEHOLDER_SOLDIER(ss);
-PLACEHOLDER_SOLDIER(mlbg);
-PLACEHOLDER_SOLDIER(mut);
-PLACEHOLDER_WAIT(s_grdsnooze1, SPR_GRD_S_1);
-PLACEHOLDER_WAIT(s_sssnooze1, SPR_GRD_S_1);
-PLACEHOLDER_THEN(s_grdwake1, SPR_GRD_S_1, s_grdchase1);
-PLACEHOLDER_THEN(s_sswake1, SPR_GRD_S_1, s_sschase1);
-PLACEHOLDER_THEN(s_grdpickpistol1, SPR_GRD_S_1, s_grdchase1);
-PLACEHOLDER_THEN(s_grddroppistol1, SPR_GRD_S_1, s_grdchase1);
-PLACEHOLDER_THEN(s_grdpickmg1, SPR_GRD_S_1, s_grdchase1);
-PLACEHOLDER_THEN(s_grddropmg1, SPR_GRD_S_1, s_grdchase1);
-PLACEHOLDER_THEN(s_sspickmg1, SPR_GRD_S_1, s_sschase1);
-PLACEHOLDER_THEN(s_ssdropmg1, SPR_GRD_S_1, s_sschase1);
-PLACEHOLDER_WAIT(s_dogpath1, SPR_GRD_W1_1);
-PLACEHOLDER_HOLD(s_dogchase1, 1, SPR_GRD_W1_1);
-PLACEHOLDER_HOLD(s_dogdie1, 0, SPR_GRD_DEAD);
-PLACEHOLDER_WAIT(s_pigpath1, SPR_GRD_W1_1);
-PLACEHOLDER_HOLD(s_pigchase1, 1, SPR_GRD_W1_1);
-PLACEHOLDER_HOLD(s_pigdie1, 0, SPR_GRD_DEAD);
-PLACEHOLDER_HOLD(s_piggib1, 0, SPR_GRD_DEAD);
+// The taser's shock deaths of the soldier kinds.
+PLACEHOLDER_HOLD(s_grdshock1, 0, SPR_GRD_DEAD);
+PLACEHOLDER_HOLD(s_ofcshock1, 0, SPR_OFC_DEAD);
+PLACEHOLDER_HOLD(s_ssshock1, 0, SPR_SS_DEAD);
+PLACEHOLDER_HOLD(s_mlbgshock1, 0, SPR_MLBG_DEAD);
+PLACEHOLDER_HOLD(s_mutshock1, 0, SPR_MUT_DEAD);
 PLACEHOLDER_HOLD(s_spectrechase1, 1, SPR_GRD_W1_1);
-// No number is known for the spectre's death yet: it stays out of the index.
+// No number is known for the spectre's death, nor for three bosses' first
+// attack states: they stay out of the index (id 0).
 PLACEHOLDER_STATE(s_spectredie1, 0, 0, SPR_GRD_DEAD, 0, nullptr, nullptr, &s_spectredie1);
 #define PLACEHOLDER_BOSS(k, die)                   \
     PLACEHOLDER_HOLD(s_##k##chase1, 1, SPR_GRD_W1_1); \
@@ -275,11 +207,35 @@ PLACEHOLDER_BOSS(death, s_deathdie1);
 PLACEHOLDER_BOSS(ravelle, s_ravelledie1);
 PLACEHOLDER_BOSS(druvek, s_druvekdie1);
 PLACEHOLDER_BOSS(tillock, s_tillockdie1);
+PLACEHOLDER_THEN(s_angelshoot1, SPR_GRD_SHOOT1, s_angelchase1);
+PLACEHOLDER_THEN(s_willshoot1, SPR_GRD_SHOOT1, s_willchase1);
+PLACEHOLDER_STATE(s_transshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_transchase1);
+PLACEHOLDER_STATE(s_ubershoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_uberchase1);
+PLACEHOLDER_STATE(s_deathshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_deathchase1);
+// The bosses' standing states, and the dying states their spawns retime.
 PLACEHOLDER_WAIT(s_angelstand, SPR_GRD_S_1);
+PLACEHOLDER_WAIT(s_willstand, SPR_GRD_S_1);
 PLACEHOLDER_WAIT(s_ravellestand, SPR_GRD_S_1);
 PLACEHOLDER_WAIT(s_druvekstand, SPR_GRD_S_1);
 PLACEHOLDER_WAIT(s_tillockstand, SPR_GRD_S_1);
+PLACEHOLDER_STATE(s_willdie2, StateId::s_willdie2, 0, SPR_GRD_DEAD, 10, nullptr, nullptr, &s_willdie2);
+PLACEHOLDER_STATE(s_druvekdie2, StateId::s_druvekdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_druvekdie2);
+PLACEHOLDER_STATE(s_tillockdie2, StateId::s_tillockdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_tillockdie2);
 PLACEHOLDER_THEN(s_assemblypain, SPR_GRD_PAIN_1, s_dummyobj);
+// The newer kinds' chases and pains that their class records name.
+PLACEHOLDER_STATE(Ninja::s_chase1, StateId::Ninja::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr, nullptr, &Ninja::s_chase1);
+PLACEHOLDER_STATE(Ninja::s_pain, StateId::Ninja::s_pain, 2, SPR_GRD_PAIN_1, 10, nullptr, nullptr, &Ninja::s_chase1);
+PLACEHOLDER_STATE(Ninja::s_pain1, StateId::Ninja::s_pain1, 2, SPR_GRD_PAIN_2, 10, nullptr, nullptr, &Ninja::s_chase1);
+PLACEHOLDER_STATE(BowNinja::s_chase1, StateId::BowNinja::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr, nullptr,
+                  &BowNinja::s_chase1);
+PLACEHOLDER_STATE(BowNinja::s_pain, StateId::BowNinja::s_pain, 2, SPR_GRD_PAIN_1, 10, nullptr, nullptr,
+                  &BowNinja::s_chase1);
+PLACEHOLDER_STATE(BowNinja::s_pain1, StateId::BowNinja::s_pain1, 2, SPR_GRD_PAIN_2, 10, nullptr, nullptr,
+                  &BowNinja::s_chase1);
+PLACEHOLDER_STATE(VeltraneSoldier::s_chase1, StateId::VeltraneSoldier::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr,
+                  nullptr, &VeltraneSoldier::s_chase1);
+PLACEHOLDER_STATE(RocketSoldier::s_chase1, StateId::RocketSoldier::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr, nullptr,
+                  &RocketSoldier::s_chase1);
 // The burning death: 22 full-bright states of 6 tics (the 22nd puts the
 // flame light out), then the body for ever.
 statetype s_flamedeath1, s_flamedeath2, s_flamedeath3, s_flamedeath4, s_flamedeath5, s_flamedeath6,
@@ -304,140 +260,40 @@ static struct PlaceholderStateIndex {
                                    nullptr, 0.0, nullptr};
             StateIndex_Register(*flames[i]);
         }
-        StateIndexRegistrar(PLACEHOLDER_SOLDIER_STATES(grd), PLACEHOLDER_SOLDIER_STATES(ofc),
-                            PLACEHOLDER_SOLDIER_STATES(ss), PLACEHOLDER_SOLDIER_STATES(mlbg),
-                            PLACEHOLDER_SOLDIER_STATES(mut), s_grdsnooze1, s_sssnooze1, s_grdwake1, s_sswake1,
-                            s_grdpickpistol1, s_grddroppistol1, s_grdpickmg1, s_grddropmg1, s_sspickmg1,
-                            s_ssdropmg1, s_dogpath1, s_dogchase1, s_dogdie1, s_pigpath1, s_pigchase1,
-                            s_pigdie1, s_piggib1, s_spectrechase1, s_angelchase1, s_angeldie1, s_transchase1,
-                            s_transdie0, s_uberchase1, s_uberdie0, s_willchase1, s_willdie1, s_deathchase1,
-                            s_deathdie1, s_ravellechase1, s_ravelledie1, s_druvekchase1, s_druvekdie1,
-                            s_tillockchase1, s_tillockdie1, s_angelstand, s_ravellestand, s_druvekstand,
-                            s_tillockstand, s_assemblypain);
+        StateIndexRegistrar(s_grdshock1, s_ofcshock1, s_ssshock1, s_mlbgshock1, s_mutshock1, s_spectrechase1,
+                            s_angelchase1, s_angeldie1, s_transchase1, s_transdie0, s_uberchase1, s_uberdie0,
+                            s_willchase1, s_willdie1, s_deathchase1, s_deathdie1, s_ravellechase1, s_ravelledie1,
+                            s_druvekchase1, s_druvekdie1, s_tillockchase1, s_tillockdie1, s_angelshoot1,
+                            s_willshoot1, s_angelstand, s_willstand, s_ravellestand, s_druvekstand,
+                            s_tillockstand, s_willdie2, s_druvekdie2, s_tillockdie2, s_assemblypain,
+                            Ninja::s_chase1, Ninja::s_pain, Ninja::s_pain1, BowNinja::s_chase1, BowNinja::s_pain,
+                            BowNinja::s_pain1, VeltraneSoldier::s_chase1, RocketSoldier::s_chase1);
     }
 } placeholderStateIndex;
 
-// PLACEHOLDER: the spawns. Each leaves its actor in `newobj` in its waiting
-// state, with the kind's hit points, speed and flags; patrols stand where
-// they spawn until the path routines exist.
-static classtype EnemyClass(enemy_t kind)
+// PLACEHOLDER: the spawns of kinds not built yet. Each leaves its actor in
+// `newobj` doing nothing, with the class and the flags its callers read.
+static void PlaceholderSpawn(classtype cls, int x, int y, int dir)
 {
-    static constexpr classtype kClass[] = {guardobj, officerobj, ssobj, dogobj, pigobj, mutantobj, mlbgobj,
-                                           trashcanobj};
-    return kClass[kind];
-}
-static int16_t EnemyHitPoints(classtype cls)
-{
-    static constexpr int16_t kBoss[4][4] = {
-        {150, 175, 200, 225}, {400, 450, 600, 900}, {850, 950, 1550, 2400}, {950, 1050, 1550, 2400}};
-    const int d = std::clamp<int>(gamestate.difficulty, 0, 3);
-    switch (cls) {
-    case guardobj: case dogobj: case pigobj: return 25;
-    case officerobj: return 80;
-    case ssobj: case mlbgobj: case mutantobj: return 100;
-    case angelobj: return kBoss[0][d];
-    case ravelleobj: return kBoss[1][d];
-    case druvekobj: return kBoss[2][d];
-    case tillockobj: return kBoss[3][d];
-    default: return 0;
-    }
-}
-static void CountKill(objtype* ob)
-{
-    ob->flags |= FL_KILLSTAT;
-    if (!loadedgame)
-        ++gamestate.killtotal;
-}
-// The ambush marker under a standing actor: no wall, a neighbour's area.
-static void ProcessAmbushTile(objtype* ob, int x, int y)
-{
-    if (MapCode(0, x, y) != 106)
-        return;
-    tilemap[x][y] = 0;
-    static constexpr int kOrder[4][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}};
-    word code = 106;
-    for (const auto& d : kOrder)
-        if (MapCode(0, x + d[0], y + d[1]) > 106)
-            code = MapCode(0, x + d[0], y + d[1]);
-    ob->areanumber = byte(AreaOfCode(code));
-    ob->flags |= FL_AMBUSH;
-}
-static void PlaceholderSpawn(classtype cls, int x, int y, int dir, statetype* state = &s_dummyobj)
-{
-    SpawnNewObj(unsigned(x), unsigned(y), state);
+    SpawnNewObj(unsigned(x), unsigned(y), &s_dummyobj);
     newobj->obclass = cls;
     newobj->flags |= FL_SHOOTABLE;
     newobj->dir = dir >= 0 && dir < 4 ? dirtype(dir * 2) : nodir;
-    newobj->temp1 = int16_t(dir);  // the raw direction, -1 for snoozing
     newobj->tile = MapCode(1, x, y);
-    newobj->hitpoints = newobj->starthitpoints = EnemyHitPoints(cls);
 }
-static statetype* WaitingState(classtype cls, bool patrol, bool snoozing)
-{
-    switch (cls) {
-    case guardobj: return snoozing ? &s_grdsnooze1 : patrol ? &s_grdpath1 : &s_grdstand;
-    case officerobj: return patrol ? &s_ofcpath1 : &s_ofcstand;
-    case ssobj: return snoozing ? &s_sssnooze1 : patrol ? &s_sspath1 : &s_ssstand;
-    case mlbgobj: return patrol ? &s_mlbgpath1 : &s_mlbgstand;
-    case mutantobj: return patrol ? &s_mutpath1 : &s_mutstand;
-    case dogobj: return &s_dogpath1;
-    case pigobj: return &s_pigpath1;
-    default: return &s_dummyobj;
-    }
-}
-void SpawnStand(enemy_t kind, int x, int y, int dir)
-{
-    const classtype cls = EnemyClass(kind);
-    PlaceholderSpawn(cls, x, y, dir, WaitingState(cls, false, dir < 0));
-    if (cls == trashcanobj) {
-        newobj->minactordist = 0x8000;
-        return;
-    }
-    newobj->speed = 512;
-    CountKill(newobj);
-    ProcessAmbushTile(newobj, x, y);
-    if (dir < 0) {
-        newobj->dir = east;
-        newobj->flags |= FL_SNOOZE;
-        if (cls != ssobj)
-            newobj->flags &= ~FL_SHOOTABLE;
-    }
-}
-void SpawnPatrol(enemy_t kind, int x, int y, int dir)
-{
-    const classtype cls = EnemyClass(kind);
-    PlaceholderSpawn(cls, x, y, dir, WaitingState(cls, true, false));
-    newobj->active = ac_yes;
-    newobj->distance = 0x10000;
-    newobj->speed = cls == dogobj || cls == pigobj ? 1500 : 512;
-    if (cls == pigobj)
-        newobj->flags |= FL_DODGEFLEE;
-    else
-        CountKill(newobj);
-}
-static void SpawnBoss(classtype cls, int x, int y, statetype* state, uint32_t flags)
-{
-    PlaceholderSpawn(cls, x, y, 0, state);
-    newobj->dir = nodir;
-    newobj->speed = 512;
-    newobj->flags |= flags;
-    CountKill(newobj);
-}
-void SpawnAngel(int x, int y)
-{
-    SpawnBoss(angelobj, x, y, &s_angelstand, 0);
-    ProcessAmbushTile(newobj, x, y);
-}
-void SpawnDeadGuard(int x, int y) { PlaceholderSpawn(inertobj, x, y, 0); }
-void SpawnEnemyEntry(int x, int y) { PlaceholderSpawn(enemyentryobj, x, y, 0); }
-void SpawnRavelle(int x, int y) { SpawnBoss(ravelleobj, x, y, &s_ravellestand, FL_AMBUSH); }
-void SpawnDruvek(int x, int y) { SpawnBoss(druvekobj, x, y, &s_druvekstand, FL_AMBUSH | FL_ACTIVECINMODE); }
-void SpawnTillock(int x, int y) { SpawnBoss(tillockobj, x, y, &s_tillockstand, FL_AMBUSH); }
 void SpawnToxicPool(int x, int y) { PlaceholderSpawn(inertobj, x, y, 0); }
 void SpawnMetalBlock(int, int x, int y) { PlaceholderSpawn(metalblockobj, x, y, 0); }
 void SpawnSteelArrow(int, int x, int y) { PlaceholderSpawn(arrowobj, x, y, 0); }
 void SpawnPortal(int, int x, int y) { PlaceholderSpawn(portalobj, x, y, 0); }
 statetype* TrashCan_States(int)
+{
+    return &s_dummyobj;
+}
+statetype* Portal_State(int)
+{
+    return &s_dummyobj;
+}
+statetype* MetalBlock_States()
 {
     return &s_dummyobj;
 }
@@ -461,9 +317,6 @@ void spawnStand(int x, int y, int) { PlaceholderSpawn(veltranesoldierobj, x, y, 
 }
 namespace RocketSoldier {
 void spawnStand(int x, int y, int) { PlaceholderSpawn(rocketsoldierobj, x, y, 0); }
-}
-namespace VeltraneBatch {
-void spawn(int x, int y) { PlaceholderSpawn(veltranesoldierobj, x, y, 0); }
 }
 namespace Ninja {
 void spawnStand(int x, int y, int dir) { PlaceholderSpawn(ninjaobj, x, y, dir); }
@@ -520,6 +373,14 @@ const AnyActor_t* AnyActor_Get(int tile)
     const AnyActor_t* reg = AnyActor_GetReg(tile);
     return reg ? reg : &none;
 }
+const objclassinfo_t* AnyActor_GetObjClassInfo(objstruct* ob)
+{
+    if (ob->obclass < 0 || ob->obclass >= maxobj)
+        Quit("ob->obclass >= 0 && ob->obclass < maxobj");
+    if (ob->obclass == anyactorobj)
+        return &AnyActor_Get(ob->tile)->objClassInfo;
+    return &objclassinfos[ob->obclass];
+}
 
 // PLACEHOLDER: the kinds' own hooks, each doing the least of what the common
 // routines rely on; their states come with the kinds.
@@ -527,10 +388,6 @@ void TrashCan_DamageActor(objstruct*, int, int) {}
 bool Druvek_SnapArrow(objstruct*)
 {
     return false;
-}
-bool Hobo_CheckWake(objstruct*)
-{
-    return wakeHobos > 0;
 }
 // The companion is always idle: every report is taken.
 bool CorvaneVoice_TriggerType(objstruct* companion, CorvaneVoiceType::e type, int channel)
@@ -559,12 +416,18 @@ bool snapArrow(objstruct*, int)
 void doChaseState(objstruct* ob) { SightAndSpeed(ob, NINJASIGHTSND, 3); }
 void doPainState(objstruct*) {}
 void doReactionTime(objstruct* ob) { ob->temp2 = int16_t(US_RndT() / 4 + 1); }
+void doAttackState(objstruct*) {}
+void biteTakeDamage(objstruct* ob) { TakeDamage(US_RndT() >> 4, ob, dmg_normal); }
+void deathScream(objstruct* ob) { PlaySoundLocGlobal(DEATHSCREAM1SND, ob->x, ob->y, ob->id); }
+void tryLeap(objstruct*) {}
 void kill(objstruct*, int) { GivePoints(400); }
 } // namespace Ninja
 namespace BowNinja {
 void doChaseState(objstruct* ob) { Ninja::doChaseState(ob); }
 void doPainState(objstruct*) {}
 void doReactionTime(objstruct* ob) { Ninja::doReactionTime(ob); }
+void doAttackState(objstruct*) {}
+void deathScream(objstruct* ob) { Ninja::deathScream(ob); }
 void kill(objstruct*, int) { GivePoints(400); }
 } // namespace BowNinja
 namespace VeltraneSoldier {
@@ -573,12 +436,19 @@ void doChaseState(objstruct* ob)
     SightAndSpeed(ob, VELTRANESOLDIERSIGHTSND, 1);
     ob->speed = 2560;
 }
+void doAttackState(objstruct*) {}
+void biteTakeDamage(objstruct* ob) { TakeDamage(US_RndT() >> 4, ob, dmg_normal); }
+void deathScream(objstruct* ob) { PlaySoundLocGlobal(DEATHSCREAM1SND, ob->x, ob->y, ob->id); }
 void kill(objstruct*, int) { GivePoints(1000); }
 void transform(objstruct*) {}
 } // namespace VeltraneSoldier
 namespace RocketSoldier {
 void doChaseState(objstruct* ob) { SightAndSpeed(ob, VELTRANESOLDIERSIGHTSND, 2); }
+void doAttackState(objstruct*) {}
 } // namespace RocketSoldier
+namespace VeltraneContainer {
+void deathScream(objstruct*) {}
+}
 
 // PLACEHOLDER: what the arrows reach of kinds not built yet. The missile
 // vanishes; a blast hurts nobody; a gas cloud goes once through its frames;

@@ -726,7 +726,7 @@ bool GetSwitchTargetPos(int x, int y, vxlib::Point2i& pos, dirtype& dir)
         int code = MapCode(1, cx, cy);
         if (code >= 90 && code <= 97) {
             dir = dirtype(code - 90);
-            step = dirtypeinfos[dir].step;
+            step = dirtypeinfos[dir].move;
         } else if (start) {
             return false;
         }

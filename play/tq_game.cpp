@@ -93,21 +93,6 @@ void SpawnLampLights(int x, int y)
     }
 }
 
-// An ambush tile takes the area of a neighbour: right, up, down, left, the
-// last one found winning. Neighbours off the map are not looked at.
-void OpenAmbushTile(int x, int y)
-{
-    tilemap[x][y] = 0;
-    if (actorat[x][y] == ActorCell::Marker(kAmbushTile))
-        actorat[x][y] = ActorCell();
-    static constexpr int kOrder[4][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}};
-    for (const auto& d : kOrder) {
-        const int nx = x + d[0], ny = y + d[1];
-        if (TileInMap(nx, ny) && PlaneCode(0, nx, ny) > kAmbushTile)
-            PlaneCode(0, x, y) = PlaneCode(0, nx, ny);
-    }
-}
-
 // Marks what a wall switch drives.
 void MarkSwitchTargets(int x, int y)
 {
@@ -205,6 +190,22 @@ void TurnToKiller()
 int GetFeatureFlags()
 {
     return ffDataTopRight & 0xFFFF;
+}
+
+// The last of the neighbours right, up, down and left with an area code
+// wins. Neighbours off the map are not looked at; with none the tile keeps
+// the marker, which is no area.
+void OpenAmbushTile(int x, int y)
+{
+    tilemap[x][y] = 0;
+    if (actorat[x][y] == ActorCell::Marker(kAmbushTile))
+        actorat[x][y] = ActorCell();
+    static constexpr int kOrder[4][2] = {{1, 0}, {0, -1}, {0, 1}, {-1, 0}};
+    for (const auto& d : kOrder) {
+        const int nx = x + d[0], ny = y + d[1];
+        if (TileInMap(nx, ny) && PlaneCode(0, nx, ny) > kAmbushTile)
+            PlaneCode(0, x, y) = PlaneCode(0, nx, ny);
+    }
 }
 
 uint16_t RemapObjOnLevel(uint16_t code)

@@ -22,6 +22,8 @@ extern bool demorecord;
 void SetupGameLevel();
 void ScanInfoPlane();
 void SpawnActorTile(int x, int y, int code);
+// An ambush marker (plane-0 code 106) becomes open floor of a neighbour's area.
+void OpenAmbushTile(int x, int y);
 uint16_t RemapObjOnLevel(uint16_t code);
 // The level's feature flags: 0x2 parallax sky, 0x40 sky boxes, 0x80 sunk
 // floor, 0x100 blinking lights, 0x200 moonlight and night light.

@@ -22,21 +22,6 @@
 // PLACEHOLDER: the debug keys switch it.
 bool noclip = false;
 
-// PLACEHOLDER: object utilities (the walls an object ran into).
-void Object_ResetHitWalls(objstruct* ob)
-{
-    ob->u.player.numHitWalls = 0;
-}
-void Object_NewHitWall(objstruct* ob, int x, int y)
-{
-    playerobjdata& p = ob->u.player;
-    for (int i = 0; i < p.numHitWalls; ++i)
-        if (p.hitWalls[i].v[0] == x && p.hitWalls[i].v[1] == y)
-            return;
-    if (p.numHitWalls < 2)
-        p.hitWalls[p.numHitWalls++] = vxlib::vec2i(x, y);
-}
-
 // PLACEHOLDER: the voice companion notes that the player walked.
 void CorvaneVoice_Thrust(objstruct* voice, int speed)
 {

@@ -55,12 +55,14 @@ void ScrollCeiling()
     const int secs = LevelSpec::singleton()->scrollSkyCeilingSecs;
     if (secs == 0)
         return;
-    gamestate.scrollskytics += tics;
+    // Summed in 64 bits: a damaged saved game may hold any count.
+    const int64_t count = int64_t(gamestate.scrollskytics) + tics;
     const int64_t threshold = int64_t(secs) * 1000 * GetBrakTicRate() / 360000;
-    if (gamestate.scrollskytics > threshold) {
+    gamestate.scrollskytics = int32_t(count);
+    if (count > threshold || count < 0) {
         gamestate.scrollskytics = 0;
         // A value from a damaged saved game is folded into the circle first.
-        gamestate.scrollskyangle = FoldAngle(gamestate.scrollskyangle + 1);
+        gamestate.scrollskyangle = FoldAngle(FoldAngle(gamestate.scrollskyangle) + 1);
     }
 }
 

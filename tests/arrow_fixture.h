@@ -7,6 +7,8 @@
 
 #include <SDL_mixer.h>
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,12 +54,7 @@ class Sounds {
 public:
     bool Start(std::initializer_list<soundnames> sounds)
     {
-        if (!mixer_.Start())
-            return false;
-        for (soundnames s : sounds)
-            if (DigiMap[s] >= 0)
-                mixer_.Give(DigiMap[s]);
-        return true;
+        return mixer_.StartWith(std::span(sounds.begin(), sounds.size()));
     }
     void Stop() { mixer_.Stop(); }
 
@@ -65,11 +62,7 @@ public:
     // `sound` plays from (x, y), following object `objId`.
     static bool PlaysAt(soundnames sound, fixed x, fixed y, int objId)
     {
-        const int c = ChannelOf(sound);
-        if (c < 0)
-            return false;
-        const channelSoundPos_t& pos = channelSoundPos[c];
-        return pos.valid && pos.objId == objId && pos.globalsoundx == x && pos.globalsoundy == y;
+        return digitest::PlaysAt(sound, x, y, objId);
     }
     static void HaltAll() { Mix_HaltChannel(-1); }
 

@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <deque>
+#include <span>
 #include <vector>
 
 #include "engine/qe_sd.h"
@@ -26,6 +27,27 @@ inline int ChannelOf(soundnames sound)
     return -1;
 }
 
+// Where the sample of `sound` plays as a positional sound following object
+// `objId` (its id), on any channel; null when it does not.
+inline const channelSoundPos_t* PlayingFor(soundnames sound, int objId)
+{
+    if (DigiMap[sound] < 0)
+        return nullptr;
+    for (int c = 0; c < NUMMIXCHANNELS; ++c) {
+        const channelSoundPos_t& pos = channelSoundPos[c];
+        if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]] && pos.valid && pos.objId == objId)
+            return &pos;
+    }
+    return nullptr;
+}
+
+// `sound` plays from (x, y), following object `objId`.
+inline bool PlaysAt(soundnames sound, fixed x, fixed y, int objId)
+{
+    const channelSoundPos_t* pos = PlayingFor(sound, objId);
+    return pos && pos->globalsoundx == x && pos->globalsoundy == y;
+}
+
 class PausedMixer {
 public:
     // False when the mixer did not open.
@@ -38,6 +60,16 @@ public:
         InitDigiMap();
         SDL_PauseAudio(1);
         DigiMode = sds_SoundBlaster;
+        return true;
+    }
+    // Start, and a silent sample for each of `sounds` that has one.
+    bool StartWith(std::span<const soundnames> sounds)
+    {
+        if (!Start())
+            return false;
+        for (soundnames s : sounds)
+            if (DigiMap[s] >= 0)
+                Give(DigiMap[s]);
         return true;
     }
     void Stop()

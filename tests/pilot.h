@@ -19,19 +19,10 @@
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
+#include "tests/support/key_script.h"
 #include "tests/support/test_env.h"
 
 namespace pilottest {
-
-// A key pressed or let go, as the keyboard reports it.
-inline void PushKey(SDLKey key, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    SDL_PushEvent(&e);
-}
 
 // Copies the sample data set into the working directory (a scratch one) and
 // starts up as "vantor <args>" would, up to the title loop.
@@ -52,6 +43,15 @@ inline void StartGame(std::vector<std::string> args)
 struct Waypoint {
     double x, y;  // tile units
 };
+
+// The player turns to face (x, y) exactly, as a mouse would turn him.
+inline void Face(double x, double y)
+{
+    const double a = std::atan2(-(y - player->y / 65536.0), x - player->x / 65536.0) * 1800.0 / M_PI;
+    const int fine = (int(std::lround(a)) + 3600) % 3600;
+    player->fineangle = int16_t(fine);
+    player->angle = int16_t(fine / 10);
+}
 
 // A clock whose every sleep is a moment for the pilot to look and press keys.
 // The play loop sleeps once a frame waiting for its next tic. `look`, when
@@ -99,7 +99,7 @@ private:
         if (held == down)
             return;
         held = down;
-        PushKey(key, down);
+        testenv::PushKey(key, down);
     }
 
     // The tile the use key acts on.

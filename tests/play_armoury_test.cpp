@@ -70,7 +70,7 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
     const std::vector<pilottest::Waypoint> route = {{15.0, 5.5}};
     auto attack = [&](bool down) {
         if (w.attackDown != down)
-            pilottest::PushKey(SDLK_LCTRL, down);
+            testenv::PushKey(SDLK_LCTRL, down);
         w.attackDown = down;
     };
     auto look = [&] {
@@ -105,9 +105,9 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
             // Down, up two looks later, the weapon read four looks after that.
             const int k = w.keyLook++;
             if (k == 0)
-                pilottest::PushKey(presses[w.key].first, true);
+                testenv::PushKey(presses[w.key].first, true);
             else if (k == 2)
-                pilottest::PushKey(presses[w.key].first, false);
+                testenv::PushKey(presses[w.key].first, false);
             else if (k == 6) {
                 w.afterKeys.push_back(gamestate.weapon);
                 w.keyLook = 0;
@@ -128,13 +128,13 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
             if (gamestate.weapon == wp_knife && player->state == &s_player) {
                 w.weaponAtEnd = gamestate.weapon;
                 attack(false);
-                pilottest::PushKey(SDLK_UP, true);
+                testenv::PushKey(SDLK_UP, true);
                 w.phase = toTheFire;
             }
             break;
         case toTheFire:
             if (player->x >= 0xFC000) {  // 15.75 tiles: the fire a step ahead
-                pilottest::PushKey(SDLK_UP, false);
+                testenv::PushKey(SDLK_UP, false);
                 w.healthBefore = gamestate.health;
                 w.burnTics = gamestate.TimeCount;
                 w.phase = burning;

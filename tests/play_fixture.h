@@ -104,6 +104,15 @@ inline objtype* Place(objtype* ob, double x, double y)
     return ob;
 }
 
+// The actor of class `cls` standing on tile (x, y), or null.
+inline objtype* ActorAt(classtype cls, int x, int y)
+{
+    for (objtype* ob = player; ob; ob = ob->next)
+        if (ob->obclass == cls && ob->x >> 16 == x && ob->y >> 16 == y)
+            return ob;
+    return nullptr;
+}
+
 // Draws rows of tiles from (x0, y0): '#' wall, '|' a door passed east-west
 // at `doorPos`, '-' one passed north-south; anything else is floor.
 inline void DrawTiles(int x0, int y0, const std::vector<std::string>& rows, uint16_t doorPos = 0)

@@ -19,18 +19,12 @@
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
 #include "tests/pilot.h"
+#include "tests/play_fixture.h"
+#include "tests/support/key_script.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
 namespace {
-
-objtype* GuardAt(int x, int y)
-{
-    for (objtype* ob = player; ob; ob = ob->next)
-        if (ob->obclass == guardobj && ob->x >> 16 == x && ob->y >> 16 == y)
-            return ob;
-    return nullptr;
-}
 
 objtype* FlyingArrow()
 {
@@ -38,15 +32,6 @@ objtype* FlyingArrow()
         if (ob->obclass == skelbinobj)
             return ob;
     return nullptr;
-}
-
-// The player turns to face (x, y) exactly, as a mouse would turn him.
-void Face(double x, double y)
-{
-    const double a = std::atan2(-(y - player->y / 65536.0), x - player->x / 65536.0) * 1800.0 / M_PI;
-    const int fine = (int(std::lround(a)) + 3600) % 3600;
-    player->fineangle = int16_t(fine);
-    player->angle = int16_t(fine / 10);
 }
 
 TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
@@ -77,13 +62,13 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
         objtype* arrow = FlyingArrow();
         switch (w.phase) {
         case walking:
-            w.guard = GuardAt(23, 3);
+            w.guard = playtest::ActorAt(guardobj, 23, 3);
             if (!w.guard)
                 Quit("the range's guard is missing");
             w.guardHitpoints = w.guard->hitpoints;
             w.ammoBefore = gamestate.ammo[wp_pistol];
-            Face(31.0, player->y / 65536.0);  // straight down the hall
-            pilottest::PushKey(SDLK_LCTRL, true);
+            pilottest::Face(31.0, player->y / 65536.0);  // straight down the hall
+            testenv::PushKey(SDLK_LCTRL, true);
             w.phase = firstShot;
             w.waited = 0;
             break;
@@ -92,7 +77,7 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
                 && player->state->id <= ArrowAttack::pistolStateTable.s_arm3.id)
                 w.raised = true;
             if (gamestate.ammo[wp_pistol] < w.ammoBefore) {
-                pilottest::PushKey(SDLK_LCTRL, false);
+                testenv::PushKey(SDLK_LCTRL, false);
                 w.ammoAfterFirst = gamestate.ammo[wp_pistol];
                 w.phase = firstFlight;
             }
@@ -107,14 +92,14 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
             }
             if (w.breakState && !arrow) {
                 w.guardSeen = (w.guard->flags & FL_VISABLE) != 0;
-                Face(w.guard->x / 65536.0, w.guard->y / 65536.0);
-                pilottest::PushKey(SDLK_LCTRL, true);
+                pilottest::Face(w.guard->x / 65536.0, w.guard->y / 65536.0);
+                testenv::PushKey(SDLK_LCTRL, true);
                 w.phase = secondShot;
             }
             break;
         case secondShot:
             if (gamestate.ammo[wp_pistol] < w.ammoAfterFirst) {
-                pilottest::PushKey(SDLK_LCTRL, false);
+                testenv::PushKey(SDLK_LCTRL, false);
                 w.ammoAfterSecond = gamestate.ammo[wp_pistol];
                 w.phase = secondFlight;
             }

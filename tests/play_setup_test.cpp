@@ -83,7 +83,10 @@ TEST_F(LevelTest, EachSampleMapFillsItsTablesFromThePlanes)
         EXPECT_EQ(doornum, doors);
         EXPECT_EQ(gamestate.secrettotal, secrets);
         EXPECT_EQ(CountObjects(guardobj), guards);
-        EXPECT_EQ(gamestate.killtotal, guards);  // this level's guards only
+        int counted = 0;
+        for (objtype* ob = player; ob; ob = ob->next)
+            counted += (ob->flags & FL_KILLSTAT) != 0;
+        EXPECT_EQ(gamestate.killtotal, counted);  // this level's only
         EXPECT_GT(statics, 0);
         // The corner cells hold level data, never walls of their own.
         EXPECT_EQ(tilemap[0][0], plane(0, 1, 0) <= 106 ? plane(0, 1, 0) : 0);
@@ -165,7 +168,7 @@ std::vector<Rule> DesignTable()
         {"250", still(arrowobj)},
         {"260-266,268,271-298", st(-193)},
         {"299", fixed(229)},
-        {"300", still(veltranesoldierobj)},
+        {"300", still(inertobj)},
         {"301-313", [](int code, int) { return Static(300 - code); }},
         {"322", [](int, int) { return Actor(guardobj, -1); }}, {"323", [](int, int) { return Actor(ssobj, -1); }},
         {"324", fixed(256)}, {"325", fixed(257)}, {"330", fixed(258)},
@@ -235,9 +238,10 @@ Outcome Observed()
     const LevelSpec& level = *LevelSpec::singleton();
     if (statat[10][10])
         return Static(statat[10][10]->type);
+    // A patrol has claimed the tile ahead but stands on its own.
     for (objtype* ob = player->next; ob; ob = ob->next)
-        if (ob->tilex == 10 && ob->tiley == 10)
-            return Actor(ob->obclass, ob->temp1);
+        if (ob->x >> 16 == 10 && ob->y >> 16 == 10)
+            return Actor(ob->obclass, (ob->flags & FL_SNOOZE) ? -1 : ob->dir == nodir ? 0 : ob->dir / 2);
     if (player->tilex == 10 && player->tiley == 10)
         return {Kind::player, (90 - player->angle + 360) % 360 / 90};
     if (gamestate.secrettotal == 1)

@@ -34,10 +34,7 @@ protected:
     void SetUp() override
     {
         playtest::ResetLevel(40, 30);
-        ASSERT_TRUE(mixer.Start());
-        for (soundnames s : kSounds)
-            if (DigiMap[s] >= 0)
-                mixer.Give(DigiMap[s]);
+        ASSERT_TRUE(mixer.StartWith(kSounds));
         HealthMeter_Reset();
         madenoise = 0;
         notargetmode = 0;

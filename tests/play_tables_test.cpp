@@ -112,11 +112,11 @@ TEST(DirTypeInfos, CardinalOfEachDirection)
     for (int d = east; d <= nodir; ++d) {
         EXPECT_EQ(dirtypeinfos[d].cdir, want[d]) << d;
         if (d % 2 == 0 && d != nodir) {
-            EXPECT_EQ(dirtypeinfos[d].step[0], dirs[want[d]][0]) << d;
-            EXPECT_EQ(dirtypeinfos[d].step[1], dirs[want[d]][1]) << d;
+            EXPECT_EQ(dirtypeinfos[d].move[0], dirs[want[d]][0]) << d;
+            EXPECT_EQ(dirtypeinfos[d].move[1], dirs[want[d]][1]) << d;
         }
     }
-    EXPECT_EQ(dirtypeinfos[nodir].step, vxlib::vec2(0, 0));
+    EXPECT_EQ(dirtypeinfos[nodir].move, vxlib::vec2(0, 0));
 }
 
 TEST(ActorNames, Lookup)

@@ -21,33 +21,15 @@
 #include "play/tq_game.h"
 #include "play/tq_stateindex.h"
 #include "tests/audio_fixture.h"
+#include "tests/digi_fixture.h"
 #include "tests/pilot.h"
+#include "tests/play_fixture.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 constexpr int kSong = 22;  // the watch rooms' entry of the song table
-
-objtype* GuardAt(int x, int y)
-{
-    for (objtype* ob = player; ob; ob = ob->next)
-        if (ob->obclass == guardobj && ob->x >> 16 == x && ob->y >> 16 == y)
-            return ob;
-    return nullptr;
-}
-
-// The sound `sound` plays from where `ob` stands, following it.
-bool PlaysAt(soundnames sound, const objtype* ob)
-{
-    for (int c = 0; c < NUMMIXCHANNELS; ++c) {
-        const channelSoundPos_t& pos = channelSoundPos[c];
-        if (Mix_Playing(c) && Mix_GetChunk(c) == SoundChunks[DigiMap[sound]] && pos.valid && pos.objId == ob->id
-            && pos.globalsoundx == ob->x && pos.globalsoundy == ob->y)
-            return true;
-    }
-    return false;
-}
 
 // The music hook, run against a recorder, starts with the song's first entry.
 bool SongStartsPlaying(int song)
@@ -77,6 +59,7 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
         int32_t noticedAt = -1, reaction = 0, attackAt = -1;
         double noticedFromX = 0;
         bool shout = false, song = false;
+        statetype* attackState = nullptr;
         bool sleeperNoticed = false, sleeperWoke = false;
         double sleeperDx = 99, sleeperDy = 99;
         double closestWhileAsleep = 99;
@@ -87,8 +70,8 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
         if (!ingame || gamestate.mapon != 3)
             return;
         if (!w.alcove) {
-            w.alcove = GuardAt(8, 6);
-            w.sleeper = GuardAt(24, 10);
+            w.alcove = playtest::ActorAt(guardobj, 8, 6);
+            w.sleeper = playtest::ActorAt(guardobj, 24, 10);
         }
         if (!w.alcove || !w.sleeper)
             Quit("the watch rooms' guards are missing");
@@ -100,7 +83,8 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
         }
         if (w.attackAt < 0 && (g->flags & FL_ATTACKMODE)) {
             w.attackAt = gamestate.TimeCount;
-            w.shout = PlaysAt(HALTSND, g);
+            w.attackState = g->state;
+            w.shout = digitest::PlaysAt(HALTSND, g->x, g->y, g->id);
             w.song = lastmusicchunk == kSong && SongStartsPlaying(kSong);
         }
         objtype* s = w.sleeper;
@@ -133,7 +117,7 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
     EXPECT_LT(w.attackAt - w.noticedAt, w.reaction + 10);
     EXPECT_TRUE(w.shout) << "HALTSND at the guard";
     EXPECT_TRUE(w.song) << "song 22";
-    EXPECT_EQ(w.alcove->state, &s_grdchase1);
+    EXPECT_EQ(w.attackState, &s_grdchase1);
     // The sleeper: asleep while the walker was farther, awake once close.
     EXPECT_TRUE(w.sleeperNoticed);
     EXPECT_LT(w.sleeperDx, 3.0);

@@ -146,6 +146,28 @@ void Corpse(Image& img, const Outfit& o)
         img.ellipse(9, 55, 3, 4, Shade(o.trim, 7));
 }
 
+} // namespace
+
+void SoldierArt(int i, const Outfit& o, Image& img)
+{
+    if (i < 8) {
+        Figure(img, o, ViewOf(i), 0, false, 0);
+    } else if (i < 40) {
+        Figure(img, o, ViewOf((i - 8) % 8), (i - 8) / 8, false, 0);
+    } else if (i == 40 || i == 44) {  // the two pains
+        Figure(img, o, View::Front, i == 40 ? 1 : 3, false, 0);
+        img.disc(30, 26, 3, Shade(GamePal::Red, 8));
+    } else if (i >= 41 && i <= 43) {
+        Falling(img, o, i - 40);
+    } else if (i == 45) {
+        Corpse(img, o);
+    } else {  // aim, fire, aim
+        Figure(img, o, View::Front, 0, true, i == 47 ? 2 : 0);
+    }
+}
+
+namespace {
+
 void Lamp(Image& img, Ramp glow)
 {
     img.rect(31, 0, 2, 10, Shade(GamePal::Steel, 4));
@@ -322,20 +344,8 @@ bool GuardArt(int shape, Image& img)
 {
     if (shape < SPR_GRD_S_1 || shape > SPR_GRD_BED3)
         return false;
-    if (shape <= SPR_GRD_S_8) {
-        Figure(img, kGuard, ViewOf(shape - SPR_GRD_S_1), 0, false, 0);
-    } else if (shape <= SPR_GRD_W4_8) {
-        int i = shape - SPR_GRD_W1_1;
-        Figure(img, kGuard, ViewOf(i % 8), i / 8, false, 0);
-    } else if (shape == SPR_GRD_PAIN_1 || shape == SPR_GRD_PAIN_2) {
-        Figure(img, kGuard, View::Front, shape == SPR_GRD_PAIN_1 ? 1 : 3, false, 0);
-        img.disc(30, 26, 3, Shade(GamePal::Red, 8));
-    } else if (shape >= SPR_GRD_DIE_1 && shape <= SPR_GRD_DIE_3) {
-        Falling(img, kGuard, shape - SPR_GRD_DIE_1 + 1);
-    } else if (shape == SPR_GRD_DEAD) {
-        Corpse(img, kGuard);
-    } else if (shape >= SPR_GRD_SHOOT1 && shape <= SPR_GRD_SHOOT3) {
-        Figure(img, kGuard, View::Front, 0, true, shape == SPR_GRD_SHOOT2 ? 2 : 0);
+    if (shape <= SPR_GRD_SHOOT3) {
+        SoldierArt(shape - SPR_GRD_S_1, kGuard, img);
     } else {  // asleep on a bench
         Table(img, GamePal::Wood);
         Corpse(img, Outfit{GamePal::Green, GamePal::Steel, shape != SPR_GRD_BED1, false});

@@ -18,6 +18,11 @@ enum class View { Front, Right, Back, Left };
 // A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash);
 
+// Picture `i` of a soldier kind's block, laid out as the guard's: 8 standing
+// views, 4 walking steps of 8 views, pain, 3 falling, pain, body, aim, fire, aim.
+constexpr int kSoldierPictures = 49;
+void SoldierArt(int i, const Outfit& o, Image& img);
+
 // Draws sprite `shape` into `img` (64x64, filled with 255 first); false when
 // the sample set leaves this shape absent.
 bool SpriteArt(int shape, Image& img);
