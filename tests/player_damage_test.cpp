@@ -373,6 +373,45 @@ TEST_F(OxygenSupply, UnderWaterThePlayerCarriesTheSupplyAsABar)
     HealthMeter_Reset();
 }
 
+TEST_F(OxygenSupply, FloodedLevelsDrownEnemiesThatCanChoke)
+{
+    const uint16_t flags = ffDataTopRight;
+    struct Case {
+        const char* what;
+        classtype cls;
+        bool flooded;
+        bool hurt;
+    };
+    const Case cases[] = {
+        {"a guard under water", guardobj, true, true},
+        {"a guard on a dry level", guardobj, false, false},
+        {"a dog, which cannot choke", dogobj, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ffDataTopRight = c.flooded ? 0x80 : 0;
+        objtype* ob = arrowtest::Actor(14.5, 10.5, c.cls);
+        ob->flags |= FL_ATTACKMODE;  // awake: each hit costs its own points
+        int hits = 0, lost = 0;
+        for (int i = 0; i < 200; ++i) {
+            const int before = ob->hitpoints;
+            Oxygen::tryDamageEnemy(ob);
+            hits += ob->hitpoints < before;
+            lost += before - ob->hitpoints;
+        }
+        if (c.hurt) {
+            // About half the calls, 1 to 32 points each.
+            EXPECT_GT(hits, 60);
+            EXPECT_LT(hits, 140);
+            EXPECT_GE(lost, hits);
+            EXPECT_LE(lost, hits * 32);
+        } else {
+            EXPECT_EQ(hits, 0);
+        }
+    }
+    ffDataTopRight = flags;
+}
+
 TEST(TimeWarp, EndsOnTheFirstFramePastSixHundredTics)
 {
     arrowtest::Sounds sounds;
