@@ -142,6 +142,25 @@ TEST_F(Weapons, TheWeaponKeysOfBothSchemes)
     }
 }
 
+TEST_F(Weapons, DamagedSavedWeaponsNeverHangTheSwitch)
+{
+    Own({{wp_pistol, 8}});
+    for (int current : {40, -7, int(wp_none)}) {
+        SCOPED_TRACE(current);
+        gamestate.weapon = weapontype(current);
+        const weapontype next = CycleWeaponType(true);
+        EXPECT_TRUE(next == wp_knife || next == wp_pistol);
+    }
+    // No weapon usable at all, not even the knife: the search still ends.
+    gamestate.haveweapon[wp_knife] = false;
+    gamestate.haveweapon[wp_pistol] = false;
+    Hold(wp_pistol);
+    EXPECT_EQ(CycleWeaponType(false), wp_knife);
+    gamestate.weapon = weapontype(40);
+    OutOfAmmoWeaponSwitch();
+    EXPECT_EQ(gamestate.weapon, wp_knife);
+}
+
 TEST_F(Weapons, TheStickyKeyCyclesTheModeAndPassesToTheDetonatorSilently)
 {
     Own({{wp_pistol, 8}, {wp_stickyarrow, 5}});
