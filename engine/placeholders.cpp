@@ -24,8 +24,7 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
-// PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void LT_Shutdown() {}
+// PLACEHOLDER: actors.
 void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
