@@ -85,6 +85,9 @@ public:
     int looks() const { return looks_; }
 
     size_t reached() const { return next_; }
+    // Holds or lets go a key for the caller (the attack key, say), pressed
+    // again like the pilot's own when the loading screen clears it.
+    void hold(SDLKey key, bool down) { set(key, down); }
     void releaseAll()
     {
         for (SDLKey k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE})
@@ -125,11 +128,12 @@ private:
         if (!player)
             return;  // no level yet
         // The loading screen clears the game's key state while keys are
-        // held: once the pressed keys have reached the game, press again.
+        // held: once the pressed keys have reached the game, press again
+        // (the use key is tapped anyway).
         SDL_Event pending[4];
         if (SDL_PeepEvents(pending, 4, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK) == 0)
-            for (SDLKey k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT})
-                if (held_[k] && !Keyboard[k])
+            for (int k = 0; k < SDLK_LAST; ++k)
+                if (k != SDLK_SPACE && held_[k] && !Keyboard[k])
                     held_[k] = false;
         const double px = player->x / 65536.0, py = player->y / 65536.0;
         while (next_ < route_.size() && std::hypot(route_[next_].x - px, route_[next_].y - py) < 0.2)

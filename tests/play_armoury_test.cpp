@@ -42,7 +42,6 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
     enum Phase { walking, keys, spending, toTheFire, burning, done };
     struct {
         Phase phase = walking;
-        bool attackDown = false;
         // The pick-up.
         bool picked = false;
         weapontype weaponAtPickup = wp_none;
@@ -68,11 +67,7 @@ TEST(Armoury, TheTripleBowTheWeaponKeysTheLastArrowAndTheFire)
     };
     pilottest::Pilot* pilot = nullptr;
     const std::vector<pilottest::Waypoint> route = {{15.0, 5.5}};
-    auto attack = [&](bool down) {
-        if (w.attackDown != down)
-            testenv::PushKey(SDLK_LCTRL, down);
-        w.attackDown = down;
-    };
+    auto attack = [&](bool down) { pilot->hold(SDLK_LCTRL, down); };
     auto look = [&] {
         if (!ingame || gamestate.mapon != 4 || !player)
             return;
