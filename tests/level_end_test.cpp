@@ -9,16 +9,13 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/gamepal.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_vl.h"
-#include "engine/tq_main.h"
 #include "lighting/lt_world.h"
-#include "menus/tq_dataset.h"
 #include "menus/tq_inter.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
@@ -55,13 +52,7 @@ bool PaletteOn()
 TEST(LevelEnd, TallyEndArticleLoadingScreenAndTheWarpBack)
 {
     testenv::ScratchDir dir;
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "0", arg3[] = "--debugmodega", arg4[] = "--windowed";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
-    CheckParameters(5, argv);
-    CheckForEpisodes();
-    InitGame();
+    pilottest::StartGame({"--tedlevel", "0", "--debugmodega", "--windowed"});
 
     // South through the door, down the key room, south through the lift door.
     pilottest::Pilot pilot({{3.5, 5.5}, {3.5, 9.5}, {2.5, 10.5}, {2.5, 12.5}});
