@@ -20,6 +20,7 @@
 #include "play/tq_state.h"
 #include "player/tq_agent.h"
 #include "tests/game_fixture.h"
+#include "tests/support/key_script.h"
 #include "tools/grfile.h"
 
 namespace {
@@ -58,14 +59,6 @@ struct Reader {
     std::vector<SDLKey> keys;  // still to press
     bool down = false;
 
-    static void Push(Uint8 type, SDLKey sym)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = sym;
-        SDL_PushEvent(&e);
-    }
     // The entry's bar: 145 by 15 pixels of colour 156 on a row of the table.
     static bool EntryShown()
     {
@@ -86,7 +79,7 @@ struct Reader {
             return;
         next = now + 300;
         if (down) {
-            Push(SDL_KEYUP, keys.front());
+            testenv::PushKey(keys.front(), false);
             keys.erase(keys.begin());
             down = false;
             return;
@@ -104,7 +97,7 @@ struct Reader {
                     shot[y * 320 + x] = testenv::ScreenPixel(x, y);
             shots.push_back(shot);
         }
-        Push(SDL_KEYDOWN, keys.front());
+        testenv::PushKey(keys.front(), true);
         down = true;
     }
 };

@@ -16,6 +16,7 @@
 #include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "tests/game_fixture.h"
+#include "tests/support/key_script.h"
 #include "tests/support/sample_graphics.h"
 
 namespace {
@@ -112,10 +113,7 @@ TEST_F(Recall, ADamagedSnapshotShowsItsFailureAndPlayGoesOnWithNoScore)
                 phase = done;
             } else if (phase == done && !ingame && waiting && ++waitsAtTheEnd % 40 == 0) {
                 // The victory screen and the high scores wait for keys.
-                SDL_Event key{};
-                key.type = (waitsAtTheEnd / 40) % 2 ? SDL_KEYDOWN : SDL_KEYUP;
-                key.key.keysym.sym = SDLK_RETURN;
-                SDL_PushEvent(&key);
+                testenv::PushKey(SDLK_RETURN, (waitsAtTheEnd / 40) % 2 != 0);
             }
         };
         param_tedlevel = 0;
