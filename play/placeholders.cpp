@@ -126,30 +126,9 @@ PLACEHOLDER_STATE(VeltraneSoldier::s_chase1, StateId::VeltraneSoldier::s_chase1,
                   nullptr, &VeltraneSoldier::s_chase1);
 PLACEHOLDER_STATE(RocketSoldier::s_chase1, StateId::RocketSoldier::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr, nullptr,
                   &RocketSoldier::s_chase1);
-// The burning death: 22 full-bright states of 6 tics (the 22nd puts the
-// flame light out), then the body for ever.
-statetype s_flamedeath1, s_flamedeath2, s_flamedeath3, s_flamedeath4, s_flamedeath5, s_flamedeath6,
-    s_flamedeath7, s_flamedeath8, s_flamedeath9, s_flamedeath10, s_flamedeath11, s_flamedeath12,
-    s_flamedeath13, s_flamedeath14, s_flamedeath15, s_flamedeath16, s_flamedeath17, s_flamedeath18,
-    s_flamedeath19, s_flamedeath20, s_flamedeath21, s_flamedeath22, s_flamedeath23;
 static struct PlaceholderStateIndex {
     PlaceholderStateIndex()
     {
-        statetype* flames[] = {&s_flamedeath1, &s_flamedeath2, &s_flamedeath3, &s_flamedeath4, &s_flamedeath5,
-                               &s_flamedeath6, &s_flamedeath7, &s_flamedeath8, &s_flamedeath9, &s_flamedeath10,
-                               &s_flamedeath11, &s_flamedeath12, &s_flamedeath13, &s_flamedeath14,
-                               &s_flamedeath15, &s_flamedeath16, &s_flamedeath17, &s_flamedeath18,
-                               &s_flamedeath19, &s_flamedeath20, &s_flamedeath21, &s_flamedeath22,
-                               &s_flamedeath23};
-        for (int i = 0; i < 23; ++i) {
-            const bool burning = i < 22;
-            *flames[i] = statetype{StateId::s_flamedeath1 + i, 0,
-                                   int16_t(burning ? int(SPR_GRD_DIE_1) + i % 3 : int(SPR_GRD_DEAD)), int16_t(burning ? 6 : 0),
-                                   nullptr, i == 21 ? DeleteActorLight : nullptr,
-                                   burning ? flames[i + 1] : flames[i], burning ? int32_t(FL_FULLBRIGHT) : 0,
-                                   nullptr, 0.0, nullptr};
-            StateIndex_Register(*flames[i]);
-        }
         StateIndexRegistrar(s_grdshock1, s_ofcshock1, s_ssshock1, s_mlbgshock1, s_mutshock1, s_spectrechase1,
                             s_angelchase1, s_angeldie1, s_transchase1, s_transdie0, s_uberchase1, s_uberdie0,
                             s_willchase1, s_willdie1, s_deathchase1, s_deathdie1, s_ravellechase1, s_ravelledie1,
@@ -244,8 +223,6 @@ byte* getShadeTable() { return placeholderShadeTable; }
 const byte* getShadeScale() { return placeholderShadeScale; }
 } // namespace BlinkingLights
 void Portal_ProcessPendingTransport() {}
-void PL_GasAttack() {}
-void PL_ResetGasAttack() {}
 void Brassick_UpdateTimer() {}
 // PLACEHOLDER: the registry holds no kinds of its own yet; tests may lend it some.
 static std::map<int, const AnyActor_t*>& RegisteredKinds()
@@ -359,19 +336,10 @@ void deathScream(objstruct*) {}
 }
 
 // PLACEHOLDER: what the arrows reach of kinds not built yet. The missile
-// vanishes; a blast hurts nobody; a gas cloud goes once through its frames;
-// a stuck sticky arrow stays and never goes off; the companion says nothing.
+// vanishes; the companion says nothing.
 namespace Missile {
 void explode(objstruct* ob) { NewState(ob, nullptr); }
 }
-void A_Explode(objstruct*) {}
-void T_GasCloud(objstruct* ob)
-{
-    if (ob->state == &s_dartcloud6)
-        NewState(ob, nullptr);
-}
-void T_StickyArrow(objstruct*) {}
-void A_StickyExplode(objstruct*) {}
 void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
 // PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
 namespace Drone {
