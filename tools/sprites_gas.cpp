@@ -99,7 +99,7 @@ void Flames(Image& img, int frame, int strength)
         }
         // Embers eating into the body below the flame.
         for (int y = top; y < 64; ++y)
-            if (img.at(x, y) != GamePal::Hole && Noise(x, y, frame) % 9 < unsigned(strength / 3))
+            if (img.at(x, y) != GamePal::Hole && Noise(x, y, frame) % 12 < unsigned(strength / 5))
                 img.at(x, y) = GamePal::Fire + 2 + int(Noise(y, x, frame) % 4);
     }
 }
