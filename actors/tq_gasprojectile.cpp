@@ -53,34 +53,39 @@ constexpr int kGasViewSteps = 64;           // strength of a fresh gas view
 constexpr int kGasViewStepTics = 10;
 constexpr int kNormalAttenuation = 5;
 
-// One tic of flight; true when the projectile ends here, `hit` when it
-// ended on the camera object.
-bool Fly(objstruct* ob, damagetype dmgtype, bool& hit)
+enum class Flight { on, landed, hit };
+
+// One tic of flight. A projectile that lands or hits plays `sound` where it
+// is and goes into `ending`.
+Flight Fly(objstruct* ob, damagetype dmgtype, soundnames sound, statetype* ending)
 {
-    hit = false;
     GasProjectile_t& gas = ob->u.gasProjectile;
     const unsigned scale = ob->ticscale > 0 ? unsigned(ob->ticscale) : 1u;
     gas.dist += fixed(unsigned(ob->speed) * unsigned(tics) / scale);
+    Flight flight = Flight::landed;
     // A throw from (almost) on top of its target has no arc: it ends at once.
-    if (!GasProjectile_RecomputeHeight(ob))
-        return true;
-
-    int movex, movey;
-    ProjectileStep(ob, movex, movey);
-    if (!ProjectileTryMove(ob, movex, movey, true) || gas.dist >= gas.targetDist)
-        return true;
-
-    ob->x += movex;
-    ob->y += movey;
-    if (std::abs(ob->x - camobj->x) <= kCameraHitReach && std::abs(ob->y - camobj->y) <= kCameraHitReach
-        && ob->heightoff <= kCameraHitHeight) {
-        TakeDamage((US_RndT() >> 3) + 30, ob, dmgtype);
-        hit = true;
-        return true;
+    if (GasProjectile_RecomputeHeight(ob)) {
+        int movex, movey;
+        ProjectileStep(ob, movex, movey);
+        if (ProjectileTryMove(ob, movex, movey, true) && gas.dist < gas.targetDist) {
+            ob->x += movex;
+            ob->y += movey;
+            flight = Flight::on;
+            if (std::abs(ob->x - camobj->x) <= kCameraHitReach && std::abs(ob->y - camobj->y) <= kCameraHitReach
+                && ob->heightoff <= kCameraHitHeight) {
+                TakeDamage((US_RndT() >> 3) + 30, ob, dmgtype);
+                flight = Flight::hit;
+            }
+        }
     }
-    ob->tilex = word(ob->x >> TILESHIFT);
-    ob->tiley = word(ob->y >> TILESHIFT);
-    return false;
+    if (flight == Flight::on) {
+        ob->tilex = word(ob->x >> TILESHIFT);
+        ob->tiley = word(ob->y >> TILESHIFT);
+    } else {
+        PlaySoundLocGlobal(sound, ob->x, ob->y, ob->id);
+        NewState(ob, ending);
+    }
+    return flight;
 }
 
 } // namespace
@@ -132,24 +137,16 @@ bool GasProjectile_RecomputeHeight(objstruct* ob)
 
 void T_GasProjectile(objstruct* ob)
 {
-    bool hit;
-    if (!Fly(ob, dmg_gas, hit))
-        return;
-    PlaySoundLocGlobal(GASPROJHITSND, ob->x, ob->y, ob->id);
-    NewState(ob, &s_gasboom1);
-    if (hit) {
+    if (Fly(ob, dmg_gas, GASPROJHITSND, &s_gasboom1) == Flight::hit) {
         gamestate.gasattack_shadegen = kGasViewSteps;
         gamestate.gasattack_tics = kGasViewStepTics;
     }
 }
 
+// The dart becomes a gas cloud where it ends.
 void T_EnemyDartProjectile(objstruct* ob)
 {
-    bool hit;
-    if (!Fly(ob, dmg_normal, hit))
-        return;
-    PlaySoundLocGlobal(MISSILEHITSND, ob->x, ob->y, ob->id);
-    NewState(ob, &s_dartcloud1);
+    Fly(ob, dmg_normal, MISSILEHITSND, &s_dartcloud1);
 }
 
 void T_GasCloud(objstruct* ob)

@@ -25,26 +25,17 @@ using arrowtest::Place;
 using arrowtest::Sounds;
 using arrowtest::Tiles;
 
-class Gas : public testing::Test {
+class Gas : public arrowtest::SoundLevel {
 protected:
-    playtest::QuietStatusBar quietBar;
-    Sounds sounds;
-
     void SetUp() override
     {
-        BuildTables();
-        playtest::ResetLevel(40, 40);
-        ASSERT_TRUE(sounds.Start({GASPROJHITSND, MISSILEHITSND}));
-        tics = 1;
-        godmode = 0;
-        gamestate.health = 1000;
+        Begin(40, 40, {GASPROJHITSND, MISSILEHITSND}, 1000);
         PL_ResetGasAttack();
     }
     void TearDown() override
     {
-        tics = 1;
         PL_ResetGasAttack();
-        sounds.Stop();
+        SoundLevel::TearDown();
     }
 
     // A gas ball thrown east from (x, y) to land `dist` tiles away.

@@ -21,24 +21,11 @@ using arrowtest::Bare;
 using arrowtest::DrawTiles;
 using arrowtest::Sounds;
 
-class Splash : public testing::Test {
+class Splash : public arrowtest::SoundLevel {
 protected:
-    playtest::QuietStatusBar quietBar;
-    Sounds sounds;
-
     void SetUp() override
     {
-        BuildTables();
-        playtest::ResetLevel(2, 2);
-        ASSERT_TRUE(sounds.Start({EXPLODESND, FLAMEDEATHSND}));
-        tics = 1;
-        godmode = 0;
-        gamestate.health = 500;
-    }
-    void TearDown() override
-    {
-        tics = 1;
-        sounds.Stop();
+        Begin(2, 2, {EXPLODESND, FLAMEDEATHSND}, 500);
     }
 
     static objtype* Blast(double x, double y, classtype cls = skelbinobj) { return Bare(x, y, cls); }

@@ -39,26 +39,11 @@ ExtraState::ObjSticky& Record(const objtype* ob)
     return esWorld.objs[Index(ob)].sticky;
 }
 
-class Sticky : public testing::Test {
+class Sticky : public arrowtest::SoundLevel {
 protected:
-    playtest::QuietStatusBar quietBar;
-    Sounds sounds;
-
     void SetUp() override
     {
-        BuildTables();
-        playtest::ResetLevel(10, 20);
-        ASSERT_TRUE(sounds.Start({STICKYHITSND, EXPLODESND, SKELBINFLIGHTSND}));
-        tics = 1;
-        godmode = 0;
-        madenoise = 0;
-        gamestate.health = 100;
-    }
-    void TearDown() override
-    {
-        tics = 1;
-        madenoise = 0;
-        sounds.Stop();
+        Begin(10, 20, {STICKYHITSND, EXPLODESND, SKELBINFLIGHTSND}, 100);
     }
 
     // The player's sticky arrow in `mode`, already stuck at (x, y): on
