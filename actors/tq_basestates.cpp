@@ -4,8 +4,8 @@
 // kept: saved games and the id + k steps name states by number, and the
 // numbers come from state_ids.h, so a row may move here but not there.
 #include "actors/tq_act2.h"
+#include "actors/tq_statetable.h"
 #include "engine/tq_sprites.h"
-#include "play/tq_stateindex.h"
 
 namespace {
 constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every side
@@ -184,16 +184,6 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     GUARD_STATES(X) OFFICER_STATES(X) SS_STATES(X) MLBG_STATES(X) MUTANT_STATES(X)       \
     DOG_STATES(X) PIG_STATES(X)
 
-#define DECLARE_STATE(name, rotate, sprite, tics, think, action, next, flags) extern statetype name;
-#define DEFINE_STATE(name, rotate, sprite, tics, think, action, next, flags) \
-    statetype name = {StateId::name, rotate, sprite, tics, think, action, &next, flags, nullptr, 0.0, nullptr};
-#define REGISTER_STATE(name, rotate, sprite, tics, think, action, next, flags) StateIndex_Register(name);
-
-BASE_STATES(DECLARE_STATE)
-BASE_STATES(DEFINE_STATE)
-
-namespace {
-struct BaseStateIndex {
-    BaseStateIndex() { BASE_STATES(REGISTER_STATE) }
-} baseStateIndex;
-} // namespace
+BASE_STATES(STATE_DECLARE)
+BASE_STATES(STATE_DEFINE)
+STATE_TABLE_REGISTER(BASE_STATES)

@@ -26,7 +26,6 @@
 
 // PLACEHOLDER: renderer, play simulation, lighting, player, actors.
 void LT_Shutdown() {}
-void AnyActor_Init() {}
 
 // PLACEHOLDER: menus and screens.
 void PG13() {}

@@ -29,6 +29,8 @@ extern objstruct* LastAttacker;  // the last actor to hurt the player
 extern objstruct* killerobj;     // what killed the player; null for none
 
 void TakeDamage(int points, objstruct* attacker, damagetype dmgtype);
+// The player dies at once (the timed boss fight).
+void Suicide();
 struct statstruct;
 // `ob` touches the bonus static `check`: taken or left by the item table.
 void GetBonus(objstruct* ob, statstruct* check);
