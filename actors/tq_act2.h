@@ -240,6 +240,10 @@ void spawnPatrol(int x, int y, int dir);
 namespace BlinkingLights {
 bool enabled();
 void spawnObject();
+// The faces' shade table and the shade scale of stored lightmaps while the
+// level's lights blink.
+byte* getShadeTable();
+const byte* getShadeScale();
 }
 
 // Per-frame updates of the play loop.

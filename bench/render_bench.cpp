@@ -1,11 +1,18 @@
-// Time per frame of the whole 3D view: ThreeDRefresh called directly (never
-// through the 70 Hz frame timing) from fixed camera poses on the larger sample
-// map and under the skies of maps 1 and 15, at one window size per process. Without --res the binary runs itself
-// once for each of 320x200, 640x400, 1280x800 and 1920x1200.
+// Time per frame of the whole lit 3D view: ThreeDRefresh called directly
+// (never through the 70 Hz frame timing) from fixed camera poses on the larger
+// sample map and under the skies of maps 1 and 15, at one window size per
+// process. Without --res the binary runs itself once for each of 320x200,
+// 640x400, 1280x800 and 1920x1200.
+//
+// Each pose runs twice: with the data set's stored lightmaps ("stored") and
+// from a copy of the data set without them ("computed"), where the faces show
+// the placeholder board and are refined as the frames go by. After each frame
+// the lightmaps are refined with the budget of a frame at the normal tic rate.
 //
 // Each benchmark reports the median and the 95th percentile of the frame
-// times in milliseconds and the pixels of the view per frame. Every pose
-// draws the knife over the view; the last one also faces a squad of guards.
+// times in milliseconds, the pixels of the view per frame, and the median and
+// largest refinement time per frame against its budget. Every pose draws the
+// knife over the view; one also faces a squad of guards.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -13,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +33,7 @@
 #include "engine/tq_params.h"
 #include "engine/tq_sprites.h"
 #include "engine/tq_view.h"
+#include "lighting/lt_world.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "play/tq_state.h"
@@ -74,11 +83,28 @@ void SpawnSquad()
     }
 }
 
-// Sets up map `map` from the sample data set (the sky boxes are read from it too).
-bool SetupLevel(int map)
+// The data set without its stored lightmaps: every other entry linked in.
+std::string ComputedDataDir()
+{
+    static const std::string dir = [] {
+        char scratch[] = "/tmp/vantor_render_bench_XXXXXX";
+        if (!mkdtemp(scratch))
+            return std::string();
+        for (const auto& entry : std::filesystem::directory_iterator(VANTOR_DATA_DIR))
+            if (entry.path().filename() != "lightdata")
+                std::filesystem::create_symlink(entry.path(), std::filesystem::path(scratch) / entry.path().filename());
+        return std::string(scratch);
+    }();
+    return dir;
+}
+
+// Sets up map `map` from the sample data set, with or without its stored
+// lightmaps (the sky boxes are read from it too).
+bool SetupLevel(int map, bool stored)
 {
     char old[4096];
-    if (!getcwd(old, sizeof old) || chdir(VANTOR_DATA_DIR) != 0)
+    const std::string dir = stored ? std::string(VANTOR_DATA_DIR) : ComputedDataDir();
+    if (dir.empty() || !getcwd(old, sizeof old) || chdir(dir.c_str()) != 0)
         return false;
     gamestate.mapon = static_cast<int16_t>(map);
     gamestate.episode = 0;
@@ -104,12 +130,16 @@ bool OpenLevel(int w, int h)
     BuildTables();
     SetupWalls();
     NewViewSize(21);
-    return chdir(old) == 0 && SetupLevel(1);
+    return chdir(old) == 0 && SetupLevel(1, true);
 }
 
-void BM_Frame(benchmark::State& state, Pose pose)
+double Median(std::vector<double>& v) { return v[v.size() / 2]; }
+
+void BM_Frame(benchmark::State& state, Pose pose, bool stored)
 {
-    if (gamestate.mapon != pose.map && !SetupLevel(pose.map)) {
+    // Each run starts from a fresh level, so the computed lightmaps start
+    // from the board every time.
+    if (!SetupLevel(pose.map, stored)) {
         state.SkipWithError("cannot set up the map");
         return;
     }
@@ -121,18 +151,28 @@ void BM_Frame(benchmark::State& state, Pose pose)
     camobj->tiley = static_cast<word>(camobj->y >> 16);
     camobj->angle = static_cast<int16_t>(pose.angle);
     camobj->fineangle = static_cast<int16_t>(pose.angle * 10);
-    std::vector<double> ms;
+    std::vector<double> ms, refine;
     ms.reserve(4096);
+    refine.reserve(4096);
+    const int budget = 100 / GetBrakTicRate();
     for (auto _ : state) {
+        LT_PrepareWorldForFrame();
         const auto t0 = std::chrono::steady_clock::now();
         ThreeDRefresh();
         const auto t1 = std::chrono::steady_clock::now();
+        LT_CacheSurfs(budget);
+        const auto t2 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        refine.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
+    std::sort(refine.begin(), refine.end());
+    state.counters["median_ms"] = Median(ms);
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["pixels"] = static_cast<double>(viewwidth) * viewheight;
+    state.counters["refine_median_ms"] = Median(refine);
+    state.counters["refine_max_ms"] = refine.back();
+    state.counters["refine_budget_ms"] = budget;
 }
 
 // Start-up cost of the two prepared shade tables.
@@ -189,9 +229,12 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    for (const Pose& pose : kPoses)
-        benchmark::RegisterBenchmark(("ThreeDRefresh/" + size + "/" + pose.name).c_str(), BM_Frame, pose)
-            ->Unit(benchmark::kMillisecond);
+    for (bool stored : {true, false})
+        for (const Pose& pose : kPoses)
+            benchmark::RegisterBenchmark(
+                ("ThreeDRefresh/" + size + "/" + (stored ? "stored/" : "computed/") + pose.name).c_str(), BM_Frame,
+                pose, stored)
+                ->Unit(benchmark::kMillisecond);
     if (w == 320)
         benchmark::RegisterBenchmark("VBufInitTables", BM_ShadeTables)->Unit(benchmark::kMillisecond);
 
@@ -199,5 +242,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&restc, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ec;
+    if (!ComputedDataDir().empty())
+        std::filesystem::remove_all(ComputedDataDir(), ec);
     return 0;
 }

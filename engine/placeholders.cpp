@@ -2,7 +2,6 @@
 // the least its callers rely on; delete a row when its module lands.
 #include <cstdio>
 
-#include "actors/tq_anyactor.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_ca_audio.h"
 #include "engine/qe_in.h"
@@ -23,9 +22,6 @@
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
-
-// PLACEHOLDER: renderer, play simulation, lighting, player, actors.
-void LT_Shutdown() {}
 
 // PLACEHOLDER: menus and screens.
 void PG13() {}

@@ -684,6 +684,7 @@ void Commit(const Body& b)
     pwalldir = b.pwalldir;
     pwallpos = b.pwallpos;
     std::memcpy(wallpatch, b.wallpatch, sizeof wallpatch);
+    LT_CommitLoad();
     esWorld = b.world;
     HealthMeter_CommitLoad();
     std::memcpy(allowvismap, b.allowvismap, sizeof allowvismap);

@@ -145,9 +145,11 @@ unsigned char World::cacheShade(LuxelPos& luxelPos)
     surf->luxelAt(luxelPos.u, luxelPos.v, luxel);
     const Point3f tileCorner = vxlib::vec3f(luxelPos.tileNum & 63, luxelPos.tileNum >> 6, 0);
     int sum = 0;
+    bool computed = false;
     for (int li = 0; li < luxel.numLights; li++) {
         LightLuxel& handle = luxel.lightLuxel[li];
         if (!handle.computed()) {
+            computed = true;
             // The centre of the layer's own luxel, which may be coarser.
             luxelPos.p = computePointFromUV(handle.u, handle.v, luxelPos.face, 1.0 / handle.lodRes) + tileCorner;
             luxelPos.updateSpriteNormal();
@@ -158,6 +160,7 @@ unsigned char World::cacheShade(LuxelPos& luxelPos)
         }
         sum += shade_tofp(handle.shadeLit());
     }
+    luxelsComputed += computed;
     return shade_fromfp(std::min(sum, 0xFFFF));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/qe_clock.h"
 #include "engine/tq_quit.h"
 #include "vxlib/vx_stream.h"
 
@@ -116,6 +117,26 @@ void FinalSurf::nextLod()
     lodResLog2++;
 }
 
+void FinalSurf::prevLod()
+{
+    VX_ASSERT(lodRes >= SurfConstants::shadeRes);
+    const int res = lodRes / 2;
+    std::vector<unsigned char> coarser(size_t(res * res));
+    for (int u = 0; u < res; u++)
+        for (int v = 0; v < res; v++)
+            coarser[size_t(luxelPosToIndex(u, v, lodResLog2 - 1))] = luxelAt(2 * u, 2 * v);
+    shades.swap(coarser);
+    lodRes = res;
+    lodResLog2--;
+}
+
+void FinalSurf::clear()
+{
+    std::vector<unsigned char>().swap(shades);
+    lodRes = 0;
+    lodResLog2 = 0;
+}
+
 LightLuxel LightSurf::luxelAt(int u, int v)
 {
     VX_ASSERT(u >= 0 && u < lodRes && v >= 0 && v < lodRes);
@@ -146,6 +167,56 @@ void Surf::luxelAt(int u, int v, Luxel& luxel)
         const int s = lodResLog2 - layer.lodResLog2;
         luxel.lightLuxel[i] = layer.luxelAt(u >> s, v >> s);
     }
+}
+
+bool Surf::lightSurfsComplete() const
+{
+    for (const LightSurf& layer : lightSurfs)
+        if (layer.computeCount < layer.lodRes * layer.lodRes)
+            return false;
+    return true;
+}
+
+void Surf::prevLod()
+{
+    std::vector<LightSurf>().swap(lightSurfs);
+    finalSurf.prevLod();
+    lodRes /= 2;
+    lodResLog2--;
+}
+
+bool Surf::updateLod(bool isSprite, bool lodNeeded)
+{
+    if (lodRes > SurfConstants::shadeRes && !lodNeeded) {
+        prevLod();
+        return true;
+    }
+    if (lodRes >= SurfConstants::res || isSprite) {
+        std::vector<LightSurf>().swap(lightSurfs);
+        return true;
+    }
+    nextLod();
+    return false;
+}
+
+FrameCost::FrameCost(uint32_t lim_) : t0(Clock_GetTicks()), lim(lim_) {}
+
+void FrameCost::reset() { t0 = Clock_GetTicks(); }
+
+bool FrameCost::exceeded() const
+{
+    if (lim == unlimited)
+        return false;
+    // Elapsed time, so a clock that wraps during a pass still ends it.
+    return Clock_GetTicks() - t0 >= lim;
+}
+
+uint32_t FrameCost::sdlTicsLeft() const
+{
+    const uint32_t now = Clock_GetTicks();
+    if (now - t0 > lim)
+        return 0;
+    return lim + t0 - now;
 }
 
 void Surf::nextLod()
@@ -400,8 +471,11 @@ Surf* World::updateCurSurf(LuxelPos& luxelPos)
         lastTileNum = luxelPos.tileNum;
         lastFace = luxelPos.face;
         handleNextTile(luxelPos.tileNum, luxelPos.face);
-        luxelPos.updateDist(playerTilePos);
     }
+    // NOTE: every position, not only the first of a new face: a request is
+    // filed by its distance, and a fresh position of the current face would
+    // otherwise go in as the nearest.
+    luxelPos.updateDist(playerTilePos);
     return curSurf.getImpl();
 }
 
@@ -431,6 +505,13 @@ unsigned char World::getShade(LuxelPos& luxelPos)
         curLodRes = surf->lodRes;
     }
     return shade;
+}
+
+std::vector<unsigned char>& World::getLightmapTex(LuxelPos& luxelPos)
+{
+    Surf* surf = updateCurSurf(luxelPos);
+    surf->lightmaptex.resize(size_t(luxelPos.lodRes * luxelPos.lodRes));
+    return surf->lightmaptex;
 }
 
 void World::luxelAt(LuxelPos& luxelPos, Luxel& luxel)

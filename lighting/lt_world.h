@@ -13,6 +13,7 @@
 
 #include "lighting/lt_blocksurf.h"
 #include "lighting/lt_light.h"
+#include "lighting/lt_lights.h"
 #include "lighting/lt_persist.h"
 #include "lighting/lt_tilevis.h"
 #include "vxlib/vx_model.h"
@@ -180,6 +181,10 @@ struct FinalSurf {
     void setLuxelAt(int u, int v, unsigned char shade) { shades[size_t(luxelPosToIndex(u, v, lodResLog2))] = shade; }
     // Twice the resolution, each shade filling its 2x2 block.
     void nextLod();
+    // Half the resolution, keeping the shade at (2u, 2v).
+    void prevLod();
+    // Frees the shades once the surface is stored.
+    void clear();
 };
 
 // One packed luxel of a light layer: bit 7 computed, bits 0..6 shade / 2.
@@ -223,7 +228,25 @@ struct Surf {
     // Each layer's handle on surface luxel (u, v); a coarser layer answers
     // with the luxel that covers it.
     void luxelAt(int u, int v, Luxel& luxel);
+    // Every layer has computed each of its luxels at its resolution.
+    bool lightSurfsComplete() const;
     void nextLod();
+    void prevLod();
+    // One step of the level-of-detail policy; true when the surface is
+    // finished (its final shades are the ones to store).
+    bool updateLod(bool isSprite, bool lodNeeded);
+};
+
+// A refinement budget on the game's millisecond clock.
+struct FrameCost {
+    static constexpr uint32_t unlimited = 0xFFFFFFFF;
+    uint32_t t0 = 0;
+    uint32_t lim = 0;
+
+    explicit FrameCost(uint32_t lim_);
+    void reset();
+    bool exceeded() const;
+    uint32_t sdlTicsLeft() const;
 };
 
 // A shared reference to a surface: a face and the world's current-surface
@@ -368,7 +391,20 @@ public:
     Surf* updateCurSurf(LuxelPos& luxelPos);
     void getSurfLodRes(LuxelPos& luxelPos);
     unsigned char getShade(LuxelPos& luxelPos);
+    // The luxel's own surface's texture buffer, lodRes x lodRes bytes.
+    std::vector<unsigned char>& getLightmapTex(LuxelPos& luxelPos);
     void luxelAt(LuxelPos& luxelPos, Luxel& luxel);
+
+    // --- Refinement ---
+    // One pass over the requests, nearest first, within sdlTics milliseconds;
+    // returns the milliseconds left.
+    unsigned int cacheSurfs(unsigned int sdlTics);
+    // One resolution step of one surface, without a budget.
+    void cacheSurf(LuxelPos& luxelPos);
+    // Whether the lightmap file holds the surface.
+    bool surfStored(const LuxelPos& luxelPos);
+    // Empties the refinement requests and starts again at the coarsest resolution.
+    void clearRequests();
 
     int lastTileNum = -1;
     SurfFace::e lastFace = SurfFace::bottom;
@@ -393,6 +429,7 @@ public:
     AreaShading areaShading;
     Persistence::File file;
     ForceCache::e forceCache;
+    uint64_t luxelsComputed = 0;  // surface luxels cacheShade had to compute, for measuring
     int numTexPages = 0;     // wall pages of pmpagearr
     int numSpritePages = 0;  // images of pmspritearr
 
@@ -412,6 +449,9 @@ private:
     void buildFacePotentialBlockMask();
     void readLightDefs();
     void rebuildTileLight(TileLight& tl, const LuxelPos& luxelPos);
+    // Compares the complete layers' shades with the surface's final ones and
+    // takes one level-of-detail step; a finished surface is stored.
+    void finishLod(Surf& surf, LuxelPos& luxelPos);
 };
 
 } // namespace lighting
@@ -426,9 +466,12 @@ struct LT_WorldHandle {
 };
 extern LT_WorldHandle LT_world;
 
-// Closes and frees the lightmap cache file.
+// Closes and frees the level's lightmap file; the world stays, without it.
 void LT_Shutdown();
-// Rebuilds the lighting world of the current map (level set-up).
+// Rebuilds the lightmap file and the lighting world of the current map
+// (level set-up): a stored "lightdata/<map>.qvd" is read, never written; with
+// --writelightmaps a missing one is written as surfaces finish; else the
+// lightmaps last for the level.
 void LT_ResetWorld();
 // Hands this frame's map data to the lighting world.
 void LT_PrepareWorldForFrame();
@@ -438,7 +481,20 @@ void LT_SpawnAreaLights();
 int LT_CacheSurfs(int ms);
 // Once per frame: sums the ambient light of the live dynamic lights.
 void LT_InitFrame();
-// Frame counter stamped into cached geometry; never 0 during play.
-extern int LT_frameid;
+
+// Shade queries of columns and pixels. Each remembers its last luxel key and
+// shade and answers again without looking when the key repeats. The
+// intensity is 16.16, added to the static shade times 256; results 0..255.
+int LT_GetShadeWall(lighting::LuxelPos& luxelPos, int intensity);
+int LT_GetShadeSprite(lighting::LuxelPos& luxelPos, int intensity);
+int LT_GetShadeFast(lighting::LuxelPos& luxelPos, int gu, int gv, int intensity);
+// The player's carried light at a distance (16.16), or the plain fall-off
+// by projected scale without one.
+int LT_PrecomputeIntensity(int scale, int dist);
 // The light level (0..255) at the camera object as object `objIndex` sees it.
 int LT_GetShadePlayer(int objIndex);
+
+// The debug key that computes and stores every lightmap of the level.
+namespace LightingMode {
+void run();
+}

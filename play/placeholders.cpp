@@ -1,6 +1,7 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,10 +22,7 @@
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_quit.h"
-#include "engine/tq_checksum.h"
 #include "engine/tq_view.h"
-#include "lighting/lt_lights.h"
-#include "lighting/lt_world.h"
 #include "menus/tq_inter.h"
 #include "menus/tq_menu.h"
 #include "play/tq_act1.h"
@@ -43,40 +41,6 @@
 #include "player/tq_statusbar.h"
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
-
-// PLACEHOLDER: a small light table: ids are slots + 1, strength starts at 1.0;
-// a muzzle flash goes out 20 tics after it was lit.
-static LT_Light_t placeholderLights[500];
-static int placeholderFlashTics[500];  // tics a muzzle flash has burnt; -1 for other lights
-LT_Light_t* LT_GetLightById(int id)
-{
-    if (id <= 0 || id > 500 || placeholderLights[id - 1].id == 0)
-        return nullptr;
-    return &placeholderLights[id - 1];
-}
-int LT_SpawnLightPredef(fixed x, fixed y, LT_Light_Predef_t predef)
-{
-    for (int i = 0; i < 500; ++i) {
-        if (placeholderLights[i].id == 0) {
-            placeholderLights[i] = LT_Light_t{};
-            placeholderLights[i].id = i + 1;
-            placeholderLights[i].state.cfg.x = x;
-            placeholderLights[i].state.cfg.y = y;
-            placeholderLights[i].state.cfg.strength = 0x10000;
-            placeholderFlashTics[i] = predef == LT_LIGHT_PREDEF_MUZZLEFLASH ? 0 : -1;
-            return i + 1;
-        }
-    }
-    return 0;
-}
-void LT_DeleteLight(int id)
-{
-    if (LT_Light_t* l = LT_GetLightById(id))
-        *l = LT_Light_t{};
-}
-void LT_RefreshLightRegion(LT_Light_t*)
-{
-}
 
 void RemoteCamera_Removed(objstruct*)
 {
@@ -105,62 +69,6 @@ bool HaveKey(int key)
     return key >= 0 && key < 16 && (gamestate.keys >> key) & 1;
 }
 
-
-// PLACEHOLDER: lightmap refinement and the dynamic lights.
-int LT_CacheSurfs(int ms)
-{
-    return ms;
-}
-void LT_ResetLights()
-{
-    for (int id = 1; id <= 500; ++id)
-        LT_DeleteLight(id);
-}
-void LT_UpdateLights()
-{
-    for (int i = 0; i < 500; ++i)
-        if (placeholderLights[i].id != 0 && placeholderFlashTics[i] >= 0
-            && (placeholderFlashTics[i] += tics) >= 20)
-            LT_DeleteLight(i + 1);
-}
-// PLACEHOLDER: until the lighting frame cycle exists every spot is fully lit.
-int LT_GetShadePlayer(int)
-{
-    return 255;
-}
-
-// PLACEHOLDER: the light table's saved-game section holds an empty table:
-// 500 free slots (id, 304 bytes of state, prev, next), the two counts and the
-// two black-out flags, each field summed by itself. What is read is not kept.
-namespace {
-constexpr size_t kLightStateBytes = 304;
-constexpr int kLightSlots = 500;
-int LightSection(FILE* file, int checksum, bool writing)
-{
-    auto field = [&](size_t size) {
-        byte bytes[kLightStateBytes] = {};
-        if (writing)
-            std::fwrite(bytes, 1, size, file);
-        else if (std::fread(bytes, 1, size, file) != size)
-            return;
-        checksum = DoChecksum(bytes, int(size), checksum);
-    };
-    for (int slot = 0; slot < kLightSlots; ++slot)
-        for (size_t size : {size_t(4), kLightStateBytes, size_t(4), size_t(4)})
-            field(size);
-    for (size_t size : {4, 4, 1, 1})
-        field(size);
-    return checksum;
-}
-} // namespace
-int LT_SaveTheGame(FILE* file, int checksum)
-{
-    return LightSection(file, checksum, true);
-}
-int LT_LoadTheGame(FILE* file, int checksum)
-{
-    return LightSection(file, checksum, false);
-}
 
 // PLACEHOLDER: menus and screens.
 void LevelCompleted() {}
@@ -418,6 +326,18 @@ void spawnObject()
     newobj->state = &s_dummyobj;
     newobj->flags = FL_NEVERMARK;
 }
+// PLACEHOLDER: until the blinking lights flicker, the default shade table
+// and no scaling.
+static const std::array<byte, 256> kIdentityScale = [] {
+    std::array<byte, 256> a{};
+    for (int i = 0; i < 256; i++)
+        a[size_t(i)] = byte(i);
+    return a;
+}();
+byte* placeholderShadeTable = nullptr;
+const byte* placeholderShadeScale = kIdentityScale.data();
+byte* getShadeTable() { return placeholderShadeTable; }
+const byte* getShadeScale() { return placeholderShadeScale; }
 } // namespace BlinkingLights
 void Portal_ProcessPendingTransport() {}
 void PL_GasAttack() {}

@@ -16,18 +16,6 @@
 #include "render/tq_full3dmode.h"
 #include "render/tq_statshapes.h"
 
-// PLACEHOLDER: lighting frame cycle; no lightmap refinement yet.
-int LT_frameid = 0;
-void LT_InitFrame() {}
-
-// PLACEHOLDER: face lightmaps. Every face is drawn at full light through
-// the same path until the lighting world's surfaces are read here.
-vxlib::RasterTexture Full3DMode::getLightmapTexture(vxlib::Point2i, lighting::SurfFace::e, byte*& shadetable,
-                                                    vxlib::Point2f)
-{
-    return fullLightTexture(shadetable);
-}
-
 // PLACEHOLDER: the debug preview.
 void PreviewScaleds() {}
 int previewmode = 0;

@@ -56,10 +56,14 @@ public:
     // The wall page after the level's extra-wall substitution.
     word extraWallRemap(int x, int y, word wall);
 
-    // The lightmap of one face of one tile and, through shadetable, the
-    // face's shade table (null: the model's).
+    // The lightmap of one face of one tile (map coordinates) for this frame,
+    // with the dynamic light near the camera added, and through shadetable
+    // the face's shade table (null: the model's). spritePos (map tiles) is
+    // where a sprite face takes its dynamic light.
     vxlib::RasterTexture getLightmapTexture(vxlib::Point2i tile, lighting::SurfFace::e face, byte*& shadetable,
                                             vxlib::Point2f spritePos);
+    // Dynamic light reaches faces within 15 tiles of the camera object on both axes.
+    static bool dynamicLightmapAllowed(vxlib::Point2i tile);
     // A lightmap of full light for faces no tile's surface lights.
     static vxlib::RasterTexture fullLightTexture(byte*& shadetable);
 

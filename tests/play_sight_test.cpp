@@ -321,11 +321,14 @@ TEST_F(Seeing, AreasTheDroneAndTheLight)
     EXPECT_TRUE(CheckSight(guard));
     camobj = player;
 
-    // The view object must stand lit at least visplayershade.
+    // The view object must stand lit at least visplayershade: a bright
+    // light at the player lights it fully.
+    const int lamp = LT_SpawnLightPredef(player->x, player->y, LT_LIGHT_PREDEF_EXTRAHIGH);
     gamestate.visplayershade = 255;
     EXPECT_TRUE(CheckSight(guard));
     gamestate.visplayershade = 256;
     EXPECT_FALSE(CheckSight(guard));
+    LT_DeleteLight(lamp);
 }
 
 } // namespace

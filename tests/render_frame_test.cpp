@@ -307,7 +307,7 @@ TEST_F(Refresh, FrameCounterNeverZeroAndSpotvisStartsFromTheCamera)
     spotvis[40][40] = 1;
     LT_frameid = -1;
     Draw();
-    EXPECT_EQ(LT_frameid, 1);
+    EXPECT_EQ(LT_frameid, 1u);
     EXPECT_EQ(spotvis[40][40], 0);
     EXPECT_EQ(spotvis[22][22], 1);
     EXPECT_EQ(spotvis[24][22], 1);  // traced

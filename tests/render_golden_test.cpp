@@ -1,5 +1,6 @@
-// Checksums of whole 320x200 frames of checkered scenes, against the values
-// in tests/golden/render_scenes.txt. After a deliberate change to the
+// Checksums of whole frames of checkered scenes, against the values in
+// tests/golden/render_scenes.txt: drawn at full light at 320x200, and lit by
+// lamps and a dynamic light at 320x200 and 640x400. After a deliberate change to the
 // picture, run with VANTOR_UPDATE_GOLDEN=1 to rewrite that file; the frames
 // are then also written as <name>.bmp into the working directory to look at.
 #include <gtest/gtest.h>
@@ -7,10 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <map>
+#include <vector>
 #include <sstream>
 #include <string>
 
+#include "lighting/lt_lights.h"
+#include "lighting/lt_world.h"
 #include "tests/render_scene.h"
 
 namespace {
@@ -41,6 +46,14 @@ uint32_t FrameChecksum()
     return h;
 }
 
+struct Pose {
+    const char* name;
+    double x, y;
+    int angle;
+    uint16_t door;
+    int viewSize;
+};
+
 class Golden : public Scene {
 protected:
     void SetUp() override
@@ -57,52 +70,89 @@ protected:
         PlaceStatic(23, 22, 0);
         PlaceStatic(25, 25, FL_DIR_HORIZ_MID);
     }
+
+    // Draws each pose and compares its frame with the golden file, or with
+    // VANTOR_UPDATE_GOLDEN set rewrites its entry.
+    void Check(const std::vector<Pose>& poses, const std::string& suffix)
+    {
+        const bool update = std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr;
+        std::map<std::string, uint32_t> golden = ReadGolden();
+        for (const Pose& p : poses) {
+            const std::string name = p.name + suffix;
+            SCOPED_TRACE(name);
+            NewViewSize(p.viewSize);
+            doorposition[0] = p.door;
+            Camera(p.x, p.y, p.angle);
+            Draw();
+            const uint32_t sum = FrameChecksum();
+            if (update) {
+                golden[name] = sum;
+                const std::string bmp =
+                    std::string(VANTOR_BINARY).substr(0, std::string(VANTOR_BINARY).rfind('/') + 1) + name + ".bmp";
+                SDL_SaveBMP(screen.swsurf, bmp.c_str());
+            } else {
+                EXPECT_EQ(golden.count(name) ? golden[name] : 0u, sum)
+                    << "frame changed: " << name << " " << std::hex << sum;
+            }
+        }
+        if (update) {
+            std::ofstream out(kGoldenFile);
+            for (const auto& [n, sum] : golden) {
+                char line[80];
+                std::snprintf(line, sizeof line, "%s %08x\n", n.c_str(), sum);
+                out << line;
+            }
+        }
+    }
 };
 
 TEST_F(Golden, ScenesMatchTheirChecksums)
 {
-    struct Pose {
-        const char* name;
-        double x, y;
-        int angle;
-        uint16_t door;
-        int viewSize;
+    Check({
+              {"hall_east_door_closed", 21.5, 23.5, 0, 0, 21},
+              {"hall_east_door_half_open", 21.5, 23.2, 10, 0x8000, 21},
+              {"room_through_open_door", 24.0, 23.5, 355, 0xFFFF, 21},
+              {"hall_north_patch", 21.0, 25.5, 100, 0, 21},
+              {"hall_west_mirror", 25.5, 23.5, 180, 0, 21},
+              {"hall_corner_reduced_view", 26.5, 25.5, 135, 0, 16},
+          },
+          "");
+}
+
+// The same hall lit: a lamp near its west end, another in the side room,
+// every lightmap computed by the lighting mode, and a dynamic light glowing
+// by the east door. These are the lit frames the renderer must keep.
+TEST_F(Golden, LitScenesMatchTheirChecksums)
+{
+    std::filesystem::remove("lightdata/0.qvd");
+    LT_ResetWorld();
+    auto lamp = [](double x, double y, double z, double intensity) {
+        lighting::Light l;
+        l.pos = vxlib::vec3f(x, y, z);
+        l.tilePos = vxlib::vec2i(int(x), int(y));
+        l.range = 6;
+        l.intensity = intensity;
+        l.att2 = 0.3;
+        l.lambert = true;
+        return l;
     };
-    const Pose poses[] = {
-        {"hall_east_door_closed", 21.5, 23.5, 0, 0, 21},
-        {"hall_east_door_half_open", 21.5, 23.2, 10, 0x8000, 21},
-        {"room_through_open_door", 24.0, 23.5, 355, 0xFFFF, 21},
-        {"hall_north_patch", 21.0, 25.5, 100, 0, 21},
-        {"hall_west_mirror", 25.5, 23.5, 180, 0, 21},
-        {"hall_corner_reduced_view", 26.5, 25.5, 135, 0, 16},
+    LT_world->lights.push_back(lamp(21.5, 21.5, 0.8, 1.0));
+    LT_world->lights.push_back(lamp(31.5, 23.5, 0.6, 0.8));
+    LT_PrepareWorldForFrame();
+    LightingMode::run();
+    LT_ResetLights();
+    LT_SpawnLightPredef((26 << 16) + 0x8000, (23 << 16) + 0x8000, LT_LIGHT_PREDEF_HIGH);
+    const std::vector<Pose> poses = {
+        {"lit_hall_east_door_half_open", 21.5, 23.2, 10, 0x8000, 21},
+        {"lit_room_through_open_door", 24.0, 23.5, 355, 0xFFFF, 21},
+        {"lit_hall_west_mirror", 25.5, 23.5, 180, 0, 21},
+        {"lit_hall_north_patch", 21.0, 25.5, 100, 0, 21},
     };
-    const bool update = std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr;
-    std::map<std::string, uint32_t> golden = ReadGolden();
-    for (const Pose& p : poses) {
-        SCOPED_TRACE(p.name);
-        NewViewSize(p.viewSize);
-        doorposition[0] = p.door;
-        Camera(p.x, p.y, p.angle);
-        Draw();
-        const uint32_t sum = FrameChecksum();
-        if (update) {
-            golden[p.name] = sum;
-            const std::string bmp = std::string(VANTOR_BINARY).substr(0, std::string(VANTOR_BINARY).rfind('/') + 1) +
-                                    p.name + ".bmp";
-            SDL_SaveBMP(screen.swsurf, bmp.c_str());
-        } else {
-            EXPECT_EQ(golden.count(p.name) ? golden[p.name] : 0u, sum)
-                << "frame changed: " << p.name << " " << std::hex << sum;
-        }
-    }
-    if (update) {
-        std::ofstream out(kGoldenFile);
-        for (const auto& [name, sum] : golden) {
-            char line[80];
-            std::snprintf(line, sizeof line, "%s %08x\n", name.c_str(), sum);
-            out << line;
-        }
-    }
+    Check(poses, "_320x200");
+    OpenScreen(640, 400);
+    Check(poses, "_640x400");
+    OpenScreen(320, 200);
+    LT_ResetLights();
 }
 
 } // namespace

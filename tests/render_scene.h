@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
+#include "lighting/lt_world.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
@@ -124,6 +128,36 @@ inline databuild::PageSet ScenePagesWithSprites(int count,
     return set;
 }
 
+// A lightmap file holding every face of every tile at full light, 8x8.
+inline const std::vector<uint8_t>& FullLightFileBytes()
+{
+    static const std::vector<uint8_t> bytes = [] {
+        constexpr uint32_t kIndexBytes = 4096 * 11 * 4, kSurfBytes = 4 + 64;
+        std::vector<uint8_t> b(kIndexBytes + 4096 * 11 * kSurfBytes, 255);
+        for (uint32_t i = 0; i < 4096 * 11; i++) {
+            const uint32_t off = kIndexBytes + i * kSurfBytes;
+            for (int k = 0; k < 4; k++)
+                b[i * 4 + k] = uint8_t(off >> (8 * k));
+            const uint8_t resLog2[4] = {3, 0, 0, 0};
+            std::memcpy(&b[off], resLog2, 4);
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+// Gives the current map a stored lightmap file of full light and rebuilds
+// the lighting world over it, so the world draws its textures' own colours.
+inline void FullLight()
+{
+    std::filesystem::create_directories("lightdata");
+    const std::string path = "lightdata/" + std::to_string(gamestate.mapon) + ".qvd";
+    const std::vector<uint8_t>& bytes = FullLightFileBytes();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    LT_ResetWorld();
+}
+
 // Opens the 8-bit window once per size; the shade and view tables are built once.
 inline void OpenScreen(int w, int h)
 {
@@ -198,6 +232,8 @@ protected:
         InitActorList();
         InitDoorList();
         InitStaticList();
+        // Drawn at full light: these scenes test the geometry and the colours.
+        FullLight();
     }
 
     // Opens the tiles x0..x1, y0..y1 (map coordinates) with floor and ceiling.

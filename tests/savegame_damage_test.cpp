@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 
+#include "lighting/lt_lights.h"
 #include "play/tq_play.h"
 #include "render/tq_draw.h"
 #include "tests/savegame_fixture.h"
@@ -123,6 +124,7 @@ struct DamageMatrix : savetest::PlayedDepot {
                 MoveDoors();
                 MovePWalls();
                 DoActors();
+                LT_UpdateLights();
                 ThreeDRefresh();
             } catch (const quitseam::QuitCalled& q) {
                 ADD_FAILURE() << what << ": the game quit: " << q.event.message;
@@ -238,6 +240,29 @@ TEST_F(DamageMatrix, DoorsPushWallLightsAndBars)
     for (int offset : {0, 4, 8, 9})
         sites.push_back({at(13) + 500 * 316 + offset, offset < 8 ? 4u : 1u, 13, "light counts"});
     addEntries(sites, 14, at(14), 336, 1);
+    damage(sites);
+}
+
+// The lights' links, counts and the tics the fading and jittering lights
+// divide by, on a table with a muzzle flash and a force field in it.
+TEST_F(DamageMatrix, TheLightsLinksCountsAndTics)
+{
+    const int flash = LT_SpawnLightPredef(player->x, player->y, LT_LIGHT_PREDEF_MUZZLEFLASH);
+    const int field = LT_SpawnLightPredef(player->x, player->y, LT_LIGHT_PREDEF_FORCEFIELD);
+    ASSERT_NE(flash, 0);
+    ASSERT_NE(field, 0);
+    body = savetest::SaveBody();
+    std::vector<Site> sites;
+    for (const LT_Light_t* l = &LT()->lights[LT()->lastLightIndex]; l; l = l->prev) {
+        const long slot = at(13) + (l->id - 1) * 316;
+        const std::string name = "light " + std::to_string(l->id);
+        for (auto [offset, what] : {std::pair<int, const char*>{0, " id"}, {308, " prev"}, {312, " next"}, {4 + 24, " think"}})
+            sites.push_back({slot + offset, 4, 13, name + what});
+    }
+    sites.push_back({at(13) + (flash - 1) * 316 + 4 + 236, 4, 13, "fade tics"});
+    sites.push_back({at(13) + (field - 1) * 316 + 4 + 296, 4, 13, "jitter tics"});
+    sites.push_back({at(13) + 500 * 316, 4, 13, "numLights"});
+    sites.push_back({at(13) + 500 * 316 + 4, 4, 13, "lastLightIndex"});
     damage(sites);
 }
 

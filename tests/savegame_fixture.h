@@ -16,6 +16,7 @@
 #include "engine/tq_checksum.h"
 #include "engine/tq_saverecord.h"
 #include "engine/tq_savegame.h"
+#include "lighting/lt_lights.h"
 #include "play/tq_act1.h"
 #include "play/tq_extrastate.h"
 #include "play/tq_game.h"
@@ -183,6 +184,28 @@ inline std::string LevelInconsistency()
     for (const auto& [key, obj] : esWorld.objs)
         if (key < 0 || key >= MAXACTORS)
             return "esWorld";
+    // The light table: one chain of numLights lights from the newest.
+    const LT_t& lt = *LT();
+    if (lt.numLights < 0 || lt.numLights > LT_MAX_LIGHTS || lt.lastLightIndex < 0 || lt.lastLightIndex >= LT_MAX_LIGHTS)
+        return "light counts";
+    int live = 0;
+    for (int i = 0; i < LT_MAX_LIGHTS; ++i)
+        if (lt.lights[i].id != 0) {
+            if (lt.lights[i].id != i + 1)
+                return "light id";
+            ++live;
+        }
+    if (live != lt.numLights)
+        return "light count";
+    if (lt.numLights > 0) {
+        int chain = 0;
+        const LT_Light_t* newer = nullptr;
+        for (const LT_Light_t* l = &lt.lights[lt.lastLightIndex]; l; newer = l, l = l->prev)
+            if (++chain > lt.numLights || l->id == 0 || l->next != newer)
+                return "light links";
+        if (chain != lt.numLights)
+            return "light links";
+    }
     return "";
 }
 

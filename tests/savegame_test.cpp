@@ -167,6 +167,51 @@ TEST_F(PlayedDepot, AChangedTileMapByteKeepsTheFirstSectionsAndTheRebuiltLevel)
     EXPECT_EQ(gamestate.coins, 0);
 }
 
+// What of the light table a level runs on: every slot's id, place and links,
+// and the counts.
+std::vector<int32_t> LightTable()
+{
+    const LT_t& lt = *LT();
+    std::vector<int32_t> t{lt.numLights, lt.lastLightIndex};
+    for (const LT_Light_t& l : lt.lights)
+        t.insert(t.end(), {l.id, l.state.cfg.x, l.state.cfg.y, l.state.cfg.strength, l.prev ? l.prev->id : 0,
+                           l.next ? l.next->id : 0});
+    return t;
+}
+
+// The lights section is read aside: a body failing in any section after it
+// leaves the rebuilt level's lights, as one failing before it does.
+TEST_F(PlayedDepot, ABodyFailingAfterTheLightsKeepsTheRebuiltLevelsLights)
+{
+    const int extra = LT_SpawnLightPredef(player->x, player->y, LT_LIGHT_PREDEF_HIGH);
+    ASSERT_NE(extra, 0);
+    const std::vector<int32_t> saved = LightTable();
+    const savetest::Body body = savetest::SaveBody();
+    auto failAt = [&](int section, const char* text) {
+        std::string bytes = body.bytes;
+        bytes[size_t(body.checkpointOf(section))] ^= 1;
+        loadedgame = true;
+        const auto result = savetest::LoadBody(bytes);
+        EXPECT_FALSE(result.loaded) << section;
+        EXPECT_EQ(result.failure, text) << section;
+        EXPECT_EQ(savetest::LevelInconsistency(), "") << section;
+        return LightTable();
+    };
+    const std::vector<int32_t> rebuilt = failAt(4, "tilemap crc failed\n");
+    EXPECT_EQ(LT_GetLightById(extra), nullptr);
+    EXPECT_EQ(rebuilt[0], saved[0] - 1);
+    const std::pair<int, const char*> later[] = {{13, "lights crc failed\n"},
+                                                 {14, "healthmeter crc failed\n"},
+                                                 {15, "wallpatch crc failed\n"},
+                                                 {16, "esWorld crc failed\n"},
+                                                 {17, "allowvismap crc failed\n"}};
+    for (const auto& [section, text] : later)
+        EXPECT_EQ(failAt(section, text), rebuilt) << section;
+    // The whole body puts the saved table in place.
+    ASSERT_TRUE(savetest::LoadBody(body.bytes).loaded);
+    EXPECT_EQ(LightTable(), saved);
+}
+
 TEST_F(PlayedDepot, TheMusicPositionIsNotSummedAndNeverNegative)
 {
     savetest::Body body = savetest::SaveBody();

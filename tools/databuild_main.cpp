@@ -1,13 +1,21 @@
-// Writes the sample data set: vantor_databuild <source data dir> <output dir>.
+// Writes the sample data set:
+// vantor_databuild [--no-lightmaps] <source data dir> <output dir>.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "tools/databuild.h"
+#include "tools/lightmaps.h"
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--no-lightmaps") == 0) {
+        databuild::bakeLightmaps = false;
+        argv++;
+        argc--;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vantor_databuild <source data dir> <output dir>\n");
+        std::fprintf(stderr, "usage: vantor_databuild [--no-lightmaps] <source data dir> <output dir>\n");
         return 2;
     }
     databuild::Context ctx{argv[1], argv[2]};

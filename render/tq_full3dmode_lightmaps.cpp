@@ -1,0 +1,133 @@
+// Face lightmaps: the lighting world's shades of a face for this frame, sprite
+// light bent toward the player's direction, and the dynamic light near the
+// camera added on top.
+//
+// Hot path: runs for every face drawn. The shades go into the surfaces' own
+// texture buffers, which keep their storage from frame to frame.
+#include <cmath>
+#include <cstring>
+
+#include "actors/tq_act2.h"
+#include "actors/tq_objutil.h"
+#include "lighting/lt_lights.h"
+#include "play/tq_state.h"
+#include "render/tq_full3dmode.h"
+#include "vxlib/vx_fixed.h"
+
+using namespace vxlib;
+namespace SurfFace = lighting::SurfFace;
+
+namespace {
+
+fixed ToFixed(double v) { return fixed(std::lround(v * 65536)); }
+
+// The dynamic light of the cell under a 16.16 point, as a shade to add.
+// NOTE: a darkening light adds nothing; taken as a shade its negative sum
+// would come out as a bright one.
+byte CellShade(fixed x, fixed y)
+{
+    const LT_Spectra_t I = LT_ComputeLightTileIntensity(x >> 13, y >> 13);
+    return I > 0 ? lighting::shade_fromfp(I) : 0;
+}
+
+} // namespace
+
+bool Full3DMode::dynamicLightmapAllowed(Point2i tile)
+{
+    const Point2i cam = Object_GetTilePos(camobj);
+    return std::abs(tile.v[0] - cam.v[0]) <= 15 && std::abs(tile.v[1] - cam.v[1]) <= 15;
+}
+
+RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byte*& shadetable, Point2f spritePos)
+{
+    lighting::World& w = *LT_world;
+    lighting::LuxelPos pos(tile, face);
+    w.getSurfLodRes(pos);
+    const int n = pos.lodRes;
+
+    byte* table = nullptr;
+    const byte* scale = identityArray;
+    if (BlinkingLights::enabled()) {
+        table = BlinkingLights::getShadeTable();
+        scale = BlinkingLights::getShadeScale();
+    }
+
+    // The static light.
+    byte* data;
+    std::vector<byte>* buffer = nullptr;
+    if (face == SurfFace::sprite) {
+        // Lit evenly across, by height, as seen from the player's direction.
+        static byte shades[lighting::SurfConstants::res];
+        // NOTE: an angle from a damaged saved game is folded into the circle
+        // first, or its column would lie outside the surface.
+        const int A = ((player->angle % 360) + 360) % 360;
+        const int iu = A * n / 360, seg = 360 / n, t = A % seg;
+        for (int v = 0; v < n; v++) {
+            pos.v = v;
+            pos.u = iu;
+            const int s1 = w.getShade(pos);
+            pos.u = (iu + 1) & (n - 1);
+            const int s2 = w.getShade(pos);
+            shades[v] = byte(lerpi(s1, s2, t, seg));
+        }
+        buffer = &w.getLightmapTex(pos);
+        for (int u = 0; u < n; u++)
+            std::memcpy(buffer->data() + u * n, shades, size_t(n));
+        data = buffer->data();
+    } else if (pos.fileSurf) {
+        data = pos.fileSurf;  // used as stored
+    } else {
+        buffer = &w.getLightmapTex(pos);
+        for (pos.u = 0; pos.u < n; pos.u++)
+            for (pos.v = 0; pos.v < n; pos.v++)
+                (*buffer)[size_t(pos.u * n + pos.v)] = w.getShade(pos);
+        data = buffer->data();
+    }
+
+    // The dynamic light, into a buffer of the surface's own.
+    bool lit = false;
+    auto writable = [&] {
+        if (!buffer) {
+            buffer = &w.getLightmapTex(pos);
+            for (int i = 0; i < n * n; i++)
+                (*buffer)[size_t(i)] = scale[data[i]];
+            data = buffer->data();
+        }
+        lit = true;
+    };
+    if (dynamicLightmapAllowed(tile)) {
+        if (face == SurfFace::sprite) {
+            const byte d = CellShade(ToFixed(spritePos.v[0]), ToFixed(spritePos.v[1]));
+            if (d != 0) {
+                writable();
+                for (int i = 0; i < n * n; i++)
+                    data[i] = lighting::shade_add(data[i], d);
+            }
+        } else {
+            // 8x8 samples at the centres of the face's 1/8-tile cells; each
+            // covers an (n/8)x(n/8) block of luxels.
+            const Point3f p00 = w.computePointFromUV(0, 0, face, 0.125);
+            const Point3f p10 = w.computePointFromUV(1, 0, face, 0.125);
+            const Point3f p01 = w.computePointFromUV(0, 1, face, 0.125);
+            const fixed qx = ToFixed(p00.v[0] + tile.v[0]), qy = ToFixed(p00.v[1] + tile.v[1]);
+            const fixed dux = ToFixed(p10.v[0] - p00.v[0]), duy = ToFixed(p10.v[1] - p00.v[1]);
+            const fixed dvx = ToFixed(p01.v[0] - p00.v[0]), dvy = ToFixed(p01.v[1] - p00.v[1]);
+            const int L = n / 8;
+            fixed rowx = qx, rowy = qy;
+            for (int iu = 0; iu < 8; iu++, rowx += dux, rowy += duy) {
+                fixed x = rowx, y = rowy;
+                for (int iv = 0; iv < 8; iv++, x += dvx, y += dvy) {
+                    const byte d = CellShade(x, y);
+                    if (d == 0)
+                        continue;
+                    writable();
+                    for (int u = iu * L; u < (iu + 1) * L; u++)
+                        for (int v = iv * L; v < (iv + 1) * L; v++)
+                            data[u * n + v] = lighting::shade_add(data[u * n + v], d);
+                }
+            }
+        }
+    }
+    shadetable = lit ? nullptr : table;
+    return RasterTexture(data, n, n);
+}

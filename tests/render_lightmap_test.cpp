@@ -1,0 +1,251 @@
+// Face lightmaps on a world of stored and computed surfaces: the dynamic
+// light's samples and their blocks, the reach round the camera, the sprite's
+// blend by the player's angle, and the shade tables and scaling of the
+// blinking lights.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lighting/lt_lights.h"
+#include "lighting/lt_world.h"
+#include "play/tq_game.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_maptables.h"
+#include "play/tq_state.h"
+#include "render/tq_full3dmode.h"
+#include "render/tq_vbuf.h"
+#include "tests/lt_textmap.h"
+#include "tests/support/scratch_dir.h"
+
+namespace BlinkingLights {
+// The stand-ins' table and scale, which the test gives values of its own.
+extern byte* placeholderShadeTable;
+extern const byte* placeholderShadeScale;
+} // namespace BlinkingLights
+
+using namespace lighting;
+using lttest::P;
+
+namespace {
+
+struct Lightmaps : testing::Test {
+    testenv::ScratchDir dir;
+    lttest::TextMap map{std::vector<std::string>(60, std::string(60, '.'))};
+    int statshape[4096] = {};
+    int dirstatshape[4096] = {};
+    bool doorhorz[64] = {};
+    unsigned char* pages[4] = {};
+    unsigned char* sprites[1] = {};
+    Full3DMode mode;
+    byte blinkTable[256 * 256] = {};
+    byte halfScale[256];
+    byte* const oldTable = BlinkingLights::placeholderShadeTable;
+    const byte* const oldScale = BlinkingLights::placeholderShadeScale;
+    const int oldFlags = ffDataTopRight;
+
+    void SetUp() override
+    {
+        static bool tables = false;
+        if (!tables)
+            VBufInitTables();
+        tables = true;
+        gamestate = gametype{};
+        gamestate.mapon = 7;
+        InitActorList();
+        player->tilex = player->tiley = 20;
+        player->x = player->y = (20 << 16) + 0x8000;
+        player->angle = 0;
+        LT_ResetLights();
+        LT_ResetWorld();
+        LT_world->setMapData(P(20, 20), map.floorceil, statshape, dirstatshape, map.tilemap, map.allowvismap,
+                             doorhorz, pages, map.pageflags, sprites, 0, 0);
+        for (int i = 0; i < 256; i++)
+            halfScale[i] = byte(i / 2);
+        ffDataTopRight = 0;
+    }
+    void TearDown() override
+    {
+        BlinkingLights::placeholderShadeTable = oldTable;
+        BlinkingLights::placeholderShadeScale = oldScale;
+        ffDataTopRight = oldFlags;
+        LT_ResetLights();
+    }
+
+    static void Store(int x, int y, SurfFace::e face, int resLog2, int shade)
+    {
+        const int n = 1 << resLog2;
+        LT_world->file.putSurf(LuxelPos(P(x, y), face), std::vector<unsigned char>(size_t(n * n), byte(shade)),
+                               resLog2);
+    }
+    // A light on the one 1/8-tile cell under (x, y) tiles, of `strength`.
+    static void CellLight(double x, double y, fixed strength)
+    {
+        LT_Light_t* l = LT_GetLightById(LT_NewLight());
+        l->state.cfg.x = (fixed(x * 8) << 13) + 0x1000;
+        l->state.cfg.y = (fixed(y * 8) << 13) + 0x1000;
+        l->state.cfg.reach = 0x2000;
+        l->state.cfg.strength = strength;
+        l->state.cfg.att0 = 0x10000;
+        LT_RefreshLightRegion(l);
+    }
+    struct Result {
+        vxlib::RasterTexture tex;
+        byte* table;
+        byte at(int u, int v) const { return tex.tex[u * tex.nu + v]; }
+        int count(byte shade) const
+        {
+            int n = 0;
+            for (int i = 0; i < tex.nu * tex.nv; i++)
+                n += tex.tex[i] == shade;
+            return n;
+        }
+    };
+    Result Get(int x, int y, SurfFace::e face, vxlib::Point2f spritePos = vxlib::vec2f(0, 0))
+    {
+        Result r;
+        r.table = reinterpret_cast<byte*>(1);
+        r.tex = mode.getLightmapTexture(P(x, y), face, r.table, spritePos);
+        return r;
+    }
+};
+
+TEST_F(Lightmaps, ADynamicSampleLightsOneLuxelAtEightAndABlockAtSixtyFour)
+{
+    // Floor cell (iu 2, iv 5): u along x, v from the tile's north edge.
+    for (int resLog2 : {3, 6}) {
+        LT_ResetLights();
+        const int x = resLog2 == 3 ? 21 : 22, n = 1 << resLog2, L = n / 8;
+        Store(x, 20, SurfFace::bottom, resLog2, 100);
+        CellLight(x + 2.5 / 8, 21 - 5.5 / 8, 0x4000);
+        const Result r = Get(x, 20, SurfFace::bottom);
+        ASSERT_EQ(r.tex.nu, n);
+        EXPECT_EQ(r.count(164), L * L) << n;
+        EXPECT_EQ(r.count(100), n * n - L * L) << n;
+        EXPECT_EQ(r.at(2 * L, 5 * L), 164) << n;
+        EXPECT_EQ(r.at(3 * L - 1, 6 * L - 1), 164) << n;
+        EXPECT_EQ(r.table, nullptr);
+    }
+    // A wall takes the light of the cells along its foot, at every height.
+    LT_ResetLights();
+    Store(23, 20, SurfFace::north, 3, 100);
+    CellLight(23 + 4.5 / 8, 20 + 0.5 / 8, 0x4000);
+    const Result wall = Get(23, 20, SurfFace::north);
+    for (int v = 0; v < 8; v++)
+        EXPECT_EQ(wall.at(4, v), 164) << v;
+    EXPECT_EQ(wall.count(164), 8);
+}
+
+TEST_F(Lightmaps, DynamicLightReachesFifteenTilesFromTheCamera)
+{
+    struct {
+        int x, y;
+        bool lit;
+    } cases[] = {{35, 20, true}, {36, 20, false}, {20, 5, true}, {20, 4, false}, {5, 35, true}, {4, 36, false}};
+    for (const auto& c : cases) {
+        Store(c.x, c.y, SurfFace::bottom, 3, 100);
+        CellLight(c.x + 0.5 / 8, c.y + 1 - 0.5 / 8, 0x4000);
+        EXPECT_EQ(Get(c.x, c.y, SurfFace::bottom).count(164), c.lit ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(Full3DMode::dynamicLightmapAllowed(P(c.x, c.y)), c.lit);
+    }
+}
+
+TEST_F(Lightmaps, SaturationAndADarkeningLight)
+{
+    Store(21, 21, SurfFace::bottom, 3, 200);
+    CellLight(21 + 0.5 / 8, 22 - 0.5 / 8, 0x20000);
+    CellLight(21 + 1.5 / 8, 22 - 0.5 / 8, 0x4000);
+    const Result r = Get(21, 21, SurfFace::bottom);
+    EXPECT_EQ(r.at(0, 0), 255);
+    EXPECT_EQ(r.at(1, 0), 255);
+    EXPECT_EQ(r.count(200), 62);
+    // A light that darkens adds nothing (its sum is below zero).
+    Store(22, 21, SurfFace::bottom, 3, 100);
+    CellLight(22 + 0.5 / 8, 22 - 0.5 / 8, -0x8000);
+    ASSERT_LT(LT_ComputeLightTileIntensity(22 * 8, 21 * 8 + 7), 0);
+    EXPECT_EQ(Get(22, 21, SurfFace::bottom).count(100), 64);
+}
+
+TEST_F(Lightmaps, StoredShadesAreUsedAsTheyStandUnlessLightFallsOnThem)
+{
+    Store(24, 24, SurfFace::bottom, 3, 100);
+    LuxelPos lp(P(24, 24), SurfFace::bottom);
+    LT_world->getSurfLodRes(lp);
+    const Result plain = Get(24, 24, SurfFace::bottom);
+    EXPECT_EQ(plain.tex.tex, lp.fileSurf);
+    EXPECT_EQ(plain.table, nullptr);
+    CellLight(24.01, 24.99, 0x4000);
+    const Result lit = Get(24, 24, SurfFace::bottom);
+    EXPECT_NE(lit.tex.tex, lp.fileSurf);
+    EXPECT_EQ(lp.fileSurf[0], 100);  // the stored shades stay
+    EXPECT_EQ(lit.at(0, 0), 164);
+}
+
+TEST_F(Lightmaps, BlinkingLightsTablesAndTheScaleOfStoredShades)
+{
+    ffDataTopRight = 0x100;
+    BlinkingLights::placeholderShadeTable = blinkTable;
+    BlinkingLights::placeholderShadeScale = halfScale;
+
+    // No dynamic light: the blinking table, the shades as they are.
+    Store(25, 20, SurfFace::bottom, 3, 100);
+    Result r = Get(25, 20, SurfFace::bottom);
+    EXPECT_EQ(r.table, blinkTable);
+    EXPECT_EQ(r.count(100), 64);
+
+    // Light on a stored surface: its base shades scaled first, then lit,
+    // and drawn with the default table.
+    CellLight(25 + 0.5 / 8, 21 - 0.5 / 8, 0x4000);
+    r = Get(25, 20, SurfFace::bottom);
+    EXPECT_EQ(r.table, nullptr);
+    EXPECT_EQ(r.at(0, 0), 50 + 64);
+    EXPECT_EQ(r.count(50), 63);
+
+    // A computed surface (the board, here) keeps its shades unscaled.
+    CellLight(26 + 0.5 / 8, 21 - 0.5 / 8, 0x4000);
+    r = Get(26, 20, SurfFace::bottom);
+    EXPECT_EQ(r.table, nullptr);
+    EXPECT_EQ(r.at(0, 0), 95 + 64);
+    EXPECT_EQ(r.at(4, 4), 95);
+    EXPECT_EQ(r.at(0, 4), 191);
+}
+
+TEST_F(Lightmaps, ASpriteIsLitByTheColumnsAroundThePlayersAngle)
+{
+    // Column u of the stored sprite holds 10 + 10 u.
+    std::vector<unsigned char> s(64);
+    for (int u = 0; u < 8; u++)
+        for (int v = 0; v < 8; v++)
+            s[size_t(u * 8 + v)] = byte(10 + 10 * u);
+    LT_world->file.putSurf(LuxelPos(P(27, 27), SurfFace::sprite), s, 3);
+    struct {
+        int angle;
+        int shade;
+    } cases[] = {
+        {0, 10},                            // column 0 alone
+        {44, (1 * 10 + 44 * 20) / 45},      // just short of column 1: mostly it
+        {45, 20},
+        {359, (1 * 80 + 44 * 10) / 45},     // column 7 blends with column 0
+        {-1, (1 * 80 + 44 * 10) / 45},      // a damaged saved game's angles fold into the circle
+        {-32768, (8 * 80 + 37 * 10) / 45},  // 352: column 7, 37 degrees on
+        {32767, (38 * 10 + 7 * 20) / 45},   // 7: column 0, 7 degrees on
+    };
+    for (const auto& c : cases) {
+        player->angle = int16_t(c.angle);
+        const Result r = Get(27, 27, SurfFace::sprite, vxlib::vec2f(27.5, 27.5));
+        EXPECT_EQ(r.count(byte(c.shade)), 64) << c.angle;
+    }
+    // At 64 columns the steps are 5 degrees while the columns stand 5.625
+    // apart; every column is the same.
+    LT_world->file.putSurf(LuxelPos(P(28, 27), SurfFace::sprite), std::vector<unsigned char>(4096, 90), 6);
+    player->angle = 359;
+    EXPECT_EQ(Get(28, 27, SurfFace::sprite, vxlib::vec2f(28.5, 27.5)).count(90), 4096);
+
+    // Dynamic light at the sprite's point lights all of it.
+    CellLight(27.5, 27.5, 0x4000);
+    player->angle = 45;
+    const Result lit = Get(27, 27, SurfFace::sprite, vxlib::vec2f(27.5, 27.5));
+    EXPECT_EQ(lit.count(20 + 64), 64);
+    EXPECT_EQ(lit.table, nullptr);
+}
+
+} // namespace
