@@ -32,6 +32,8 @@ const int brassick_defensechance[4] = {20, 30, 40, 50};
     X(s_break2, 0, SPR_CLOCKPROJ_BREAK2, 6, nullptr, nullptr, s_break3, 0)                        \
     X(s_break3, 0, SPR_CLOCKPROJ_BREAK3, 6, nullptr, nullptr, s_break4, 0)
 
+BRASSICK_STATES(STATE_DECLARE)
+extern statetype s_break4;
 BRASSICK_STATES(STATE_DEFINE)
 STATE_DEFINE_LAST(s_break4, 0, SPR_CLOCKPROJ_BREAK4, 6, nullptr, nullptr, 0)
 STATEINDEX_REGISTER(s_brassickdefense, s_clock, s_break1, s_break2, s_break3, s_break4);

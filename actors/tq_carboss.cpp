@@ -20,8 +20,7 @@
     X(s_carbossshoot7, 0, SPR_TRANS_SHOOT1, 10, nullptr, T_Shoot, s_carbossshoot8, 0)                   \
     X(s_carbossshoot8, 0, SPR_TRANS_SHOOT3, 10, nullptr, nullptr, s_carbosschase1, 0)
 
-CARBOSS_STATES(STATE_DEFINE)
-STATE_TABLE_REGISTER(CARBOSS_STATES)
+STATE_TABLE(CARBOSS_STATES)
 
 void CarBoss_Spawn(int tilex, int tiley)
 {

@@ -27,8 +27,7 @@ const ChopperBoss::Level ChopperBoss::levels[2] = {{3.0, 192}, {5.0, 256}};
     X(s_chopperbossshoot4, 0, SPR_DEATH_SHOOT2, 10, T_ChopperBossElevate, T_Shoot, s_chopperbossshoot5, 0)    \
     X(s_chopperbossshoot5, 0, SPR_DEATH_SHOOT4, 10, T_ChopperBossElevate, nullptr, s_chopperbosschase1, 0)
 
-CHOPPERBOSS_STATES(STATE_DEFINE)
-STATE_TABLE_REGISTER(CHOPPERBOSS_STATES)
+STATE_TABLE(CHOPPERBOSS_STATES)
 
 namespace {
 

@@ -25,8 +25,7 @@ const int GravmudSpawnConstants::starthitpoints[4] = {400, 450, 500, 550};
     X(s_gravmudspawndie6, 0, SPR_GRAVMUDSPAWN_DIE4, 10, nullptr, nullptr, s_gravmudspawndie7, 0)       \
     X(s_gravmudspawndie7, 0, SPR_GRAVMUDSPAWN_DEAD, 0, T_Rise, nullptr, s_gravmudspawndie7, 0)
 
-GRAVMUDSPAWN_STATES(STATE_DEFINE)
-STATE_TABLE_REGISTER(GRAVMUDSPAWN_STATES)
+STATE_TABLE(GRAVMUDSPAWN_STATES)
 
 namespace {
 int HitPoints()

@@ -63,8 +63,7 @@ const int16_t GrendahlConstants::starthp[4] = {1260, 1380, 1500, 1680};
     X(s_grendahlbattondie5, 0, SPR_GRENDAHL_BATTON_DEAD, 200, T_Rise, A_EndLevel, s_grendahlbattondie6, 0) \
     X(s_grendahlbattondie6, 0, SPR_GRENDAHL_BATTON_DEAD, 0, T_Rise, nullptr, s_grendahlbattondie6, 0)
 
-GRENDAHL_STATES(STATE_DEFINE)
-STATE_TABLE_REGISTER(GRENDAHL_STATES)
+STATE_TABLE(GRENDAHL_STATES)
 
 namespace {
 

@@ -17,8 +17,7 @@
     X(s_ombrelshoot5, 0, SPR_UBER_SHOOT1, 6, nullptr, T_Shoot, s_ombrelshoot6, 0)        \
     X(s_ombrelshoot6, 0, SPR_UBER_SHOOT2, 6, nullptr, nullptr, s_ombrelchase1, 0)
 
-OMBREL_STATES(STATE_DEFINE)
-STATE_TABLE_REGISTER(OMBREL_STATES)
+STATE_TABLE(OMBREL_STATES)
 
 void Ombrel_Spawn(int tilex, int tiley)
 {

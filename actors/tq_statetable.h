@@ -33,6 +33,12 @@
     X(s_##k##stand, 0, SPR_##K##_W1, 0, T_Stand, nullptr, s_##k##stand, 0)          \
     BOSS_CHASE(X, k, K, chase)
 
+// Declares and defines every state of a table and registers them all.
+#define STATE_TABLE(TABLE)                                                          \
+    TABLE(STATE_DECLARE)                                                            \
+    TABLE(STATE_DEFINE)                                                             \
+    STATE_TABLE_REGISTER(TABLE)
+
 // Registers every state of a table during static initialisation.
 #define STATE_TABLE_REGISTER(TABLE)                                                 \
     namespace {                                                                     \
