@@ -24,6 +24,7 @@
 #include "player/tq_agent.h"
 #include "tests/digi_fixture.h"
 #include "tests/pilot.h"
+#include "tests/ted_level.h"
 #include "tests/play_fixture.h"
 #include "tests/support/key_script.h"
 #include "tests/support/scratch_dir.h"
@@ -35,20 +36,8 @@ namespace {
 // plays it with `pilot` as the clock; the end of the run is its Quit.
 quitseam::QuitEvent PlayBarracks(testenv::ScratchDir&, pilottest::Pilot& pilot)
 {
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "5", arg3[] = "--nowait", arg4[] = "--windowed";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
-    CheckParameters(5, argv);
-    CheckForEpisodes();
-    InitGame();
-    // What starts playing stays playing, so the test can hear it begin.
-    SDL_PauseAudio(1);
-    ingame = false;  // until the level of this run is set up
-    vclock::SetSource(&pilot);
-    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
-    vclock::SetSource(&testenv::Clock());
-    return end;
+    pilottest::StartTedLevel(5);
+    return pilottest::PlayOnPilot(pilot);
 }
 
 TEST(Barracks, TheHallsGuardSeesTheWalkerShootsAndDies)
