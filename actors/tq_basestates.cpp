@@ -26,13 +26,8 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     X(s_##k##chokedie5, 0, SPR_##K##_DIE_3, 20, nullptr, nullptr, s_##k##chokedie6, 0)   \
     X(s_##k##chokedie6, 0, SPR_##K##_DEAD, 0, T_Rise, nullptr, s_##k##chokedie6, 0)
 
-#define CHASE_GROUP(X, k, K, chase)                                                      \
-    X(s_##k##chase1, 1, SPR_##K##_W1_1, 10, chase, nullptr, s_##k##chase1s, 0)           \
-    X(s_##k##chase1s, 1, SPR_##K##_W1_1, 3, nullptr, nullptr, s_##k##chase2, 0)          \
-    X(s_##k##chase2, 1, SPR_##K##_W2_1, 8, chase, nullptr, s_##k##chase3, 0)             \
-    X(s_##k##chase3, 1, SPR_##K##_W3_1, 10, chase, nullptr, s_##k##chase3s, 0)           \
-    X(s_##k##chase3s, 1, SPR_##K##_W3_1, 3, nullptr, nullptr, s_##k##chase4, 0)          \
-    X(s_##k##chase4, 1, SPR_##K##_W4_1, 8, chase, nullptr, s_##k##chase1, 0)
+#define CHASE_GROUP(X, k, K, chase) \
+    CHASE_CYCLE(X, k, 1, SPR_##K##_W1_1, SPR_##K##_W2_1, SPR_##K##_W3_1, SPR_##K##_W4_1, chase)
 
 #define PATH_GROUP(X, k, K)                                                              \
     X(s_##k##path1, 1, SPR_##K##_W1_1, 20, T_Path, nullptr, s_##k##path1s, 0)            \

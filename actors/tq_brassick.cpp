@@ -54,9 +54,7 @@ void Brassick_Spawn(int tilex, int tiley)
 
 void Brassick_DoChaseState(objstruct* ob)
 {
-    SD_PlaySound(OSTRELSIGHTSND);
-    NewState(ob, &s_willchase1);
-    ob->speed = 2048;
+    EnterBossChase(ob, OSTRELSIGHTSND, &s_willchase1, 2048);
     gamestate.brassick_timer = brassick_timetokill[DifficultyRow()] * 1000 * GetBrakTicRate() / 100;
     gamestate.brassick_suicide = true;
 }

@@ -3,7 +3,6 @@
 #include "actors/tq_act2.h"
 #include "actors/tq_registrykinds.h"
 #include "actors/tq_statetable.h"
-#include "engine/qe_sd.h"
 #include "engine/tq_sprites.h"
 #include "play/tq_possound.h"
 #include "player/tq_healthmeter.h"
@@ -30,9 +29,7 @@ void CarBoss_Spawn(int tilex, int tiley)
 
 void CarBoss_DoChaseState(objstruct* ob)
 {
-    SD_PlaySound(CARBOSSSIGHTSND);
-    NewState(ob, &s_carbosschase1);
-    ob->speed = 2048;
+    EnterBossChase(ob, CARBOSSSIGHTSND, &s_carbosschase1, 2048);
     // The engine follows the car; its death stops it.
     ob->soundPosChannel = PlaySoundAt(ob, CARENGINESND);
 }

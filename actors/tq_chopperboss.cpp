@@ -49,9 +49,7 @@ void ChopperBoss_Spawn(int tilex, int tiley)
 
 void ChopperBoss_DoChaseState(objstruct* ob)
 {
-    SD_PlaySound(CHOPPERSIGHTSND);
-    NewState(ob, &s_chopperbosschase1);
-    ob->speed = 2048;
+    EnterBossChase(ob, CHOPPERSIGHTSND, &s_chopperbosschase1, 2048);
     ob->soundPosChannel = PlaySoundAt(ob, CHOPPERFLIGHTSND);
 }
 

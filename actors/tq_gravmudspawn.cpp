@@ -4,7 +4,6 @@
 #include "actors/tq_registrykinds.h"
 #include "actors/tq_statetable.h"
 #include "engine/qe_rnd.h"
-#include "engine/qe_sd.h"
 #include "engine/tq_sprites.h"
 #include "play/tq_possound.h"
 #include "player/tq_agent.h"
@@ -41,9 +40,7 @@ void GravmudSpawn_Spawn(int tilex, int tiley)
 
 void GravmudSpawn_DoChaseState(objstruct* ob)
 {
-    SD_PlaySound(GRAVMUDSPAWNSIGHTSND);
-    NewState(ob, &s_gravmudspawnchase1);
-    ob->speed = 2048;
+    EnterBossChase(ob, GRAVMUDSPAWNSIGHTSND, &s_gravmudspawnchase1, 2048);
 }
 
 void GravmudSpawn_DoAttackState(objstruct* ob)

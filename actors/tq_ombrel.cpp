@@ -3,7 +3,6 @@
 #include "actors/tq_act2.h"
 #include "actors/tq_registrykinds.h"
 #include "actors/tq_statetable.h"
-#include "engine/qe_sd.h"
 #include "engine/tq_sprites.h"
 #include "play/tq_possound.h"
 
@@ -27,9 +26,7 @@ void Ombrel_Spawn(int tilex, int tiley)
 
 void Ombrel_DoChaseState(objstruct* ob)
 {
-    SD_PlaySound(OMBRELSIGHTSND);
-    NewState(ob, &s_ombrelchase1);
-    ob->speed = 2000;
+    EnterBossChase(ob, OMBRELSIGHTSND, &s_ombrelchase1, 2000);
 }
 
 void Ombrel_DoAttackState(objstruct* ob)

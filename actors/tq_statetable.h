@@ -17,16 +17,19 @@
 #define STATE_DEFINE_LAST(name, rotate, sprite, tics, think, action, flags) \
     statetype name = {StateId::name, rotate, sprite, tics, think, action, nullptr, flags, nullptr, 0.0, nullptr};
 
-// The bosses' chase: six unrotated states of 10, 3, 8, 10, 3 and 8 tics on the
-// walking pictures W1, W1, W2, W3, W3, W4, with the chase think on the long
-// ones; state prefix k, sprite prefix K.
-#define BOSS_CHASE(X, k, K, chase)                                                  \
-    X(s_##k##chase1, 0, SPR_##K##_W1, 10, chase, nullptr, s_##k##chase1s, 0)        \
-    X(s_##k##chase1s, 0, SPR_##K##_W1, 3, nullptr, nullptr, s_##k##chase2, 0)       \
-    X(s_##k##chase2, 0, SPR_##K##_W2, 8, chase, nullptr, s_##k##chase3, 0)          \
-    X(s_##k##chase3, 0, SPR_##K##_W3, 10, chase, nullptr, s_##k##chase3s, 0)        \
-    X(s_##k##chase3s, 0, SPR_##K##_W3, 3, nullptr, nullptr, s_##k##chase4, 0)       \
-    X(s_##k##chase4, 0, SPR_##K##_W4, 8, chase, nullptr, s_##k##chase1, 0)
+// A chase cycle: six states of 10, 3, 8, 10, 3 and 8 tics on the walking
+// pictures w1, w1, w2, w3, w3, w4, with the chase think on the long ones.
+#define CHASE_CYCLE(X, k, rotate, w1, w2, w3, w4, chase)                             \
+    X(s_##k##chase1, rotate, w1, 10, chase, nullptr, s_##k##chase1s, 0)              \
+    X(s_##k##chase1s, rotate, w1, 3, nullptr, nullptr, s_##k##chase2, 0)             \
+    X(s_##k##chase2, rotate, w2, 8, chase, nullptr, s_##k##chase3, 0)                \
+    X(s_##k##chase3, rotate, w3, 10, chase, nullptr, s_##k##chase3s, 0)              \
+    X(s_##k##chase3s, rotate, w3, 3, nullptr, nullptr, s_##k##chase4, 0)             \
+    X(s_##k##chase4, rotate, w4, 8, chase, nullptr, s_##k##chase1, 0)
+
+// The bosses' chase, unrotated; state prefix k, sprite prefix K.
+#define BOSS_CHASE(X, k, K, chase) \
+    CHASE_CYCLE(X, k, 0, SPR_##K##_W1, SPR_##K##_W2, SPR_##K##_W3, SPR_##K##_W4, chase)
 
 // A boss standing until it sees the player, then its chase.
 #define BOSS_STAND_AND_CHASE(X, k, K, chase)                                        \

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
@@ -98,18 +99,26 @@ protected:
     // Makes the next random byte one that `ok` accepts.
     static void NextRnd(const std::function<bool(int)>& ok)
     {
-        for (int i = 0; i < 256; ++i) {
-            rndindex = i;
-            if (ok(US_RndT())) {
-                rndindex = i;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no such random byte";
+        if (!playtest::NextRnd(ok))
+            ADD_FAILURE() << "no such random byte";
     }
     static bool Plays(soundnames s) { return digitest::ChannelOf(s) >= 0; }
     static bool PlaysFor(soundnames s, const objtype* ob) { return digitest::PlayingFor(s, ob->id) != nullptr; }
     static bool Live(const objtype* ob, int id) { return ob->id == id && ob->state; }
+    // The least and the most a blow takes from full health, over every random draw.
+    static std::pair<int, int> DamageRange(const std::function<void()>& blow)
+    {
+        int least = 100, most = 0;
+        for (int r = 0; r < 256; ++r) {
+            gamestate.health = 100;
+            rndindex = r;
+            blow();
+            least = std::min(least, 100 - gamestate.health);
+            most = std::max(most, 100 - gamestate.health);
+        }
+        gamestate.health = 100;
+        return {least, most};
+    }
 };
 
 // ---- Every boss: spawn, sighting, attack and death -------------------------------
@@ -650,17 +659,8 @@ TEST_F(Grendahl, RegeneratesAtMostOnePointAStep)
 
 TEST_F(Grendahl, ABatonBlowHurts25To40)
 {
-    int least = 100, most = 0;
-    for (int r = 0; r < 256; ++r) {
-        gamestate.health = 100;
-        playtest::Place(g, 39.5, 30.5);
-        rndindex = r;
-        A_Grendahl_Melee(g);
-        least = std::min(least, 100 - gamestate.health);
-        most = std::max(most, 100 - gamestate.health);
-    }
-    EXPECT_EQ(least, 25);
-    EXPECT_EQ(most, 40);
+    playtest::Place(g, 39.5, 30.5);
+    EXPECT_EQ(DamageRange([&] { A_Grendahl_Melee(g); }), std::make_pair(25, 40));
     EXPECT_TRUE(PlaysFor(GRENDAHLMELEEHITSND, g));
     // Out of reach the blow meets air.
     gamestate.health = 100;
@@ -809,16 +809,7 @@ TEST_F(Bosses, TheGravmudSpawnBites10To25AndShowsNoBar)
     objtype* m = Sighted(136, 39, 30);
     EXPECT_EQ(m->healthMeterBarId, 0);
     EXPECT_FALSE(HealthMeter_AnyBars());
-    int least = 100, most = 0;
-    for (int r = 0; r < 256; ++r) {
-        gamestate.health = 100;
-        rndindex = r;
-        GravmudSpawn_BiteTakeDamage(m);
-        least = std::min(least, 100 - gamestate.health);
-        most = std::max(most, 100 - gamestate.health);
-    }
-    EXPECT_EQ(least, 10);
-    EXPECT_EQ(most, 25);
+    EXPECT_EQ(DamageRange([&] { GravmudSpawn_BiteTakeDamage(m); }), std::make_pair(10, 25));
     // Through its bite state: the record's own bite sound.
     gamestate.health = 100;
     NextRnd([](int v) { return v < 180; });

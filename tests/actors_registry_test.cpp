@@ -168,9 +168,11 @@ TEST_F(Registry, EveryCodeFindsItsRecord)
     for (int code : {327, 328, 329, 338, 339, 382, 385}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(AnyActor_Get(code)->tile, code);
-        for (int other : {327, 328, 329, 338, 339, 382, 385})
-            if (other != code)
+        for (int other : {327, 328, 329, 338, 339, 382, 385}) {
+            if (other != code) {
                 EXPECT_NE(AnyActor_Get(code), AnyActor_Get(other));
+            }
+        }
     }
 }
 
@@ -262,14 +264,8 @@ protected:
     // Makes the next random byte one that `ok` accepts.
     static void NextRnd(const std::function<bool(int)>& ok)
     {
-        for (int i = 0; i < 256; ++i) {
-            rndindex = i;
-            if (ok(US_RndT())) {
-                rndindex = i;
-                return;
-            }
-        }
-        ADD_FAILURE() << "no such random byte";
+        if (!playtest::NextRnd(ok))
+            ADD_FAILURE() << "no such random byte";
     }
     static bool Plays(soundnames s) { return digitest::ChannelOf(s) >= 0; }
 };

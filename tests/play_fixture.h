@@ -9,6 +9,7 @@
 
 #include "engine/qe_ca.h"
 #include "engine/qe_pm.h"
+#include "engine/qe_rnd.h"
 #include "engine/tq_main.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_act1.h"
@@ -125,6 +126,20 @@ inline void DrawTiles(int x0, int y0, const std::vector<std::string>& rows, uint
                 doorposition[doornum - 1] = doorPos;
             }
         }
+}
+
+// Makes the next random byte the first of the table that `ok` accepts.
+template <typename Pred>
+inline bool NextRnd(Pred ok)
+{
+    for (int i = 0; i < 256; ++i) {
+        rndindex = i;
+        if (ok(US_RndT())) {
+            rndindex = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 inline int LiveLights()
