@@ -8,8 +8,8 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
-#include "actors/tq_registrykinds.h"
 #include "actors/tq_drone.h"
+#include "actors/tq_registrykinds.h"
 #include "actors/tq_skelbin.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"

@@ -35,8 +35,6 @@ extern objstruct* killerobj;     // what killed the player; null for none
 // Hurts the player by the difficulty and damage-kind rules; at 0 health the
 // player dies with `attacker` as the killer.
 void TakeDamage(int points, objstruct* attacker, damagetype dmgtype);
-// The player dies at once (the timed boss fight).
-void Suicide();
 struct statstruct;
 // `ob` touches the bonus static `check`: taken or left by the item table.
 void GetBonus(objstruct* ob, statstruct* check);
