@@ -50,22 +50,11 @@ protected:
         godmode = 0;
         mixer.Stop();
     }
-    // An empty level with the player at (x, y), and the state of play each
-    // case starts from.
+    // An empty level with the player at (x, y), and the random draws from
+    // the start of the table.
     static void Level(int x, int y)
     {
-        playtest::ResetLevel(x, y);
-        HealthMeter_Reset();
-        gamestate.health = 100;
-        ingame = true;
-        viewsize = 21;  // the status bar hidden: no pictures are loaded
-        playstate = ex_stillplaying;
-        madenoise = 0;
-        notargetmode = 0;
-        CampAlert::tripped() = false;
-        thrustspeed = 0;
-        godmode = 0;
-        tics = 1;
+        playtest::ResetActorLevel(x, y);
         rndindex = 0;
     }
     static constexpr soundnames kSounds[] = {
