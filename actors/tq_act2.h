@@ -95,6 +95,9 @@ constexpr classtype ClassOfEnemy(enemy_t kind) { return classtype(kind + 3); }
 
 // Hit points by difficulty (0 easiest .. 3 hardest) and kind.
 extern const int16_t starthitpoints[4][en_max];
+// The game's difficulty as a row of such tables: a damaged saved game's
+// value reads the nearest row.
+int DifficultyRow();
 
 // Spawns by map code; each leaves the new actor in `newobj`. dir 0..3 is
 // east, north, west, south; for SpawnStand -1 is asleep.
@@ -109,6 +112,9 @@ void SpawnWill(int tilex, int tiley);
 void SpawnRavelle(int tilex, int tiley);
 void SpawnDruvek(int tilex, int tiley);
 void SpawnTillock(int tilex, int tiley);
+// A registry boss on its tile in `state`: class anyactorobj, the hit points,
+// FL_SHOOTABLE and `flags`, counted toward the level's kills.
+void SpawnRegistryBoss(int tilex, int tiley, statetype* state, int hitpoints, uint32_t flags);
 // The companion hero's standing body where `ob` stands, while the drone flies.
 void Corvane_Spawn(objstruct* ob);
 
@@ -130,6 +136,12 @@ void T_Stand(objstruct* ob);
 void T_Path(objstruct* ob);
 void SelectPathDir(objstruct* ob);
 void T_Chase(objstruct* ob);
+// The movement half of the chase: `move` units from tile centre to tile
+// centre, waiting at doors; at each centre the item there (and, with
+// `drown`, the water) and a new direction, dodging or not. Ends on nodir.
+void ChaseMove(objstruct* ob, int32_t move, bool dodge, bool drown);
+// A new chase direction: SelectDodgeDir when dodging, else SelectChaseDir.
+void ChooseChaseDir(objstruct* ob, bool dodge);
 void T_DogChase(objstruct* ob);
 void T_Shoot(objstruct* ob);
 void T_DualShoot(objstruct* ob);
@@ -279,8 +291,9 @@ extern statetype s_grdshock1, s_grdchokedie1, s_grddie1, s_grddie4, s_ofcshock1,
     s_mutshock1, s_mutchokedie1, s_mutdie1, s_ssshock1, s_sschokedie1, s_ssdie1, s_mlbgshock1, s_mlbgchokedie1,
     s_mlbgdie1, s_dogdie1, s_pigdie1, s_piggib1, s_pigdead0, s_pigdead1, s_pigdead6, s_spectredie1, s_angeldie1,
     s_transdie0, s_uberdie0, s_willdie1, s_deathdie1, s_ravelledie1, s_druvekdie1, s_tillockdie1;
-// Boss states the spawns enter or retime.
-extern statetype s_angelstand, s_willstand, s_willdie2, s_ravellestand, s_druvekstand, s_druvekdie2,
+// Boss states the spawns enter or retime, and where a pause of the will
+// boss's chase leads.
+extern statetype s_angelstand, s_willstand, s_willdie2, s_willchase1s, s_ravellestand, s_druvekstand, s_druvekdie2,
     s_tillockstand, s_tillockdie2;
 // Markers and bodies.
 extern statetype s_enemyentry, s_corvane;

@@ -38,9 +38,7 @@ void CountTowardKills(objstruct* ob)
 
 int16_t HitPoints(enemy_t which)
 {
-    // A difficulty from a damaged saved game reads the nearest row.
-    const int d = std::clamp<int>(gamestate.difficulty, 0, 3);
-    return starthitpoints[d][which];
+    return starthitpoints[DifficultyRow()][which];
 }
 
 void SetKind(objstruct* ob, classtype cls, enemy_t which)
@@ -100,6 +98,21 @@ int16_t SpeechTics()
 }
 
 } // namespace
+
+int DifficultyRow()
+{
+    // A difficulty from a damaged saved game reads the nearest row.
+    return std::clamp<int>(gamestate.difficulty, 0, 3);
+}
+
+void SpawnRegistryBoss(int tilex, int tiley, statetype* state, int hitpoints, uint32_t flags)
+{
+    SpawnNewObj(unsigned(tilex), unsigned(tiley), state);
+    newobj->obclass = anyactorobj;
+    newobj->hitpoints = newobj->starthitpoints = int16_t(hitpoints);
+    newobj->flags |= FL_SHOOTABLE | flags;
+    CountTowardKills(newobj);
+}
 
 void SpawnStand(enemy_t which, int tilex, int tiley, int dir)
 {

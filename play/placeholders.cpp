@@ -9,6 +9,7 @@
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
 #include "actors/tq_drone.h"
+#include "actors/tq_registrykinds.h"
 #include "actors/tq_skelbin.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
@@ -20,6 +21,7 @@
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "engine/tq_quit.h"
 #include "engine/tq_view.h"
 #include "menus/tq_inter.h"
 #include "menus/tq_menu.h"
@@ -90,25 +92,22 @@ PLACEHOLDER_STATE(s_spectredie1, 0, 0, SPR_GRD_DEAD, 0, nullptr, nullptr, &s_spe
     PLACEHOLDER_HOLD(s_##k##chase1, 1, SPR_GRD_W1_1); \
     PLACEHOLDER_HOLD(die, 0, SPR_GRD_DEAD)
 PLACEHOLDER_BOSS(angel, s_angeldie1);
-PLACEHOLDER_BOSS(trans, s_transdie0);
-PLACEHOLDER_BOSS(uber, s_uberdie0);
-PLACEHOLDER_BOSS(will, s_willdie1);
-PLACEHOLDER_BOSS(death, s_deathdie1);
+// The chases of three base bosses; their dying states exist.
+PLACEHOLDER_HOLD(s_transchase1, 1, SPR_GRD_W1_1);
+PLACEHOLDER_HOLD(s_uberchase1, 1, SPR_GRD_W1_1);
+PLACEHOLDER_HOLD(s_deathchase1, 1, SPR_GRD_W1_1);
 PLACEHOLDER_BOSS(ravelle, s_ravelledie1);
 PLACEHOLDER_BOSS(druvek, s_druvekdie1);
 PLACEHOLDER_BOSS(tillock, s_tillockdie1);
 PLACEHOLDER_THEN(s_angelshoot1, SPR_GRD_SHOOT1, s_angelchase1);
-PLACEHOLDER_THEN(s_willshoot1, SPR_GRD_SHOOT1, s_willchase1);
 PLACEHOLDER_STATE(s_transshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_transchase1);
 PLACEHOLDER_STATE(s_ubershoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_uberchase1);
 PLACEHOLDER_STATE(s_deathshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_deathchase1);
 // The bosses' standing states, and the dying states their spawns retime.
 PLACEHOLDER_WAIT(s_angelstand, SPR_GRD_S_1);
-PLACEHOLDER_WAIT(s_willstand, SPR_GRD_S_1);
 PLACEHOLDER_WAIT(s_ravellestand, SPR_GRD_S_1);
 PLACEHOLDER_WAIT(s_druvekstand, SPR_GRD_S_1);
 PLACEHOLDER_WAIT(s_tillockstand, SPR_GRD_S_1);
-PLACEHOLDER_STATE(s_willdie2, StateId::s_willdie2, 0, SPR_GRD_DEAD, 10, nullptr, nullptr, &s_willdie2);
 PLACEHOLDER_STATE(s_druvekdie2, StateId::s_druvekdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_druvekdie2);
 PLACEHOLDER_STATE(s_tillockdie2, StateId::s_tillockdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_tillockdie2);
 PLACEHOLDER_THEN(s_assemblypain, SPR_GRD_PAIN_1, s_dummyobj);
@@ -130,11 +129,10 @@ static struct PlaceholderStateIndex {
     PlaceholderStateIndex()
     {
         StateIndexRegistrar(s_grdshock1, s_ofcshock1, s_ssshock1, s_mlbgshock1, s_mutshock1, s_spectrechase1,
-                            s_angelchase1, s_angeldie1, s_transchase1, s_transdie0, s_uberchase1, s_uberdie0,
-                            s_willchase1, s_willdie1, s_deathchase1, s_deathdie1, s_ravellechase1, s_ravelledie1,
-                            s_druvekchase1, s_druvekdie1, s_tillockchase1, s_tillockdie1, s_angelshoot1,
-                            s_willshoot1, s_angelstand, s_willstand, s_ravellestand, s_druvekstand,
-                            s_tillockstand, s_willdie2, s_druvekdie2, s_tillockdie2, s_assemblypain,
+                            s_angelchase1, s_angeldie1, s_transchase1, s_uberchase1, s_deathchase1,
+                            s_ravellechase1, s_ravelledie1, s_druvekchase1, s_druvekdie1, s_tillockchase1,
+                            s_tillockdie1, s_angelshoot1, s_angelstand, s_ravellestand, s_druvekstand,
+                            s_tillockstand, s_druvekdie2, s_tillockdie2, s_assemblypain,
                             Ninja::s_chase1, Ninja::s_pain, Ninja::s_pain1, BowNinja::s_chase1, BowNinja::s_pain,
                             BowNinja::s_pain1, VeltraneSoldier::s_chase1, RocketSoldier::s_chase1);
     }
@@ -223,42 +221,94 @@ byte* getShadeTable() { return placeholderShadeTable; }
 const byte* getShadeScale() { return placeholderShadeScale; }
 } // namespace BlinkingLights
 void Portal_ProcessPendingTransport() {}
-void Brassick_UpdateTimer() {}
-// PLACEHOLDER: the registry holds no kinds of its own yet; tests may lend it some.
-static std::map<int, const AnyActor_t*>& RegisteredKinds()
+// PLACEHOLDER: the registry's street characters, sleepers, guard bed, guard
+// trucks and tin barrels. Their records carry their codes and fields; each
+// kind only stands where the map puts it, not shootable, until its file exists.
+static statetype* StandStill()
 {
-    static std::map<int, const AnyActor_t*> kinds;
-    return kinds;
+    return &s_dummyobj;
 }
-void anyactorseam::Set(int code, const AnyActor_t* record)
+static statetype* StandStillEx(int)
 {
-    if (record)
-        RegisteredKinds()[code] = record;
-    else
-        RegisteredKinds().erase(code);
+    return &s_dummyobj;
 }
-bool AnyActor_IsReg(int code)
+static void SpawnStill(int tilex, int tiley)
 {
-    return RegisteredKinds().count(code) != 0;
+    SpawnStand(en_anyactor, tilex, tiley, 0);
+    newobj->flags &= ~FL_SHOOTABLE;
 }
-const AnyActor_Reg_t* AnyActor_GetReg(int code)
+static void SpawnStillEx(int, int tilex, int tiley)
 {
-    auto it = RegisteredKinds().find(code);
-    return it == RegisteredKinds().end() ? nullptr : it->second;
+    SpawnStill(tilex, tiley);
 }
-const AnyActor_t* AnyActor_Get(int tile)
+static bool IgnoreDamage(objstruct*, int, int)
 {
-    static const AnyActor_t none{};
-    const AnyActor_t* reg = AnyActor_GetReg(tile);
-    return reg ? reg : &none;
+    return true;
 }
-const objclassinfo_t* AnyActor_GetObjClassInfo(objstruct* ob)
+static void KillStill(objstruct*) {}
+statetype* Hooker_States() { return StandStill(); }
+void Hooker_Spawn(int x, int y) { SpawnStill(x, y); }
+statetype* Pimp_States() { return StandStill(); }
+void Pimp_Spawn(int x, int y) { SpawnStill(x, y); }
+statetype* ConArtist_States() { return StandStill(); }
+void ConArtist_Spawn(int x, int y) { SpawnStill(x, y); }
+statetype* SleepHobo_States() { return StandStill(); }
+void SleepHobo_Spawn(int x, int y) { SpawnStill(x, y); }
+statetype* BenchHobo_States() { return StandStill(); }
+void BenchHobo_Spawn(int x, int y) { SpawnStill(x, y); }
+statetype* BenchGrd_States() { return StandStill(); }
+void BenchGrd_Spawn(int x, int y) { SpawnStill(x, y); }
+// A code already listed keeps its slot, so building the registry again
+// finds the codes it entered the first time.
+template <int N>
+static void EnterActorTile(int (&tiles)[N], int tile, const char* full)
 {
-    if (ob->obclass < 0 || ob->obclass >= maxobj)
-        Quit("ob->obclass >= 0 && ob->obclass < maxobj");
-    if (ob->obclass == anyactorobj)
-        return &AnyActor_Get(ob->tile)->objClassInfo;
-    return &objclassinfos[ob->obclass];
+    for (int t : tiles)
+        if (t == tile)
+            return;
+    for (int& t : tiles)
+        if (t == 0) {
+            t = tile;
+            return;
+        }
+    Quit("%s", full);
+}
+AnyActor_t GuardBed_GetAnyActor()
+{
+    AnyActor_t r{};
+    r.name = "guard bed";
+    r.actorStates = StandStill;
+    r.actorSpawn = SpawnStill;
+    r.actorDamageActor = IgnoreDamage;
+    r.actorIsHobo = true;
+    r.tile = 326;
+    return r;
+}
+static int guardTruckTiles[3];
+AnyActor_t GuardTruck_GetAnyActor(int tile)
+{
+    EnterActorTile(guardTruckTiles, tile, "No more guard truck actor tiles\n");
+    AnyActor_t r{};
+    r.name = "guard truck";
+    r.actorStatesEx = StandStillEx;
+    r.actorSpawnEx = SpawnStillEx;
+    r.actorIsHobo = true;
+    r.tile = tile;
+    return r;
+}
+static int tinBarrelTiles[4];
+AnyActor_t TinBarrel_GetAnyActor(int tile)
+{
+    EnterActorTile(tinBarrelTiles, tile, "No more barrel actor tiles\n");
+    AnyActor_t r{};
+    r.name = "tin barrel";
+    r.actorStatesEx = StandStillEx;
+    r.actorSpawnEx = SpawnStillEx;
+    r.actorKill = KillStill;
+    r.actorNoKillStat = true;
+    r.objClassInfo.anyAngle = true;
+    r.tile = tile;
+    return r;
 }
 
 // PLACEHOLDER: the kinds' own hooks, each doing the least of what the common

@@ -121,7 +121,7 @@ bool Allowed(spawntable::Gate gate)
     return false;
 }
 
-void SpawnRegistered(const AnyActor_Reg_t* reg, int x, int y, int code)
+void SpawnRegistered(const AnyActor_t* reg, int x, int y, int code)
 {
     if (reg->actorSpawnEx)
         reg->actorSpawnEx(code, x, y);
@@ -225,8 +225,8 @@ void SpawnActorTile(int x, int y, int code)
 {
     using spawntable::Act;
     // Codes claimed twice go to the registry first.
-    if (const AnyActor_Reg_t* reg = AnyActor_IsReg(code) ? AnyActor_GetReg(code) : nullptr) {
-        SpawnRegistered(reg, x, y, code);
+    if (AnyActor_IsReg(code)) {
+        SpawnRegistered(AnyActor_Get(code), x, y, code);
         return;
     }
     const spawntable::Row* row = spawntable::Find(code);
