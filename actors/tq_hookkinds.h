@@ -5,6 +5,27 @@
 #include "actors/tq_act2.h"
 #include "actors/tq_statetable.h"
 
+// The states the common code and the tests name.
+namespace Ninja {
+extern statetype s_stand, s_path1, s_strike1, s_strike2, s_strike3, s_chokedie1, s_die1, s_die7, s_leap1, s_leap2,
+    s_airbourne, s_land1, s_land2;
+}
+namespace BowNinja {
+extern statetype s_stand, s_path1, s_shoot1, s_chokedie1, s_die1;
+}
+namespace VeltraneContainer {
+extern statetype s_stand, s_die1, s_die5, s_die6;
+}
+namespace VeltraneSoldier {
+extern statetype s_stand, s_strike1, s_die1, s_die4, s_transform1;
+}
+namespace RocketSoldier {
+extern statetype s_stand, s_shoot1;
+}
+namespace Missile {
+extern statetype s_boom2;
+}
+
 // A row of a table whose states live in namespace `ns` (and their ids in StateId::ns).
 #define NINJA_KIND_DEFINE(ns, name, rotate, sprite, tics, think, action, next, flags) \
     statetype name = {StateId::ns::name, rotate, sprite, tics, think, action, &next, flags, nullptr, 0.0, nullptr};
@@ -52,3 +73,8 @@ void NinjaKind_Patrol(objstruct* ob, int x, int y);
 void NinjaKind_Sighted(objstruct* ob, statetype* chase);
 // 400 points; choking on gas, burning on flame, else the plain death.
 void NinjaKind_Kill(objstruct* ob, int dmgtype, statetype* choke, statetype* die);
+// A serum soldier of class `cls` standing in `stand`: 512 units, the serum
+// soldier's hit points, an ambush marker under it taken.
+void SerumSoldier_Spawn(int x, int y, statetype* stand, classtype cls);
+// The serum soldiers' sighting sound at the actor, then its chase at `speed`.
+void SerumSoldier_Sighted(objstruct* ob, statetype* chase, int32_t speed);

@@ -25,15 +25,12 @@ STATE_TABLE_REGISTER(ROCKETSOLDIER_STATES)
 
 void spawnStand(int x, int y, int)
 {
-    HookedKind_Spawn(x, y, -1, &s_stand, rocketsoldierobj, HookedKind_HitPoints(en_veltranesoldier), 512);
-    ProcessAmbushTile(newobj, x, y);
+    SerumSoldier_Spawn(x, y, &s_stand, rocketsoldierobj);
 }
 
 void doChaseState(objstruct* ob)
 {
-    PlaySoundAt(ob, VELTRANESOLDIERSIGHTSND);
-    NewState(ob, &s_chase1);
-    ob->speed *= 2;
+    SerumSoldier_Sighted(ob, &s_chase1, ob->speed * 2);
 }
 
 void doAttackState(objstruct* ob)

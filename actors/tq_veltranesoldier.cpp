@@ -36,15 +36,12 @@ STATE_TABLE_REGISTER(VELTRANESOLDIER_STATES)
 
 void spawnStand(int x, int y, int)
 {
-    HookedKind_Spawn(x, y, -1, &s_stand, veltranesoldierobj, HookedKind_HitPoints(en_veltranesoldier), 512);
-    ProcessAmbushTile(newobj, x, y);
+    SerumSoldier_Spawn(x, y, &s_stand, veltranesoldierobj);
 }
 
 void doChaseState(objstruct* ob)
 {
-    PlaySoundAt(ob, VELTRANESOLDIERSIGHTSND);
-    NewState(ob, &s_chase1);
-    ob->speed = 2560;
+    SerumSoldier_Sighted(ob, &s_chase1, 2560);
 }
 
 void doAttackState(objstruct* ob)
@@ -75,3 +72,16 @@ void transform(objstruct* ob)
 }
 
 } // namespace VeltraneSoldier
+
+void SerumSoldier_Spawn(int x, int y, statetype* stand, classtype cls)
+{
+    HookedKind_Spawn(x, y, -1, stand, cls, HookedKind_HitPoints(en_veltranesoldier), 512);
+    ProcessAmbushTile(newobj, x, y);
+}
+
+void SerumSoldier_Sighted(objstruct* ob, statetype* chase, int32_t speed)
+{
+    PlaySoundAt(ob, VELTRANESOLDIERSIGHTSND);
+    NewState(ob, chase);
+    ob->speed = speed;
+}

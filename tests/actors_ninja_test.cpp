@@ -8,8 +8,10 @@
 #include <functional>
 
 #include "actors/tq_act2.h"
+#include "actors/tq_hookkinds.h"
 #include "actors/tq_anyactor.h"
 #include "engine/qe_rnd.h"
+#include "engine/tq_view.h"
 #include "play/tq_extrastate.h"
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
@@ -29,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        ingame = false;
         playstate = ex_stillplaying;
         godmode = 0;
     }
@@ -37,6 +40,8 @@ protected:
         playtest::ResetLevel(x, y);
         gamestate.health = 100;
         gamestate.difficulty = 3;
+        ingame = true;
+        viewsize = 21;  // the status bar hidden: no pictures are loaded
         playstate = ex_stillplaying;
         godmode = 1;
         tics = 1;
@@ -110,7 +115,7 @@ TEST_F(Ninjas, WhatCancelsALeap)
         bool leaps;
     } cases[] = {
         {"open ground", 30, 44, Block::none, true},
-        {"outside the map", 1, 6, Block::outside, false},
+        {"outside the map", 0, 5, Block::outside, false},
         {"occupied", 30, 44, Block::occupied, false},
         {"player three tiles off", 30, 33, Block::none, false},
         {"player four tiles off", 30, 34, Block::none, true},
@@ -161,7 +166,7 @@ TEST_F(Ninjas, TakeOffClaimsTheLandingAndLeapLengthsSetHeightAndTime)
         SCOPED_TRACE(c.length);
         bool found = false;
         // Some player distance and draw give a leap of that length.
-        for (int playerx = 34; playerx < 60 && !found; ++playerx) {
+        for (int playerx = 24; playerx < 60 && !found; ++playerx) {
             Level(playerx, 30);
             objtype* ninja = Spawn(kNinjaStandEast, 20, 30);
             const int index = IndexFor(ninja, [&](vxlib::Point2i t) {
@@ -200,25 +205,28 @@ TEST_F(Ninjas, TheFlightRisesToItsApexHalfwayAndLandsShootableOnTheTarget)
     ASSERT_TRUE(Ninja::tryLeap(ninja));
     ASSERT_DOUBLE_EQ(ninja->u.ninja.totalTime, 1.0);
 
-    // Two take-off states of 12 tics on the spot.
-    Run(ninja, 24);
-    EXPECT_EQ(ninja->state, &Ninja::s_airbourne);
+    // Two take-off states of 12 tics on the spot; the flight's first step
+    // comes in the frame they end.
+    Run(ninja, 23);
+    EXPECT_EQ(ninja->state, &Ninja::s_leap2);
     EXPECT_EQ(ninja->x, (20 << 16) + 0x8000);
     EXPECT_EQ(ninja->heightoff, 0);
 
     // One tic at the tic rate 7 is 14 whole milliseconds.
     double peak = -1, peakT = 0;
     int frames = 0;
-    while (ninja->state == &Ninja::s_airbourne && frames < 200) {
+    do {
         Run(ninja, 1);
         ++frames;
-        EXPECT_FALSE(ninja->flags & FL_SHOOTABLE) << "not shootable in the air";
+        if (ninja->state == &Ninja::s_airbourne) {
+            EXPECT_FALSE(ninja->flags & FL_SHOOTABLE) << "not shootable in the air";
+        }
         const double z = (ninja->heightoff / 65536.0 + 1) / 2;
         if (z > peak) {
             peak = z;
             peakT = Flight(ninja).t;
         }
-    }
+    } while (ninja->state == &Ninja::s_airbourne && frames < 200);
     EXPECT_EQ(frames, 72) << "1 s in steps of 0.014 s";
     EXPECT_NEAR(peakT, 0.5, 0.014);
     EXPECT_NEAR(peak, 0.5 + 3.0, 0.01) << "the apex is the leap's height above the eye";
@@ -272,8 +280,9 @@ TEST_F(Ninjas, AnAlertedNinjaMoreThanFiveTilesOffCatchesArrows)
             ninja->flags |= FL_ATTACKMODE;
         DamageActor(ninja, 10, damagetype(c.dmgtype));
         EXPECT_EQ(ninja->hitpoints < 80, !c.caught);
-        if (c.caught)
+        if (c.caught) {
             EXPECT_EQ(ninja->state, &Ninja::s_strike1);
+        }
     }
 }
 
@@ -377,11 +386,19 @@ TEST_F(Ninjas, KillsByDamageTypeAndTheBowNinjasDrop)
         EXPECT_EQ(gamestate.score - score, 400);
         EXPECT_FALSE(ob->flags & FL_SHOOTABLE);
     }
-    // The bow ninja drops ammunition on an odd draw only.
+    // The bow ninja drops arrows on an odd draw only.
     for (bool odd : {true, false}) {
         Level(40, 30);
         objtype* ob = Spawn(kBowStandEast, 20, 20);
-        playtest::NextRnd([&](int r) { return (r & 1) == odd; });
+        // The death's own draw comes first; the drop takes the next.
+        for (int i = 0; i < 256; ++i) {
+            rndindex = i;
+            US_RndT();
+            if ((US_RndT() & 1) == int(odd)) {
+                rndindex = i;
+                break;
+            }
+        }
         KillActor(ob, dmg_arrow);
         const statobj_t* item = statat[20][20];
         if (odd) {

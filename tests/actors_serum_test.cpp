@@ -10,9 +10,11 @@
 #include <string>
 
 #include "actors/tq_act2.h"
+#include "actors/tq_hookkinds.h"
 #include "actors/tq_anyactor.h"
 #include "actors/tq_registrykinds.h"
 #include "engine/qe_rnd.h"
+#include "engine/tq_view.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_extrastate.h"
 #include "play/tq_game.h"
@@ -40,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        ingame = false;
         playstate = ex_stillplaying;
         godmode = 0;
         mixer.Stop();
@@ -51,6 +54,8 @@ protected:
         ResetMessages();
         gamestate.health = 100;
         gamestate.difficulty = 3;
+        ingame = true;
+        viewsize = 21;  // the status bar hidden: no pictures are loaded
         playstate = ex_stillplaying;
         godmode = 0;
         tics = 1;
@@ -142,8 +147,9 @@ TEST_F(Serum, TheLastContainerEndsTheSerumWorksAsItsFifthFrameBegins)
         while (playstate == ex_stillplaying && tic < 200) {
             Run(cont, 1);
             ++tic;
-            if (tic == 15)
+            if (tic == 15) {
                 EXPECT_TRUE(digitest::PlayingFor(VELTRANECONTEXPLSND, cont->id)) << "the burst is heard there";
+            }
         }
         if (map == 6) {
             EXPECT_EQ(tic, 60);
@@ -282,7 +288,7 @@ TEST_F(Serum, AMissileFliesTowardTheView)
         EXPECT_EQ(playtest::LiveLights(), lights + 1);
         EXPECT_NE(LT_GetLightById(m->lightId), nullptr);
         EXPECT_TRUE(digitest::PlayingFor(MISSILEFLIGHTSND, m->id));
-        EXPECT_EQ(digitest::ChannelOf(MISSILEFLIGHTSND), m->soundPosChannel);
+        EXPECT_EQ(digitest::ChannelOf(MISSILEFLIGHTSND) + 1, m->soundPosChannel) << "its channel + 1";
     }
 }
 

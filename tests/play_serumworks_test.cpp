@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "actors/tq_act2.h"
+#include "actors/tq_hookkinds.h"
 #include "actors/tq_anyactor.h"
 #include "render/tq_draw.h"
 #include "play/tq_game.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/tq_act2.h"
+#include "actors/tq_hookkinds.h"
 #include "engine/qe_rnd.h"
 #include "tests/savegame_fixture.h"
 
