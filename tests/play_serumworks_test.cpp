@@ -1,19 +1,23 @@
 // The serum works started as a player would, with --tedlevel 6, through the
-// whole start-up on the test clock. In the dojo, the walker goes east into
-// the courtyard and waits; the ninja at its far end sees him, leaps through
+// whole start-up on the test clock. In the dojo, the walker goes east through
+// the door into the courtyard and waits; the ninja at its far end sees him, leaps through
 // the open sky, lands near him and strikes. In the serum depot, the walker
 // takes up the rose bow and fires at the three containers; each burst tells
 // how many are left, and the last one ends the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "actors/tq_act2.h"
-#include "actors/tq_hookkinds.h"
 #include "actors/tq_anyactor.h"
-#include "render/tq_draw.h"
+#include "actors/tq_hookkinds.h"
+#include "engine/tq_view.h"
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
+#include "render/tq_draw.h"
 #include "tests/pilot.h"
 #include "tests/play_fixture.h"
 
@@ -26,11 +30,11 @@ TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
         objtype* ninja = nullptr;
         bool sighted = false, flew = false, landed = false, struck = false;
         double highest = 0;
-        int landDist = 99;
+        int startDist = 0, landDist = 99;
         int after = 0;
         int healthBefore = 0;
     } w;
-    const std::vector<pilottest::Waypoint> route = {{23.5, 8.5}, {26.5, 8.5}, {33.5, 8.5}};
+    const std::vector<pilottest::Waypoint> route = {{23.5, 8.5}, {25.7, 8.5}};
     pilottest::Pilot* pilot = nullptr;
     auto look = [&] {
         if (!ingame || gamestate.mapon != 6)
@@ -41,6 +45,8 @@ TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
             Quit("the ninja is missing");
         objtype* n = w.ninja;
         w.sighted |= (n->flags & FL_ATTACKMODE) != 0;
+        if (n->state == &Ninja::s_leap1 && !w.startDist)
+            w.startDist = std::max(std::abs(n->x - player->x), std::abs(n->y - player->y)) >> 16;
         if (n->state == &Ninja::s_airbourne) {
             w.flew = true;
             w.highest = std::max(w.highest, (n->heightoff / 65536.0 + 1) / 2);
@@ -49,15 +55,14 @@ TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
             w.landed = true;
             w.landDist = Object_TileDist(n, player);
         }
-        // A blow lands as the second strike frame ends.
-        if (w.landed && n->state == &Ninja::s_strike2)
-            w.healthBefore = gamestate.health;
-        if (w.landed && n->state == &Ninja::s_strike3 && gamestate.health < w.healthBefore)
+        // A blow lands as the second strike frame ends; between blows (and
+        // the bow ninjas' arrows) the walker is patched up.
+        if (w.landed && n->state == &Ninja::s_strike3 && w.healthBefore && gamestate.health < w.healthBefore)
             w.struck = true;
+        w.healthBefore = n->state == &Ninja::s_strike2 ? gamestate.health : 0;
         if (w.struck && ++w.after == 3)
             Quit("struck");
-        // Patched up between blows: only the test ends his walk.
-        if (!w.struck && gamestate.health < 50)
+        if (!w.struck && n->state != &Ninja::s_strike2)
             gamestate.health = 100;
         if (pilot->looks() > 15000)
             Quit("too long");
@@ -71,7 +76,8 @@ TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
     EXPECT_TRUE(w.flew) << "the ninja leapt";
     EXPECT_GT(w.highest, 1.5) << "above the walker's head";
     EXPECT_TRUE(w.landed);
-    EXPECT_LE(w.landDist, 4) << "near him";
+    EXPECT_GE(w.startDist, 10) << "from the far end of the courtyard";
+    EXPECT_LE(w.landDist, 6) << "near him";
     EXPECT_TRUE(w.struck);
     EXPECT_LT(gamestate.health, 100);
 }

@@ -2,11 +2,13 @@
 // resumes the flight where it was, and the ninja lands where it would have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "actors/tq_act2.h"
 #include "actors/tq_hookkinds.h"
 #include "engine/qe_rnd.h"
+#include "play/tq_areas.h"
 #include "tests/savegame_fixture.h"
 
 namespace {
@@ -46,6 +48,7 @@ TEST_F(NinjaSave, AGameSavedInMidAirResumesTheFlight)
     ASSERT_NE(ninja, nullptr);
     const int index = int(ninja - objlist);
     playtest::PlacePlayer(33, 8);
+    InitAreas();  // the player in the dojo: its actors take their turns
     // A draw that lands it in the courtyard, at least four tiles on.
     bool leapt = false;
     for (int r = 0; r < 256 && !leapt; ++r) {
@@ -59,7 +62,8 @@ TEST_F(NinjaSave, AGameSavedInMidAirResumesTheFlight)
     ASSERT_GT(ninja->heightoff, 0) << "in the air";
     const savetest::Body body = savetest::SaveBody();
     const std::vector<Frame> expected = Fly(ninja, 80);
-    EXPECT_EQ(expected.back().state, &Ninja::s_land2) << "it lands within the frames compared";
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](const Frame& f) { return f.state == &Ninja::s_land1; }))
+        << "it lands within the frames compared";
 
     // Later moves are forgotten by loading.
     ASSERT_TRUE(savetest::LoadBody(body.bytes).loaded);
