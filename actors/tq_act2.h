@@ -103,6 +103,8 @@ int DifficultyRow();
 // east, north, west, south; for SpawnStand -1 is asleep.
 void SpawnStand(enemy_t which, int tilex, int tiley, int dir);
 void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir);
+// A new patroller spawned on (tilex, tiley) claims the tile it faces.
+void ClaimPatrolTile(objstruct* ob, int tilex, int tiley);
 // An ambush marker under the actor: no wall, a neighbour's area, FL_AMBUSH.
 void ProcessAmbushTile(objstruct* ob, int tilex, int tiley);
 void SpawnDeadGuard(int tilex, int tiley);
@@ -152,6 +154,8 @@ void A_DeathScream(objstruct* ob);
 void A_EndLevel(objstruct* ob);
 void A_Victory(objstruct* ob);
 void T_Rise(objstruct* ob);
+// This frame's time in seconds, through whole milliseconds.
+double FrameSecs();
 // Periodic wake tests of sleepers; true when it wakes.
 bool Guard_CheckWake(objstruct* ob);
 bool Hobo_CheckWake(objstruct* ob);
@@ -193,7 +197,8 @@ void doPainState(objstruct* ob);
 void doReactionTime(objstruct* ob);
 void biteTakeDamage(objstruct* ob);
 void deathScream(objstruct* ob);
-void tryLeap(objstruct* ob);
+bool tryLeap(objstruct* ob);
+void airbourne(objstruct* ob);
 void kill(objstruct* ob, int dmgtype);
 } // namespace Ninja
 namespace BowNinja {
@@ -209,6 +214,7 @@ void kill(objstruct* ob, int dmgtype);
 } // namespace BowNinja
 namespace VeltraneContainer {
 void spawnStand(int x, int y, int code);
+void checkLevelEnd(objstruct* ob);
 int spawnCount();
 int left();
 bool immunity(objstruct* ob, damagetype kind);
@@ -230,8 +236,11 @@ extern statetype s_chase1;
 void spawnStand(int x, int y, int code);
 void doChaseState(objstruct* ob);
 void doAttackState(objstruct* ob);
+void launch(objstruct* ob);
 } // namespace RocketSoldier
 namespace Missile {
+extern statetype s_proj, s_boom1;
+void spawn(objstruct* shooter);
 // The rocket soldier's missile bursts where it is.
 void explode(objstruct* ob);
 }

@@ -33,12 +33,6 @@ namespace {
 
 constexpr double kLowest = 0.5, kHighest = 1.5;  // on the ground, in the air
 
-// This frame's time in seconds, through whole milliseconds.
-double FrameSecs()
-{
-    return (tics * 100 / GetBrakTicRate()) / 1000.0;
-}
-
 } // namespace
 
 void ChopperBoss_Spawn(int tilex, int tiley)

@@ -170,17 +170,21 @@ void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir)
     newobj->distance = TILEGLOBAL;
     newobj->flags |= FL_SHOOTABLE;
     newobj->active = ac_yes;
+    ClaimPatrolTile(newobj, tilex, tiley);
+}
 
+void ClaimPatrolTile(objstruct* ob, int tilex, int tiley)
+{
     // The patroller already owns the tile it walks into; x and y stay at the
     // spawn tile's centre. One facing off the map keeps its own tile.
-    const vxlib::Point2i step = dirtypeinfos[newobj->dir].move;
+    const vxlib::Point2i step = dirtypeinfos[ob->dir].move;
     const int nx = tilex + step.v[0], ny = tiley + step.v[1];
     if (!TileInMap(nx, ny))
         return;
     actorat[tilex][tiley] = ActorCell();
-    newobj->tilex = word(nx);
-    newobj->tiley = word(ny);
-    actorat[nx][ny] = ActorCell::Object(newobj);
+    ob->tilex = word(nx);
+    ob->tiley = word(ny);
+    actorat[nx][ny] = ActorCell::Object(ob);
 }
 
 void ProcessAmbushTile(objstruct* ob, int tilex, int tiley)

@@ -459,6 +459,11 @@ void A_Victory(objstruct*)
     playstate = ex_victorious;
 }
 
+double FrameSecs()
+{
+    return (tics * 100 / GetBrakTicRate()) / 1000.0;
+}
+
 void T_Rise(objstruct* ob)
 {
     SunkFloor::rise(ob);

@@ -111,20 +111,6 @@ PLACEHOLDER_WAIT(s_tillockstand, SPR_GRD_S_1);
 PLACEHOLDER_STATE(s_druvekdie2, StateId::s_druvekdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_druvekdie2);
 PLACEHOLDER_STATE(s_tillockdie2, StateId::s_tillockdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_tillockdie2);
 PLACEHOLDER_THEN(s_assemblypain, SPR_GRD_PAIN_1, s_dummyobj);
-// The newer kinds' chases and pains that their class records name.
-PLACEHOLDER_STATE(Ninja::s_chase1, StateId::Ninja::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr, nullptr, &Ninja::s_chase1);
-PLACEHOLDER_STATE(Ninja::s_pain, StateId::Ninja::s_pain, 2, SPR_GRD_PAIN_1, 10, nullptr, nullptr, &Ninja::s_chase1);
-PLACEHOLDER_STATE(Ninja::s_pain1, StateId::Ninja::s_pain1, 2, SPR_GRD_PAIN_2, 10, nullptr, nullptr, &Ninja::s_chase1);
-PLACEHOLDER_STATE(BowNinja::s_chase1, StateId::BowNinja::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr, nullptr,
-                  &BowNinja::s_chase1);
-PLACEHOLDER_STATE(BowNinja::s_pain, StateId::BowNinja::s_pain, 2, SPR_GRD_PAIN_1, 10, nullptr, nullptr,
-                  &BowNinja::s_chase1);
-PLACEHOLDER_STATE(BowNinja::s_pain1, StateId::BowNinja::s_pain1, 2, SPR_GRD_PAIN_2, 10, nullptr, nullptr,
-                  &BowNinja::s_chase1);
-PLACEHOLDER_STATE(VeltraneSoldier::s_chase1, StateId::VeltraneSoldier::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr,
-                  nullptr, &VeltraneSoldier::s_chase1);
-PLACEHOLDER_STATE(RocketSoldier::s_chase1, StateId::RocketSoldier::s_chase1, 1, SPR_GRD_W1_1, 0, nullptr, nullptr,
-                  &RocketSoldier::s_chase1);
 static struct PlaceholderStateIndex {
     PlaceholderStateIndex()
     {
@@ -132,9 +118,7 @@ static struct PlaceholderStateIndex {
                             s_angelchase1, s_angeldie1, s_transchase1, s_uberchase1, s_deathchase1,
                             s_ravellechase1, s_ravelledie1, s_druvekchase1, s_druvekdie1, s_tillockchase1,
                             s_tillockdie1, s_angelshoot1, s_angelstand, s_ravellestand, s_druvekstand,
-                            s_tillockstand, s_druvekdie2, s_tillockdie2, s_assemblypain,
-                            Ninja::s_chase1, Ninja::s_pain, Ninja::s_pain1, BowNinja::s_chase1, BowNinja::s_pain,
-                            BowNinja::s_pain1, VeltraneSoldier::s_chase1, RocketSoldier::s_chase1);
+                            s_tillockstand, s_druvekdie2, s_tillockdie2, s_assemblypain);
     }
 } placeholderStateIndex;
 
@@ -171,28 +155,6 @@ void CorvaneVoice_Spawn()
     newobj->state = &s_dummyobj;
     newobj->flags = FL_NEVERMARK;
 }
-namespace VeltraneContainer {
-static int spawned = 0;
-void spawnStand(int x, int y, int) { PlaceholderSpawn(veltranecontobj, x, y, 0); ++spawned; }
-int spawnCount() { return spawned; }
-int left() { return spawned; }
-bool immunity(objstruct*, damagetype kind) { return kind != dmg_explode && kind != dmg_sticky; }
-void kill(objstruct*, int) { GivePoints(1000); }
-} // namespace VeltraneContainer
-namespace VeltraneSoldier {
-void spawnStand(int x, int y, int) { PlaceholderSpawn(veltranesoldierobj, x, y, 0); }
-}
-namespace RocketSoldier {
-void spawnStand(int x, int y, int) { PlaceholderSpawn(rocketsoldierobj, x, y, 0); }
-}
-namespace Ninja {
-void spawnStand(int x, int y, int dir) { PlaceholderSpawn(ninjaobj, x, y, dir); }
-void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(ninjaobj, x, y, dir); newobj->active = ac_yes; }
-} // namespace Ninja
-namespace BowNinja {
-void spawnStand(int x, int y, int dir) { PlaceholderSpawn(bowninjaobj, x, y, dir); }
-void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(bowninjaobj, x, y, dir); newobj->active = ac_yes; }
-} // namespace BowNinja
 namespace Spotlight {
 void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(inertobj, x, y, dir); }
 }
@@ -338,58 +300,10 @@ bool& CampAlert::enabled()
     static bool armed = false;
     return armed;
 }
-static void SightAndSpeed(objstruct* ob, soundnames sound, int factor)
-{
-    PlaySoundLocGlobal(uint16_t(sound), ob->x, ob->y, ob->id);
-    ob->speed *= factor;
-}
-namespace Ninja {
-bool snapArrow(objstruct*, int)
-{
-    return false;
-}
-void doChaseState(objstruct* ob) { SightAndSpeed(ob, NINJASIGHTSND, 3); }
-void doPainState(objstruct*) {}
-void doReactionTime(objstruct* ob) { ob->temp2 = int16_t(US_RndT() / 4 + 1); }
-void doAttackState(objstruct*) {}
-void biteTakeDamage(objstruct* ob) { TakeDamage(US_RndT() >> 4, ob, dmg_normal); }
-void deathScream(objstruct* ob) { PlaySoundLocGlobal(DEATHSCREAM1SND, ob->x, ob->y, ob->id); }
-void tryLeap(objstruct*) {}
-void kill(objstruct*, int) { GivePoints(400); }
-} // namespace Ninja
-namespace BowNinja {
-void doChaseState(objstruct* ob) { Ninja::doChaseState(ob); }
-void doPainState(objstruct*) {}
-void doReactionTime(objstruct* ob) { Ninja::doReactionTime(ob); }
-void doAttackState(objstruct*) {}
-void deathScream(objstruct* ob) { Ninja::deathScream(ob); }
-void kill(objstruct*, int) { GivePoints(400); }
-} // namespace BowNinja
-namespace VeltraneSoldier {
-void doChaseState(objstruct* ob)
-{
-    SightAndSpeed(ob, VELTRANESOLDIERSIGHTSND, 1);
-    ob->speed = 2560;
-}
-void doAttackState(objstruct*) {}
-void biteTakeDamage(objstruct* ob) { TakeDamage(US_RndT() >> 4, ob, dmg_normal); }
-void deathScream(objstruct* ob) { PlaySoundLocGlobal(DEATHSCREAM1SND, ob->x, ob->y, ob->id); }
-void kill(objstruct*, int) { GivePoints(1000); }
-void transform(objstruct*) {}
-} // namespace VeltraneSoldier
-namespace RocketSoldier {
-void doChaseState(objstruct* ob) { SightAndSpeed(ob, VELTRANESOLDIERSIGHTSND, 2); }
-void doAttackState(objstruct*) {}
-} // namespace RocketSoldier
-namespace VeltraneContainer {
-void deathScream(objstruct*) {}
-}
-
-// PLACEHOLDER: what the arrows reach of kinds not built yet. The missile
+// PLACEHOLDER: what the arrows reach of kinds not built yet. A blast hurts
+// nobody; a gas cloud goes once through its frames; a stuck sticky arrow
+// stays and never goes off; the companion says nothing.
 // vanishes; the companion says nothing.
-namespace Missile {
-void explode(objstruct* ob) { NewState(ob, nullptr); }
-}
 void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
 // PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
 namespace Drone {
