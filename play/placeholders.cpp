@@ -48,19 +48,6 @@ void RemoteCamera_Removed(objstruct*)
 void RemoteCamera_TargetRemoved(objstruct*)
 {
 }
-namespace SunkFloor {
-// Bit 0x80 of the level's feature flags floods the level.
-bool enabled()
-{
-    return (GetFeatureFlags() & 0x80) != 0;
-}
-int moveSpeed(int v)
-{
-    return enabled() ? v / 2 : v;
-}
-// PLACEHOLDER: nothing floats up until the flooded levels exist.
-void rise(objstruct*) {}
-} // namespace SunkFloor
 
 // PLACEHOLDER: player services.
 const keytypeinfo_t keytypeinfos[6] = {{"Gold"}, {"Blue"}, {"Green"}, {"Red"}, {"Bonus"}, {"Skeleton"}};
@@ -312,33 +299,6 @@ namespace BowNinja {
 void spawnStand(int x, int y, int dir) { PlaceholderSpawn(bowninjaobj, x, y, dir); }
 void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(bowninjaobj, x, y, dir); newobj->active = ac_yes; }
 } // namespace BowNinja
-namespace Spotlight {
-void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(inertobj, x, y, dir); }
-}
-namespace BlinkingLights {
-bool enabled()
-{
-    return (GetFeatureFlags() & 0x100) != 0;
-}
-void spawnObject()
-{
-    GetNewActor();
-    newobj->state = &s_dummyobj;
-    newobj->flags = FL_NEVERMARK;
-}
-// PLACEHOLDER: until the blinking lights flicker, the default shade table
-// and no scaling.
-static const std::array<byte, 256> kIdentityScale = [] {
-    std::array<byte, 256> a{};
-    for (int i = 0; i < 256; i++)
-        a[size_t(i)] = byte(i);
-    return a;
-}();
-byte* placeholderShadeTable = nullptr;
-const byte* placeholderShadeScale = kIdentityScale.data();
-byte* getShadeTable() { return placeholderShadeTable; }
-const byte* getShadeScale() { return placeholderShadeScale; }
-} // namespace BlinkingLights
 void Portal_ProcessPendingTransport() {}
 void PL_GasAttack() {}
 void PL_ResetGasAttack() {}
@@ -449,11 +409,6 @@ bool CorvaneVoice_TriggerType(objstruct* companion, CorvaneVoiceType::e type, in
     companion->u.corvanevoice.typeReceivedMask |= 1 << type;
     companion->u.corvanevoice.listenChannelReceived[type] = channel;
     return true;
-}
-bool& CampAlert::tripped()
-{
-    static bool alert = false;
-    return alert;
 }
 static void SightAndSpeed(objstruct* ob, soundnames sound, int factor)
 {

@@ -55,18 +55,6 @@ statetype s_playerdrain = {StateId::s_playerdrain, 0, 0, 0, PlaceholderPlayerDra
                            0.0, nullptr};
 STATEINDEX_REGISTER(s_playerdrain);
 
-// PLACEHOLDER: the voice companion notes that the player walked.
-void CorvaneVoice_Thrust(objstruct* voice, int speed)
-{
-    if (voice->obclass != corvaneobj)
-        return;
-    voice->u.corvanevoice.gotThrust = true;
-    voice->u.corvanevoice.thrustSpeed = speed;
-}
-
-// PLACEHOLDER: no camp alert yet.
-void CampAlert::tryDisable() {}
-
 // PLACEHOLDER: the item table comes with the pick-ups. Until then the player
 // takes every bonus item off the floor with a flash; other actors are offered
 // the kinds an enemy may take.
