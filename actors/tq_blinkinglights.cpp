@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actors/tq_statetable.h"
+#include "engine/tq_sprites.h"
 #include "engine/qe_rnd.h"
 #include "lighting/lt_world.h"
 #include "play/tq_extrastate.h"

@@ -3,6 +3,7 @@
 
 #include "actors/tq_objutil.h"
 #include "actors/tq_statetable.h"
+#include "engine/tq_sprites.h"
 #include "engine/qe_sd.h"
 #include "engine/tq_quit.h"
 #include "lighting/lt_lights.h"

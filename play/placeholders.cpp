@@ -8,8 +8,8 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
-#include "actors/tq_registrykinds.h"
 #include "actors/tq_drone.h"
+#include "actors/tq_registrykinds.h"
 #include "actors/tq_skelbin.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
@@ -48,104 +48,6 @@ void RemoteCamera_Removed(objstruct*)
 void RemoteCamera_TargetRemoved(objstruct*)
 {
 }
-
-// PLACEHOLDER: player services.
-const keytypeinfo_t keytypeinfos[6] = {{"Gold"}, {"Blue"}, {"Green"}, {"Red"}, {"Bonus"}, {"Skeleton"}};
-bool HaveKey(int key)
-{
-    return key >= 0 && key < 16 && (gamestate.keys >> key) & 1;
-}
-
-
-// PLACEHOLDER: menus and screens.
-void LevelCompleted() {}
-void Victory() {}
-void CheckHighScore(int, unsigned short) {}
-void PreloadGraphics() {}
-void EndText(int) {}
-std::string logDiscChoice;
-void LogDiscScreens(const char* choice)
-{
-    logDiscChoice = choice;
-}
-void DoJukebox() {}
-bool DebugKeys()
-{
-    return false;
-}
-
-
-// PLACEHOLDER: the player's weapons, damage and status bar.
-objstruct* LastAttacker;
-objstruct* killerobj;
-
-// The least of the player's damage: health, death, flash and the counters.
-void TakeDamage(int points, objstruct* attacker, damagetype)
-{
-    if (viewsize > 21)
-        return;
-    LastAttacker = attacker;
-    ArrowAttack::playerTookDamage(player);
-    if (gamestate.victoryflag)
-        return;
-    if (!godmode)
-        gamestate.health = int16_t(std::max(0, gamestate.health - points));
-    if (gamestate.health <= 0) {
-        gamestate.health = 0;
-        playstate = ex_died;
-        killerobj = attacker;
-    }
-    if (godmode != 2)
-        StartDamageFlash(points);
-    // Only a running game has its status bar's pictures at hand.
-    if (ingame) {
-        DrawHealth();
-        DrawFace();
-    }
-}
-void Suicide()
-{
-    LastAttacker = nullptr;
-    if (gamestate.victoryflag)
-        return;
-    if (!godmode) {
-        gamestate.health = 0;
-        if (ingame)
-            DrawScore();
-    }
-    if (gamestate.health <= 0) {
-        gamestate.health = 0;
-        playstate = ex_died;
-        killerobj = nullptr;
-    }
-    if (ingame) {
-        DrawHealth();
-        DrawFace();
-    }
-}
-void GiveKey(int key)
-{
-    gamestate.keys = int16_t(gamestate.keys | (1 << key));
-}
-void GiveWeapon(int) {}
-void TimeWarp_SetEnabled(bool enabled)
-{
-    gamestate.timewarp.enabled = enabled;
-}
-void TimeWarp_Update() {}
-void TaserAtk_UpdateWeaponRaise() {}
-void WeaponShudder_UpdatePhysics() {}
-void Lid_UpdateState() {}
-void EmpAtk_UpdateRecharge() {}
-namespace Oxygen {
-void reset() {}
-void give(int) {}
-int maxAmount()
-{
-    return 100;
-}
-void useOverTime(int) {}
-} // namespace Oxygen
 
 // PLACEHOLDER: the state records of kinds not built yet. Each keeps its
 // number; waiting states think with SightPlayer, chases stand, attacks and
@@ -270,13 +172,6 @@ statetype* MetalBlock_States()
 {
     return &s_dummyobj;
 }
-void CorvaneVoice_Spawn()
-{
-    GetNewActor();
-    newobj->obclass = corvaneobj;
-    newobj->state = &s_dummyobj;
-    newobj->flags = FL_NEVERMARK;
-}
 namespace VeltraneContainer {
 static int spawned = 0;
 void spawnStand(int x, int y, int) { PlaceholderSpawn(veltranecontobj, x, y, 0); ++spawned; }
@@ -302,11 +197,9 @@ void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(bowninjaobj, x, y, di
 void Portal_ProcessPendingTransport() {}
 void PL_GasAttack() {}
 void PL_ResetGasAttack() {}
-void EmpBlackOut_Update() {}
-void EmpBlackOut_End() {}
-// PLACEHOLDER: the registry's street characters, sleepers, guard bed, guard
-// trucks and tin barrels. Their records carry their codes and fields; each
-// kind only stands where the map puts it, not shootable, until its file exists.
+// PLACEHOLDER: the registry's guard bed, guard trucks and tin barrels. Their
+// records carry their codes and fields; each kind only stands where the map
+// puts it, not shootable, until its file exists.
 static statetype* StandStill()
 {
     return &s_dummyobj;
@@ -329,18 +222,6 @@ static bool IgnoreDamage(objstruct*, int, int)
     return true;
 }
 static void KillStill(objstruct*) {}
-statetype* Hooker_States() { return StandStill(); }
-void Hooker_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* Pimp_States() { return StandStill(); }
-void Pimp_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* ConArtist_States() { return StandStill(); }
-void ConArtist_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* SleepHobo_States() { return StandStill(); }
-void SleepHobo_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* BenchHobo_States() { return StandStill(); }
-void BenchHobo_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* BenchGrd_States() { return StandStill(); }
-void BenchGrd_Spawn(int x, int y) { SpawnStill(x, y); }
 // A code already listed keeps its slot, so building the registry again
 // finds the codes it entered the first time.
 template <int N>
@@ -400,15 +281,6 @@ void TrashCan_DamageActor(objstruct*, int, int) {}
 bool Druvek_SnapArrow(objstruct*)
 {
     return false;
-}
-// The companion is always idle: every report is taken.
-bool CorvaneVoice_TriggerType(objstruct* companion, CorvaneVoiceType::e type, int channel)
-{
-    if (type < 0 || type >= CorvaneVoiceType::last)
-        return false;
-    companion->u.corvanevoice.typeReceivedMask |= 1 << type;
-    companion->u.corvanevoice.listenChannelReceived[type] = channel;
-    return true;
 }
 static void SightAndSpeed(objstruct* ob, soundnames sound, int factor)
 {
@@ -471,9 +343,17 @@ void T_GasCloud(objstruct* ob)
 }
 void T_StickyArrow(objstruct*) {}
 void A_StickyExplode(objstruct*) {}
-void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
 // PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
 namespace Drone {
 bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
 void spawnOnGround(vxlib::Point3f) {}
+// PLACEHOLDER: ending a flight gives the view back to the player and the
+// drone goes at once (no smoke yet).
+void decommission(objstruct* ob)
+{
+    RemoteCamera_Removed(camobj);
+    camobj = player;
+    ob->heightoff = 0;
+    NewState(ob, &s_removeobj);
+}
 } // namespace Drone

@@ -16,10 +16,6 @@
 #include "render/tq_full3dmode.h"
 #include "render/tq_statshapes.h"
 
-// PLACEHOLDER: the debug preview.
-void PreviewScaleds() {}
-int previewmode = 0;
-
 // PLACEHOLDER: the drone.
 bool Drone::checkType(const objstruct* ob) { return ob && ob->obclass == droneobj; }
 vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }

@@ -13,6 +13,7 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_skelbin.h"
+#include "engine/qe_rnd.h"
 #include "engine/tq_main.h"
 #include "engine/tq_params.h"
 #include "menus/tq_dataset.h"
@@ -37,14 +38,7 @@ objtype* FlyingArrow()
 TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
 {
     testenv::ScratchDir dir;
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "2", arg3[] = "--nowait", arg4[] = "--windowed",
-         arg5[] = "--nosound";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, arg5, nullptr};
-    CheckParameters(6, argv);
-    CheckForEpisodes();
-    InitGame();
+    pilottest::StartGame({"--tedlevel", "2", "--nowait", "--windowed", "--nosound"});
 
     enum Phase { walking, firstShot, firstFlight, secondShot, secondFlight, done };
     struct {
@@ -73,6 +67,9 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
             if (!w.guard)
                 Quit("the range's guard is missing");
             w.guardHitpoints = w.guard->hitpoints;
+            // The guard's and the arrows' draws from a fixed place in the
+            // table, whatever the level's set-up drew before.
+            rndindex = 237;
             w.ammoBefore = gamestate.ammo[wp_pistol];
             pilottest::Face(31.0, player->y / 65536.0);  // straight down the hall
             testenv::PushKey(SDLK_LCTRL, true);
@@ -125,9 +122,7 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
     };
     pilottest::Pilot walker(route, look);
     pilot = &walker;
-    vclock::SetSource(&walker);
-    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
-    vclock::SetSource(&testenv::Clock());
+    const auto end = pilottest::Fly(walker);
 
     EXPECT_EQ(end.message, "shot");
     EXPECT_EQ(walker.reached(), route.size());
