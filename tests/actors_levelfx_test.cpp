@@ -26,10 +26,7 @@ protected:
 
     void SetUp() override
     {
-        static bool tables = false;
-        if (!tables)
-            VBufInitTables();
-        tables = true;
+        playtest::EnsureShadeTables();
         playtest::ResetLevel(30, 30);
         esWorld = ExtraState::World();
         BlinkingLights::curMaxShade = -1;

@@ -17,6 +17,7 @@
 #include "render/tq_full3dmode.h"
 #include "render/tq_vbuf.h"
 #include "tests/lt_textmap.h"
+#include "tests/play_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 using namespace lighting;
@@ -37,10 +38,7 @@ struct Lightmaps : testing::Test {
 
     void SetUp() override
     {
-        static bool tables = false;
-        if (!tables)
-            VBufInitTables();
-        tables = true;
+        playtest::EnsureShadeTables();
         gamestate = gametype{};
         gamestate.mapon = 7;
         InitActorList();
