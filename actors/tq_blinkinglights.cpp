@@ -48,6 +48,11 @@ namespace {
 
 constexpr int kPatterns = 8;
 
+bool IsControllerState(const statetype* s)
+{
+    return s && s->id >= StateId::s_idle && s->id <= StateId::s_delay3;
+}
+
 // A flicker lasts 99 tics or less; a rest at least 100.
 bool IsFlicker(int num)
 {
@@ -66,8 +71,13 @@ double& intensity()
     return esWorld.blinkingLights.intensity;
 }
 
+// One controller a level: the set-up asks for it on every level, so a 538
+// on the map adds none.
 void spawnObject()
 {
+    for (const objstruct* ob = player; ob; ob = ob->next)
+        if (ob->obclass == inertobj && IsControllerState(ob->state))
+            return;
     GetNewActor();
     newobj->state = &s_idle;
     newobj->dir = nodir;

@@ -48,23 +48,27 @@ protected:
 
 // ---- Blinking lights ------------------------------------------------------------
 
-TEST_F(LevelFx, TheControllerComesWithTheFlagOnly)
+TEST_F(LevelFx, OneControllerALevelWithTheFlagOnly)
 {
     for (int flags : {0, 0x100}) {
         SCOPED_TRACE(flags);
         playtest::ResetLevel(30, 30);
         ffDataTopRight = flags;
-        SpawnActorTile(0, 0, 538);
+        playtest::SetCode(1, 12, 12, 538);
+        SpawnActorTile(12, 12, 538);  // one on the map
+        SpawnActorTile(0, 0, 538);    // and the set-up's own
         int controllers = 0;
         for (objtype* ob = player->next; ob; ob = ob->next)
             controllers += ob->state == &BlinkingLights::s_idle;
         EXPECT_EQ(controllers, flags ? 1 : 0);
         if (flags) {
-            EXPECT_EQ(newobj->obclass, inertobj);
-            EXPECT_TRUE(newobj->flags & FL_NEVERMARK);
-            EXPECT_FALSE(newobj->flags & FL_SHOOTABLE);
-            EXPECT_GE(newobj->ticcount, 1);
-            EXPECT_LE(newobj->ticcount, 60);
+            const objtype* c = player->next;
+            ASSERT_TRUE(c);
+            EXPECT_EQ(c->obclass, inertobj);
+            EXPECT_TRUE(c->flags & FL_NEVERMARK);
+            EXPECT_FALSE(c->flags & FL_SHOOTABLE);
+            EXPECT_GE(c->ticcount, 1);
+            EXPECT_LE(c->ticcount, 60);
         }
     }
 }
