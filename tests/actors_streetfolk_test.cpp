@@ -68,7 +68,7 @@ protected:
     }
     static bool Plays(soundnames s) { return digitest::ChannelOf(s) >= 0; }
     static bool PlaysFor(soundnames s, const objtype* ob) { return digitest::PlayingFor(s, ob->id) != nullptr; }
-    static bool Shows(msgnames m) { return MsgQ_CheckMessageDisplay(&gamestate.msgQs[MsgQId::normal], nullptr, m); }
+    static bool Shows(msgnames m) { return MsgQ_CheckMessageDisplay(&gamestate.msgQs[MsgQId::normal], msgs[m], m); }
     static int QueuedLines() { return gamestate.msgQs[MsgQId::normal].size; }
     // `frames` frames of one tic with the use key held down from the first.
     static void HoldUse(objtype* ob, int frames)
