@@ -69,6 +69,10 @@ extern const dirtypeinfo_t dirtypeinfos[9];
 
 namespace SunkFloor {
 constexpr double deep = 0.3;  // the flooded floor's height in tiles
+constexpr double sunk = 0.1;  // a floating item rests this far below the surface
+constexpr double waveAmplitude = 0.05;
+constexpr double wavePeriod = 2.0;  // seconds
+constexpr double riseSpeed = deep / 3;  // a body's rise, a second
 bool enabled();
 int moveSpeed(int v);
 // Whether a static floats on the water, and the wave height at a map position.

@@ -701,6 +701,17 @@ enum spritenums {
     SPR_VANTORHOS = 1215,
     SPR_VIDEO1 = 1217,
     SPR_VIDEO2 = 1218,
+    // The street's people: the red hooker's pictures lie 7 after the green
+    // one's and the red pimp's 1 before the green one's.
+    SPR_GHOOKER_WAIT = 1219,
+    SPR_RHOOKER_WAIT = 1226,
+    SPR_RPIMP = 1227,
+    SPR_GPIMP = 1228,
+    SPR_CONARTIST_WAIT = 1229,
+    SPR_BEGGER_SLEEP = 1230,
+    SPR_BEGGER_WAKE = 1231,
+    SPR_BENCH_BEGGER_WAKE1 = 1232,
+    SPR_BENCH_BEGGER_WAKE2 = 1233,
     SPR_BOWFIRE_ATK1 = 1282,
     SPR_BOWFIRE_ATK2 = 1283,
     SPR_BANANA = 1291,

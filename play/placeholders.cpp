@@ -48,19 +48,6 @@ void RemoteCamera_Removed(objstruct*)
 void RemoteCamera_TargetRemoved(objstruct*)
 {
 }
-namespace SunkFloor {
-// Bit 0x80 of the level's feature flags floods the level.
-bool enabled()
-{
-    return (GetFeatureFlags() & 0x80) != 0;
-}
-int moveSpeed(int v)
-{
-    return enabled() ? v / 2 : v;
-}
-// PLACEHOLDER: nothing floats up until the flooded levels exist.
-void rise(objstruct*) {}
-} // namespace SunkFloor
 
 // PLACEHOLDER: the state records of kinds not built yet. Each keeps its
 // number; waiting states think with SightPlayer, chases stand, attacks and
@@ -148,44 +135,10 @@ statetype* MetalBlock_States()
 {
     return &s_dummyobj;
 }
-void CorvaneVoice_Spawn()
-{
-    GetNewActor();
-    newobj->obclass = corvaneobj;
-    newobj->state = &s_dummyobj;
-    newobj->flags = FL_NEVERMARK;
-}
-namespace Spotlight {
-void spawnPatrol(int x, int y, int dir) { PlaceholderSpawn(inertobj, x, y, dir); }
-}
-namespace BlinkingLights {
-bool enabled()
-{
-    return (GetFeatureFlags() & 0x100) != 0;
-}
-void spawnObject()
-{
-    GetNewActor();
-    newobj->state = &s_dummyobj;
-    newobj->flags = FL_NEVERMARK;
-}
-// PLACEHOLDER: until the blinking lights flicker, the default shade table
-// and no scaling.
-static const std::array<byte, 256> kIdentityScale = [] {
-    std::array<byte, 256> a{};
-    for (int i = 0; i < 256; i++)
-        a[size_t(i)] = byte(i);
-    return a;
-}();
-byte* placeholderShadeTable = nullptr;
-const byte* placeholderShadeScale = kIdentityScale.data();
-byte* getShadeTable() { return placeholderShadeTable; }
-const byte* getShadeScale() { return placeholderShadeScale; }
-} // namespace BlinkingLights
 void Portal_ProcessPendingTransport() {}
-// PLACEHOLDER: the registry's street characters, sleepers, guard bed, guard
-// trucks and tin barrels. Their records carry their codes and fields; each
-// kind only stands where the map puts it, not shootable, until its file exists.
+// PLACEHOLDER: the registry's guard bed, guard trucks and tin barrels. Their
+// records carry their codes and fields; each kind only stands where the map
+// puts it, not shootable, until its file exists.
 static statetype* StandStill()
 {
     return &s_dummyobj;
@@ -208,18 +161,6 @@ static bool IgnoreDamage(objstruct*, int, int)
     return true;
 }
 static void KillStill(objstruct*) {}
-statetype* Hooker_States() { return StandStill(); }
-void Hooker_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* Pimp_States() { return StandStill(); }
-void Pimp_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* ConArtist_States() { return StandStill(); }
-void ConArtist_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* SleepHobo_States() { return StandStill(); }
-void SleepHobo_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* BenchHobo_States() { return StandStill(); }
-void BenchHobo_Spawn(int x, int y) { SpawnStill(x, y); }
-statetype* BenchGrd_States() { return StandStill(); }
-void BenchGrd_Spawn(int x, int y) { SpawnStill(x, y); }
 // A code already listed keeps its slot, so building the registry again
 // finds the codes it entered the first time.
 template <int N>
@@ -280,31 +221,10 @@ bool Druvek_SnapArrow(objstruct*)
 {
     return false;
 }
-// The companion is always idle: every report is taken.
-bool CorvaneVoice_TriggerType(objstruct* companion, CorvaneVoiceType::e type, int channel)
-{
-    if (type < 0 || type >= CorvaneVoiceType::last)
-        return false;
-    companion->u.corvanevoice.typeReceivedMask |= 1 << type;
-    companion->u.corvanevoice.listenChannelReceived[type] = channel;
-    return true;
-}
-bool& CampAlert::tripped()
-{
-    static bool alert = false;
-    return alert;
-}
-// PLACEHOLDER: no search light arms the camp alert yet.
-bool& CampAlert::enabled()
-{
-    static bool armed = false;
-    return armed;
-}
 // PLACEHOLDER: what the arrows reach of kinds not built yet. A blast hurts
 // nobody; a gas cloud goes once through its frames; a stuck sticky arrow
 // stays and never goes off; the companion says nothing.
 // vanishes; the companion says nothing.
-void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
 // PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
 namespace Drone {
 bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
@@ -319,12 +239,3 @@ void decommission(objstruct* ob)
     NewState(ob, &s_removeobj);
 }
 } // namespace Drone
-// PLACEHOLDER: the idle companion notes the hit it will comment on.
-void CorvaneVoice_Damage(objstruct* voice, damagetype type, int points)
-{
-    if (voice->obclass != corvaneobj)
-        return;
-    voice->u.corvanevoice.gotDamage = true;
-    voice->u.corvanevoice.dmgtype = type;
-    voice->u.corvanevoice.damagePoints = points;
-}

@@ -16,10 +16,7 @@
 #include "render/tq_full3dmode.h"
 #include "render/tq_statshapes.h"
 
-// PLACEHOLDER: flooded levels and the drone.
-bool SunkFloor::statObjIsFree(int) { return false; }
-double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
-double SunkFloor::computeObjectHeight(const objstruct*) { return 0; }
+// PLACEHOLDER: the drone.
 bool Drone::checkType(const objstruct* ob) { return ob && ob->obclass == droneobj; }
 vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
 vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }

@@ -26,6 +26,7 @@
 #include "player/tq_healthmeter.h"
 #include "player/tq_statusbar.h"
 #include "render/tq_draw.h"
+#include "render/tq_vbuf.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
@@ -60,6 +61,15 @@ inline void EnsurePageFile()
     testenv::ScratchDir dir;
     dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
     PM_Startup();
+}
+
+// The shade tables, built once for the whole run.
+inline void EnsureShadeTables()
+{
+    static bool built = false;
+    if (!built)
+        VBufInitTables();
+    built = true;
 }
 
 // Resets every table the play code touches. The whole map is area 0; the
