@@ -64,15 +64,18 @@ void MetalBlock_Think(objstruct* ob)
         // The state machine has lifted the block's own mark: what is left is another actor.
         if (ob->statetics <= 200 * ob->ticscale || !actorat[ob->tilex][ob->tiley].isFree())
             return;
+        // Its first rising frame gets its whole 8 tics, not what was left of
+        // the waiting cycle: the block is up for 13 frames of 8 tics.
         Object_ChangeState(ob, &s_metalblock2);
+        ob->ticcount = int16_t(ob->ticscale * s_metalblock2.tictime);
         ob->flags |= FL_SHOOTABLE;
         actorat[ob->tilex][ob->tiley] = ActorCell::Object(ob);
-        return;
+        // It comes up under whoever stands there this very tic.
     }
     for (objstruct* check = player; check; check = check->next) {
         if (check != player && !(check->flags & FL_HOSTAGE))
             continue;
-        if (!check->state || !Object_InSquareRadius(ob, check, 0x8000))
+        if (!Object_InSquareRadius(ob, check, 0x8000))
             continue;
         if (check == player)
             TakeDamage(5 * tics, nullptr, dmg_normal);

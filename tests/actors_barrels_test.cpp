@@ -9,6 +9,7 @@
 #include "actors/tq_anyactor.h"
 #include "actors/tq_props.h"
 #include "engine/qe_rnd.h"
+#include "engine/tq_view.h"
 #include "play/tq_game.h"
 #include "play/tq_levelinfo.h"
 #include "render/tq_draw.h"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         AnyActor_Init();
+        BuildTables();  // the flight reads the sine table
         playtest::ResetLevel(10, 10);
         *LevelSpec::singleton() = LevelSpec();
         camobj = player;
@@ -73,9 +75,12 @@ TEST_F(Barrels, ARollingBarrelKeepsItsSpeedUntilAWallStopsItDead)
 {
     playtest::DrawTiles(26, 24, {"#########"});
     objtype* barrel = Spawn(339, 30, 30);  // wooden: it turns its frames as it rolls
-    barrel->pushMove = vxlib::vec2i(0, -0x1000);
-    Frames(barrel, 1);
+    for (int i = 0; i < 50; ++i) {
+        barrel->pushMove = vxlib::vec2i(0, -0x1000);
+        Frames(barrel, 1);
+    }
     const double v = barrel->phys.v.v[1];
+    EXPECT_NEAR(v, -2.0 * 50 * Dt(), 1e-9);
     ASSERT_LT(v, 0);
     bool animated = false;
     for (int i = 0; i < 5000 && barrel->phys.v.v[1] != 0; ++i) {
@@ -100,7 +105,7 @@ TEST_F(Barrels, ActorsAndThePlayerBlockARollingBarrel)
     barrel->phys.v = vxlib::vec3f(0, -3.0, 0);
     Frames(barrel, 30);
     EXPECT_EQ(barrel->phys.v.v[1], 0.0);
-    EXPECT_EQ(barrel->tiley, 30);
+    EXPECT_GE(barrel->y, player->y + 0xD800);  // stopped before the player came inside its reach
 
     playtest::Place(player, 10.5, 10.5);
     objtype* guard = Spawn(108, 30, 28);
@@ -138,8 +143,10 @@ TEST_F(Barrels, AHolderThrowsItsBarrelAlongTheNearestAxis)
         {28.5, 31.5, 0},    // 26.6 degrees: east
         {28.5, 32.5, 90},   // 45 degrees: north
         {32.5, 32.5, 180},  // 135 degrees: west
-        {32.5, 28.5, 270},  // 315 degrees: south, whole turns wrap to 0..359
-        {28.5, 28.5, 0},    // 315 + 45 = 360: east
+        {32.5, 29.5, 180},  // 206.6 degrees: west
+        {31.5, 28.5, 270},  // 243.4 degrees: south
+        {29.5, 28.5, 270},  // 296.6 degrees: south
+        {28.5, 29.5, 0},    // 333.4 + 45 past a whole turn: east
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.px << "," << c.py);
@@ -197,18 +204,16 @@ TEST_F(Barrels, AThrownBarrelHitsTheLastActorFoundButNotThePlayer)
 {
     objtype* holder = Spawn(382, 30, 30);
     playtest::Place(player, 28.5, 30.5);  // west: it flies east
-    objtype* first = Spawn(108, 32, 30);
+    // Both come within reach at the same step: the one on the later row is hit.
+    objtype* first = Spawn(108, 32, 29);
     objtype* second = Spawn(108, 32, 31);
     for (objtype* g : {first, second}) {
         g->state = &s_dummyobj;
         g->flags |= FL_ATTACKMODE;
         g->hitpoints = 1000;
     }
-    playtest::Place(second, 32.5, 30.9);
-    actorat[32][31] = ActorCell();
-    actorat[32][30] = ActorCell::Object(first);
-    actorat[33][30] = ActorCell::Object(second);  // read after the first, by column
-    second->tilex = 33;
+    playtest::Place(first, 32.5, 29.99);
+    playtest::Place(second, 32.5, 31.0);
     holder->pushMove = vxlib::vec2i(1, 0);
     Frames(holder, 1);
     objtype* proj = newobj;

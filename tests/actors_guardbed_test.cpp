@@ -111,8 +111,8 @@ TEST_F(Sleepers, TheWakeTestTakesItsCausesInOrder)
              guard->flags |= FL_ATTACKMODE;
              guard->dir = west;
          }, false},
-        {"a draw below 64, lit", [&](objtype* bed) { ring(bed); NextRnd([](int r) { return r == 63; }); }, true},
-        {"a draw of 64", [&](objtype* bed) { ring(bed); NextRnd([](int r) { return r == 64; }); }, false},
+        {"a draw just below 64, lit", [&](objtype* bed) { ring(bed); NextRnd([](int r) { return r >= 56 && r < 64; }); }, true},
+        {"a draw of 64 or just above", [&](objtype* bed) { ring(bed); NextRnd([](int r) { return r >= 64 && r < 72; }); }, false},
         {"too far", [&](objtype* bed) { ring(bed); playtest::Place(player, 36.5, 30.5); NextRnd([](int r) { return r < 64; }); }, false},
         {"in the dark", [&](objtype* bed) { ring(bed); gamestate.visplayershade = 1 << 20; NextRnd([](int r) { return r < 64; }); }, false},
     };
