@@ -186,8 +186,8 @@ TEST_F(Yard, StandingLitByATruckBringsItsGuardsOut)
     auto look = [&] {
         if (!ingame || gamestate.mapon != kYard)
             return;
-        // Asleep until the walker stands by the truck.
-        Calm(pilot->reached() < kWayIn.size() + 1);
+        // Asleep until the walker stands under the lamp by the truck.
+        Calm(pilot->reached() == kWayIn.size() + 1);
         gamestate.health = 100;
         int n = 0;
         for (objtype* ob = player; ob; ob = ob->next)
