@@ -14,6 +14,7 @@
 #include "play/tq_levelinfo.h"
 #include "render/tq_draw.h"
 #include "tests/play_fixture.h"
+#include "tests/yard_fixture.h"
 
 namespace {
 
@@ -32,17 +33,8 @@ protected:
         tics = 1;
     }
     void TearDown() override { *LevelSpec::singleton() = LevelSpec(); }
-    static objtype* Spawn(int code, int x, int y)
-    {
-        playtest::SetCode(1, x, y, code);
-        SpawnActorTile(x, y, code);
-        return newobj;
-    }
-    static void Frames(objtype* ob, int n)
-    {
-        for (int i = 0; i < n && ob->id; ++i)
-            DoActor(ob);
-    }
+    static objtype* Spawn(int code, int x, int y) { return yardtest::Spawn(code, x, y); }
+    static void Frames(objtype* ob, int n) { yardtest::Frames(ob, n); }
     // The seconds one frame of `tics` counts for.
     static double Dt() { return double(tics * 100 / GetBrakTicRate()) / 1000.0; }
 };

@@ -12,6 +12,7 @@
 #include "play/tq_stateindex.h"
 #include "render/tq_draw.h"
 #include "tests/play_fixture.h"
+#include "tests/yard_fixture.h"
 
 namespace {
 
@@ -39,17 +40,8 @@ protected:
         areabyplayer[0] = true;
         tics = 1;
     }
-    static objtype* Spawn(int code, int x, int y)
-    {
-        playtest::SetCode(1, x, y, code);
-        SpawnActorTile(x, y, code);
-        return newobj;
-    }
-    static void Frames(objtype* ob, int n)
-    {
-        for (int i = 0; i < n && ob->id; ++i)
-            DoActor(ob);
-    }
+    static objtype* Spawn(int code, int x, int y) { return yardtest::Spawn(code, x, y); }
+    static void Frames(objtype* ob, int n) { yardtest::Frames(ob, n); }
     static int Guards()
     {
         int n = 0;

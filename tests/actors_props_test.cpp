@@ -16,6 +16,7 @@
 #include "play/tq_stateindex.h"
 #include "player/tq_agent.h"
 #include "tests/play_fixture.h"
+#include "tests/yard_fixture.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -46,18 +47,8 @@ protected:
         ingame = false;
         playstate = ex_stillplaying;
     }
-    static objtype* Spawn(int code, int x, int y)
-    {
-        playtest::SetCode(1, x, y, code);
-        SpawnActorTile(x, y, code);
-        return newobj;
-    }
-    static void Run(objtype* ob, int n)
-    {
-        tics = 1;
-        for (int i = 0; i < n && ob->id; ++i)
-            DoActor(ob);
-    }
+    static objtype* Spawn(int code, int x, int y) { return yardtest::Spawn(code, x, y); }
+    static void Run(objtype* ob, int n) { yardtest::Frames(ob, n); }
     // Every object, one tic at a time, as the play loop's pass does.
     static void RunAll(int n)
     {

@@ -38,6 +38,19 @@ void Calm(bool wake)
             ob->statetics = 0;
 }
 
+// The first step of every look: false until the yard is in play; then the
+// blocks are held down, the sleepers calmed unless `wake`, and the walker
+// patched up unless the test counts his health.
+bool InYard(bool wake = false, bool patch = true)
+{
+    if (!ingame || gamestate.mapon != kYard)
+        return false;
+    Calm(wake);
+    if (patch)
+        gamestate.health = 100;
+    return true;
+}
+
 void PushKey(SDLKey key, bool down)
 {
     SDL_Event e{};
@@ -70,10 +83,8 @@ TEST_F(Yard, APushedBarrelRollsToTheWallAndAHolderThrowsItsBarrel)
     } w;
     pilottest::Pilot* pilot = nullptr;
     auto look = [&] {
-        if (!ingame || gamestate.mapon != kYard)
+        if (!InYard())
             return;
-        Calm(false);
-        gamestate.health = 100;
         if (!w.free) {
             w.free = Find(338, 3, 4);
             w.holder = Find(382, 7, 4);
@@ -114,10 +125,8 @@ TEST_F(Yard, AnArrowBlowsUpTheBarrelAndTheCanBesideIt)
     } w;
     pilottest::Pilot* pilot = nullptr;
     auto look = [&] {
-        if (!ingame || gamestate.mapon != kYard)
+        if (!InYard())
             return;
-        Calm(false);
-        gamestate.health = 100;
         if (!w.barrel) {
             w.barrel = Find(232, 24, 9);
             w.can = Find(229, 23, 9);
@@ -155,9 +164,8 @@ TEST_F(Yard, ThePoolCostsTwentyToTwentyNineHealth)
     int before = -1, after = -1;
     pilottest::Pilot* pilot = nullptr;
     auto look = [&] {
-        if (!ingame || gamestate.mapon != kYard)
+        if (!InYard(false, false))
             return;
-        Calm(false);
         if (before < 0)
             before = gamestate.health;
         bool pool = false;
@@ -184,11 +192,9 @@ TEST_F(Yard, StandingLitByATruckBringsItsGuardsOut)
     int guards = -1;
     pilottest::Pilot* pilot = nullptr;
     auto look = [&] {
-        if (!ingame || gamestate.mapon != kYard)
-            return;
         // Asleep until the walker stands under the lamp by the truck.
-        Calm(pilot->reached() == kWayIn.size() + 1);
-        gamestate.health = 100;
+        if (!InYard(pilot->reached() == kWayIn.size() + 1))
+            return;
         int n = 0;
         for (objtype* ob = player; ob; ob = ob->next)
             n += ob->obclass == guardobj && std::abs(ob->x - ((16 << 16) + 0x8000)) < 0x30000;
