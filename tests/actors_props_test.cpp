@@ -31,14 +31,9 @@ protected:
     // An empty level; the player stands still and is not drawn for.
     static void Level(int x, int y)
     {
-        playtest::ResetLevel(x, y);
+        playtest::ResetActorLevel(x, y);
         player->state = &s_dummyobj;
-        gamestate.health = 100;
         gamestate.difficulty = 2;
-        ingame = false;
-        viewsize = 21;
-        playstate = ex_stillplaying;
-        godmode = 0;
         tics = 1;
         rndindex = 0;
     }

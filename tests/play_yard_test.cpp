@@ -13,7 +13,7 @@
 #include "player/tq_agent.h"
 #include "tests/pilot.h"
 #include "tests/play_fixture.h"
-#include "tests/ted_level.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -68,6 +68,15 @@ objtype* Find(int code, int x, int y)
     return nullptr;
 }
 
+// Starts the yard as `vantor --tedlevel 8` would and plays it on the pilot.
+quitseam::QuitEvent PlayYard(pilottest::Pilot& pilot)
+{
+    pilottest::StartGame({"--tedlevel", std::to_string(kYard), "--nowait", "--windowed"});
+    SDL_PauseAudio(1);
+    ingame = false;  // until this run's level is set up
+    return pilottest::Fly(pilot);
+}
+
 class Yard : public testing::Test {
 protected:
     testenv::ScratchDir dir;
@@ -108,8 +117,7 @@ TEST_F(Yard, APushedBarrelRollsToTheWallAndAHolderThrowsItsBarrel)
     };
     pilottest::Pilot walker(Route({{3.5, 6.5}, {3.5, 2.7}, {3.5, 6.5}, {7.5, 6.5}, {7.5, 3.0}}), look);
     pilot = &walker;
-    pilottest::StartTedLevel(kYard);
-    const auto end = pilottest::PlayOnPilot(walker);
+    const auto end = PlayYard(walker);
     EXPECT_EQ(end.message, "landed");
     EXPECT_TRUE(w.rolled) << "pushed north along its heading";
     EXPECT_EQ(w.freeStopY, 1) << "it rolled to the north wall and stopped";
@@ -152,8 +160,7 @@ TEST_F(Yard, AnArrowBlowsUpTheBarrelAndTheCanBesideIt)
     };
     pilottest::Pilot walker(Route({{19.5, 11.5}, {24.5, 11.5}}), look);
     pilot = &walker;
-    pilottest::StartTedLevel(kYard);
-    const auto end = pilottest::PlayOnPilot(walker);
+    const auto end = PlayYard(walker);
     EXPECT_EQ(end.message, "done");
     EXPECT_TRUE(w.exploded);
     EXPECT_TRUE(w.canBroken) << "the blast reached the burning can beside it";
@@ -180,8 +187,7 @@ TEST_F(Yard, ThePoolCostsTwentyToTwentyNineHealth)
     };
     pilottest::Pilot walker(Route({{24.5, 6.5}, {27.5, 7.5}, {27.5, 10.5}, {26.5, 11.5}}), look);
     pilot = &walker;
-    pilottest::StartTedLevel(kYard);
-    const auto end = pilottest::PlayOnPilot(walker);
+    const auto end = PlayYard(walker);
     EXPECT_EQ(end.message, "poisoned");
     EXPECT_GE(before - after, 20);
     EXPECT_LE(before - after, 29);
@@ -207,8 +213,7 @@ TEST_F(Yard, StandingLitByATruckBringsItsGuardsOut)
     };
     pilottest::Pilot walker(Route({{16.5, 6.5}}), look);
     pilot = &walker;
-    pilottest::StartTedLevel(kYard);
-    const auto end = pilottest::PlayOnPilot(walker);
+    const auto end = PlayYard(walker);
     EXPECT_EQ(end.message, "out");
     EXPECT_EQ(guards, 0);
 }
