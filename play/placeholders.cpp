@@ -42,12 +42,6 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-void RemoteCamera_Removed(objstruct*)
-{
-}
-void RemoteCamera_TargetRemoved(objstruct*)
-{
-}
 
 // PLACEHOLDER: the state records of kinds not built yet. Each keeps its
 // number; waiting states think with SightPlayer, chases stand, attacks and
@@ -119,19 +113,8 @@ static void PlaceholderSpawn(classtype cls, int x, int y, int dir)
     newobj->dir = dir >= 0 && dir < 4 ? dirtype(dir * 2) : nodir;
     newobj->tile = MapCode(1, x, y);
 }
-void SpawnToxicPool(int x, int y) { PlaceholderSpawn(inertobj, x, y, 0); }
-void SpawnMetalBlock(int, int x, int y) { PlaceholderSpawn(metalblockobj, x, y, 0); }
-void SpawnSteelArrow(int, int x, int y) { PlaceholderSpawn(arrowobj, x, y, 0); }
 void SpawnPortal(int, int x, int y) { PlaceholderSpawn(portalobj, x, y, 0); }
-statetype* TrashCan_States(int)
-{
-    return &s_dummyobj;
-}
 statetype* Portal_State(int)
-{
-    return &s_dummyobj;
-}
-statetype* MetalBlock_States()
 {
     return &s_dummyobj;
 }
@@ -139,11 +122,9 @@ void Portal_ProcessPendingTransport() {}
 // PLACEHOLDER: the registry's guard bed, guard trucks and tin barrels. Their
 // records carry their codes and fields; each kind only stands where the map
 // puts it, not shootable, until its file exists.
+// PLACEHOLDER: the registry's street characters and sleepers. Each kind only
+// stands where the map puts it, not shootable, until its file exists.
 static statetype* StandStill()
-{
-    return &s_dummyobj;
-}
-static statetype* StandStillEx(int)
 {
     return &s_dummyobj;
 }
@@ -152,71 +133,8 @@ static void SpawnStill(int tilex, int tiley)
     SpawnStand(en_anyactor, tilex, tiley, 0);
     newobj->flags &= ~FL_SHOOTABLE;
 }
-static void SpawnStillEx(int, int tilex, int tiley)
-{
-    SpawnStill(tilex, tiley);
-}
-static bool IgnoreDamage(objstruct*, int, int)
-{
-    return true;
-}
-static void KillStill(objstruct*) {}
-// A code already listed keeps its slot, so building the registry again
-// finds the codes it entered the first time.
-template <int N>
-static void EnterActorTile(int (&tiles)[N], int tile, const char* full)
-{
-    for (int t : tiles)
-        if (t == tile)
-            return;
-    for (int& t : tiles)
-        if (t == 0) {
-            t = tile;
-            return;
-        }
-    Quit("%s", full);
-}
-AnyActor_t GuardBed_GetAnyActor()
-{
-    AnyActor_t r{};
-    r.name = "guard bed";
-    r.actorStates = StandStill;
-    r.actorSpawn = SpawnStill;
-    r.actorDamageActor = IgnoreDamage;
-    r.actorIsHobo = true;
-    r.tile = 326;
-    return r;
-}
-static int guardTruckTiles[3];
-AnyActor_t GuardTruck_GetAnyActor(int tile)
-{
-    EnterActorTile(guardTruckTiles, tile, "No more guard truck actor tiles\n");
-    AnyActor_t r{};
-    r.name = "guard truck";
-    r.actorStatesEx = StandStillEx;
-    r.actorSpawnEx = SpawnStillEx;
-    r.actorIsHobo = true;
-    r.tile = tile;
-    return r;
-}
-static int tinBarrelTiles[4];
-AnyActor_t TinBarrel_GetAnyActor(int tile)
-{
-    EnterActorTile(tinBarrelTiles, tile, "No more barrel actor tiles\n");
-    AnyActor_t r{};
-    r.name = "tin barrel";
-    r.actorStatesEx = StandStillEx;
-    r.actorSpawnEx = SpawnStillEx;
-    r.actorKill = KillStill;
-    r.actorNoKillStat = true;
-    r.objClassInfo.anyAngle = true;
-    r.tile = tile;
-    return r;
-}
-
 // PLACEHOLDER: the kinds' own hooks, each doing the least of what the common
 // routines rely on; their states come with the kinds.
-void TrashCan_DamageActor(objstruct*, int, int) {}
 bool Druvek_SnapArrow(objstruct*)
 {
     return false;

@@ -165,7 +165,7 @@ std::vector<Rule> DesignTable()
         {"228-232,492,493,498,499", still(trashcanobj)},
         {"233", still(metalblockobj)},
         {"242-249,395-402,494-497", still(portalobj)},
-        {"250", still(arrowobj)},
+        {"250", still(metalblockobj)},
         {"260-266,268,271-298", st(-193)},
         {"299", fixed(229)},
         {"300", still(inertobj)},
@@ -183,7 +183,7 @@ std::vector<Rule> DesignTable()
         {"433-436", actor(inertobj)},
         {"448", still(rocketsoldierobj), 2}, {"449", still(rocketsoldierobj), 1}, {"450", still(rocketsoldierobj)},
         {"500-503", st(-290)},
-        {"512", still(inertobj)},
+        {"512", still(nothing)},
     };
     runs(t, guardobj, 108, 144, 180);
     runs(t, guardobj, 112, 148, 184);
