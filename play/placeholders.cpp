@@ -119,30 +119,12 @@ statetype* Portal_State(int)
     return &s_dummyobj;
 }
 void Portal_ProcessPendingTransport() {}
-// PLACEHOLDER: the registry's guard bed, guard trucks and tin barrels. Their
-// records carry their codes and fields; each kind only stands where the map
-// puts it, not shootable, until its file exists.
-// PLACEHOLDER: the registry's street characters and sleepers. Each kind only
-// stands where the map puts it, not shootable, until its file exists.
-static statetype* StandStill()
-{
-    return &s_dummyobj;
-}
-static void SpawnStill(int tilex, int tiley)
-{
-    SpawnStand(en_anyactor, tilex, tiley, 0);
-    newobj->flags &= ~FL_SHOOTABLE;
-}
 // PLACEHOLDER: the kinds' own hooks, each doing the least of what the common
 // routines rely on; their states come with the kinds.
 bool Druvek_SnapArrow(objstruct*)
 {
     return false;
 }
-// PLACEHOLDER: what the arrows reach of kinds not built yet. A blast hurts
-// nobody; a gas cloud goes once through its frames; a stuck sticky arrow
-// stays and never goes off; the companion says nothing.
-// vanishes; the companion says nothing.
 // PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
 namespace Drone {
 bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
