@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "actors/tq_act2.h"
+#include "actors/tq_statetable.h"
 #include "engine/audiosnd.h"
 #include "engine/tq_sprites.h"
 #include "lighting/lt_lights.h"
-#include "play/state_ids.h"
 #include "play/tq_maptables.h"
 #include "play/tq_possound.h"
-#include "play/tq_stateindex.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 
@@ -61,48 +60,36 @@ void T_FlameDeath(objstruct* ob)
     }
 }
 
-// The burning death, row for row (name, sprite, tics, think, action, next,
-// flags): 22 full-bright frames, the scream as the first ends, the flame
-// light put out as the last ends; then the charred body for good.
-#define FLAME_STATES(X) \
-    X(s_flamedeath1, SPR_FLAMEDEATH_1, 6, T_FlameDeath, A_DeathScream, s_flamedeath2, kBright) \
-    X(s_flamedeath2, SPR_FLAMEDEATH_2, 6, T_FlameDeath, nullptr, s_flamedeath3, kBright) \
-    X(s_flamedeath3, SPR_FLAMEDEATH_3, 6, T_FlameDeath, nullptr, s_flamedeath4, kBright) \
-    X(s_flamedeath4, SPR_FLAMEDEATH_4, 6, T_FlameDeath, nullptr, s_flamedeath5, kBright) \
-    X(s_flamedeath5, SPR_FLAMEDEATH_5, 6, T_FlameDeath, nullptr, s_flamedeath6, kBright) \
-    X(s_flamedeath6, SPR_FLAMEDEATH_6, 6, T_FlameDeath, nullptr, s_flamedeath7, kBright) \
-    X(s_flamedeath7, SPR_FLAMEDEATH_7, 6, T_FlameDeath, nullptr, s_flamedeath8, kBright) \
-    X(s_flamedeath8, SPR_FLAMEDEATH_8, 6, T_FlameDeath, nullptr, s_flamedeath9, kBright) \
-    X(s_flamedeath9, SPR_FLAMEDEATH_9, 6, T_FlameDeath, nullptr, s_flamedeath10, kBright) \
-    X(s_flamedeath10, SPR_FLAMEDEATH_10, 6, T_FlameDeath, nullptr, s_flamedeath11, kBright) \
-    X(s_flamedeath11, SPR_FLAMEDEATH_11, 6, T_FlameDeath, nullptr, s_flamedeath12, kBright) \
-    X(s_flamedeath12, SPR_FLAMEDEATH_12, 6, T_FlameDeath, nullptr, s_flamedeath13, kBright) \
-    X(s_flamedeath13, SPR_FLAMEDEATH_13, 6, T_FlameDeath, nullptr, s_flamedeath14, kBright) \
-    X(s_flamedeath14, SPR_FLAMEDEATH_14, 6, T_FlameDeath, nullptr, s_flamedeath15, kBright) \
-    X(s_flamedeath15, SPR_FLAMEDEATH_15, 6, T_FlameDeath, nullptr, s_flamedeath16, kBright) \
-    X(s_flamedeath16, SPR_FLAMEDEATH_16, 6, T_FlameDeath, nullptr, s_flamedeath17, kBright) \
-    X(s_flamedeath17, SPR_FLAMEDEATH_17, 6, T_FlameDeath, nullptr, s_flamedeath18, kBright) \
-    X(s_flamedeath18, SPR_FLAMEDEATH_18, 6, T_FlameDeath, nullptr, s_flamedeath19, kBright) \
-    X(s_flamedeath19, SPR_FLAMEDEATH_19, 6, T_FlameDeath, nullptr, s_flamedeath20, kBright) \
-    X(s_flamedeath20, SPR_FLAMEDEATH_20, 6, T_FlameDeath, nullptr, s_flamedeath21, kBright) \
-    X(s_flamedeath21, SPR_FLAMEDEATH_21, 6, T_FlameDeath, nullptr, s_flamedeath22, kBright) \
-    X(s_flamedeath22, SPR_FLAMEDEATH_22, 6, T_FlameDeath, DeleteActorLight, s_flamedeath23, kBright) \
-    X(s_flamedeath23, SPR_CHARREDBODY, 0, nullptr, nullptr, s_flamedeath23, 0)
-
+// The burning death, row for row: 22 full-bright frames, the scream as the
+// first ends, the flame light put out as the last ends; then the charred
+// body for good.
 namespace {
 constexpr int32_t kBright = int32_t(FL_FULLBRIGHT);
 }
 
-#define DECLARE_STATE(name, sprite, tics, think, action, next, flags) extern statetype name;
-#define DEFINE_STATE(name, sprite, tics, think, action, next, flags) \
-    statetype name = {StateId::name, 0, sprite, tics, think, action, &next, flags, nullptr, 0.0, nullptr};
-#define REGISTER_STATE(name, sprite, tics, think, action, next, flags) StateIndex_Register(name);
+#define FLAME_STATES(X) \
+    X(s_flamedeath1, 0, SPR_FLAMEDEATH_1, 6, T_FlameDeath, A_DeathScream, s_flamedeath2, kBright) \
+    X(s_flamedeath2, 0, SPR_FLAMEDEATH_2, 6, T_FlameDeath, nullptr, s_flamedeath3, kBright) \
+    X(s_flamedeath3, 0, SPR_FLAMEDEATH_3, 6, T_FlameDeath, nullptr, s_flamedeath4, kBright) \
+    X(s_flamedeath4, 0, SPR_FLAMEDEATH_4, 6, T_FlameDeath, nullptr, s_flamedeath5, kBright) \
+    X(s_flamedeath5, 0, SPR_FLAMEDEATH_5, 6, T_FlameDeath, nullptr, s_flamedeath6, kBright) \
+    X(s_flamedeath6, 0, SPR_FLAMEDEATH_6, 6, T_FlameDeath, nullptr, s_flamedeath7, kBright) \
+    X(s_flamedeath7, 0, SPR_FLAMEDEATH_7, 6, T_FlameDeath, nullptr, s_flamedeath8, kBright) \
+    X(s_flamedeath8, 0, SPR_FLAMEDEATH_8, 6, T_FlameDeath, nullptr, s_flamedeath9, kBright) \
+    X(s_flamedeath9, 0, SPR_FLAMEDEATH_9, 6, T_FlameDeath, nullptr, s_flamedeath10, kBright) \
+    X(s_flamedeath10, 0, SPR_FLAMEDEATH_10, 6, T_FlameDeath, nullptr, s_flamedeath11, kBright) \
+    X(s_flamedeath11, 0, SPR_FLAMEDEATH_11, 6, T_FlameDeath, nullptr, s_flamedeath12, kBright) \
+    X(s_flamedeath12, 0, SPR_FLAMEDEATH_12, 6, T_FlameDeath, nullptr, s_flamedeath13, kBright) \
+    X(s_flamedeath13, 0, SPR_FLAMEDEATH_13, 6, T_FlameDeath, nullptr, s_flamedeath14, kBright) \
+    X(s_flamedeath14, 0, SPR_FLAMEDEATH_14, 6, T_FlameDeath, nullptr, s_flamedeath15, kBright) \
+    X(s_flamedeath15, 0, SPR_FLAMEDEATH_15, 6, T_FlameDeath, nullptr, s_flamedeath16, kBright) \
+    X(s_flamedeath16, 0, SPR_FLAMEDEATH_16, 6, T_FlameDeath, nullptr, s_flamedeath17, kBright) \
+    X(s_flamedeath17, 0, SPR_FLAMEDEATH_17, 6, T_FlameDeath, nullptr, s_flamedeath18, kBright) \
+    X(s_flamedeath18, 0, SPR_FLAMEDEATH_18, 6, T_FlameDeath, nullptr, s_flamedeath19, kBright) \
+    X(s_flamedeath19, 0, SPR_FLAMEDEATH_19, 6, T_FlameDeath, nullptr, s_flamedeath20, kBright) \
+    X(s_flamedeath20, 0, SPR_FLAMEDEATH_20, 6, T_FlameDeath, nullptr, s_flamedeath21, kBright) \
+    X(s_flamedeath21, 0, SPR_FLAMEDEATH_21, 6, T_FlameDeath, nullptr, s_flamedeath22, kBright) \
+    X(s_flamedeath22, 0, SPR_FLAMEDEATH_22, 6, T_FlameDeath, DeleteActorLight, s_flamedeath23, kBright) \
+    X(s_flamedeath23, 0, SPR_CHARREDBODY, 0, nullptr, nullptr, s_flamedeath23, 0)
 
-FLAME_STATES(DECLARE_STATE)
-FLAME_STATES(DEFINE_STATE)
-
-namespace {
-struct FlameStateIndex {
-    FlameStateIndex() { FLAME_STATES(REGISTER_STATE) }
-} flameStateIndex;
-} // namespace
+STATE_TABLE(FLAME_STATES)
