@@ -1,6 +1,8 @@
 // Breakable props of the object plane: cans, barrels and trolleys. Each
 // kind's break is a run of states reached by offset from its first state,
 // so the tables keep their order.
+#include <algorithm>
+
 #include "actors/tq_act2.h"
 #include "actors/tq_objutil.h"
 #include "actors/tq_props.h"
@@ -82,11 +84,15 @@ constexpr fixed kSplashRadius = 0x28000;  // 2.5 tiles, doubled before use
 // The item a can or the second side trolley leaves, by r in 0..99; -1 none.
 int DropOf(int tile, int r)
 {
-    static const int can[4] = {bo_clip2, bo_fexo, bo_waterbottle, bo_trashcanlid};
-    static const int trolley[4] = {bo_cross, bo_clip2, bo_ammobelt, bo_waterbottle};
     if (r < 20)
         return -1;
-    return (tile == 228 ? can : trolley)[(r - 20) / 20];
+    const bool can = tile == 228;
+    switch ((r - 20) / 20) {
+    case 0: return can ? bo_clip2 : bo_cross;
+    case 1: return can ? bo_fexo : bo_clip2;
+    case 2: return can ? bo_waterbottle : bo_ammobelt;
+    default: return can ? bo_trashcanlid : bo_waterbottle;
+    }
 }
 
 void Sound(objstruct* ob, int sound)
@@ -164,10 +170,12 @@ void TrashCan_DamageActor(objstruct* ob, int damage, int dmgtype)
     const int sound = ob->tile == 228 || ob->tile == 230   ? TRASHCANBREAKSND
                       : ob->tile == 231 || ob->tile == 232 ? BARRELBREAKSND
                                                            : TROLLEYBREAKSND;
-    Break(ob, 2, sound);
+    // The drop is drawn before the break sound, which may draw to pick
+    // among its samples.
     if (ob->tile == 228 || ob->tile == 499)
         DropRandom(ob);
-    else if (ob->tile == 232)
+    Break(ob, 2, sound);
+    if (ob->tile == 232)
         LT_SpawnLightPredef(ob->x, ob->y, LT_LIGHT_PREDEF_EXPLODE);
     else if (ob->tile == 493)
         PlaceItemType(bo_key1, ob->tilex, ob->tiley);
