@@ -334,6 +334,30 @@ TEST_F(DistantBosses, DruvekStandsAFrameInEightAndRunsFromAPlayerClose)
     }
 }
 
+// A chase that passes tile centres in one frame covers exactly its move: the
+// way to each centre is used up, not the next tile's length.
+TEST_F(DistantBosses, AFastChaseCoversItsWholeMoveAcrossTileCentres)
+{
+    for (int x = 5; x < 40; ++x)
+        for (int y : {19, 21}) {
+            tilemap[x][y] = 1;
+            actorat[x][y] = ActorCell::Marker(1);
+        }
+    playtest::PlacePlayer(36, 20);
+    objtype* t = Sighted(kTillock, 10, 20);
+    t->speed = 0x18000;  // a tile and a half a tic
+    t->dir = east;
+    t->tilex = 11;       // a quarter of a tile short of the next centre
+    t->x = (11 << 16) + 0x4000;
+    t->distance = 0x4000;
+    const fixed x0 = t->x, y0 = t->y;
+    tics = 1;
+    Draws({AtLeast(8)});
+    T_Tillock(t);
+    EXPECT_EQ(t->x - x0, 0x18000);
+    EXPECT_EQ(t->y, y0);
+}
+
 TEST_F(DistantBosses, DruvekDiesIntoVictory)
 {
     objtype* dr = Sighted(kDruvek, 10, 20);
