@@ -64,6 +64,14 @@ protected:
         Portal_Think(portalOb);
         return portal.transport.pending;
     }
+    // From (fromX, fromY) onto (toX, toY) facing `angle`, a frame at each.
+    static bool WalksOnto(objtype* portalOb, double fromX, double fromY, double toX, double toY, int angle)
+    {
+        Stand(fromX, fromY, angle);
+        Fires(portalOb);
+        Stand(toX, toY, angle);
+        return Fires(portalOb);
+    }
     static void Wall(int x, int y, int code, int patch = 0)
     {
         tilemap[x][y] = byte(code);
@@ -141,10 +149,7 @@ TEST_F(Portals, FloorArrowsFireOnlyWhenWalkedOntoFacingThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Portal_ResetTransport();
-        Stand(c.fromX, c.fromY, c.angle);
-        Fires(arrow);
-        Stand(c.toX, c.toY, c.angle);
-        EXPECT_EQ(Fires(arrow), c.fires);
+        EXPECT_EQ(WalksOnto(arrow, c.fromX, c.fromY, c.toX, c.toY, c.angle), c.fires);
     }
 }
 
@@ -201,20 +206,14 @@ TEST_F(Portals, NoPartnerNoBossBarAndNoStrayCode)
     // Toward the map's edge with no portal on the way.
     objtype* lone = Portal(kArrowDownNorth, 10, 10);
     Portal(kArrowUpWest, 11, 5);  // beside the line, not on it
-    Stand(10.5, 11.6, 90);
-    Fires(lone);
-    Stand(10.5, 10.9, 90);
-    EXPECT_FALSE(Fires(lone));
+    EXPECT_FALSE(WalksOnto(lone, 10.5, 11.6, 10.5, 10.9, 90));
 
     // A code that is no portal's (a damaged saved game): no partner, no crash.
     objtype* arrow = Portal(kArrowDownEast, 10, 30);
     Portal(kArrowUpWest, 20, 30);
     arrow->tile = 300;
     EXPECT_EQ(Portal_Dir(arrow), -1);
-    Stand(10.5, 31.6, 90);
-    Fires(arrow);
-    Stand(10.5, 30.9, 90);
-    EXPECT_FALSE(Fires(arrow));
+    EXPECT_FALSE(WalksOnto(arrow, 10.5, 31.6, 10.5, 30.9, 90));
     arrow->tile = kArrowDownEast;
 
     // A boss's bar on screen: every portal invisible and inert.
@@ -222,17 +221,11 @@ TEST_F(Portals, NoPartnerNoBossBarAndNoStrayCode)
     SpawnActorTile(40, 50, 214);
     FirstSighting(newobj);
     ASSERT_TRUE(HealthMeter_AnyBars());
-    Stand(10.5, 31.6, 90);
-    Fires(arrow);
-    Stand(10.5, 30.9, 90);
-    EXPECT_FALSE(Fires(arrow));
+    EXPECT_FALSE(WalksOnto(arrow, 10.5, 31.6, 10.5, 30.9, 90));
     EXPECT_TRUE(arrow->invisible);
     HealthMeter_Reset();
-    Stand(10.5, 31.6, 90);
-    Fires(arrow);
+    EXPECT_TRUE(WalksOnto(arrow, 10.5, 31.6, 10.5, 30.9, 90));
     EXPECT_FALSE(arrow->invisible);
-    Stand(10.5, 30.9, 90);
-    EXPECT_TRUE(Fires(arrow));
 }
 
 // A transport queued as a level ends, or before a game is loaded, must not

@@ -9,6 +9,7 @@
 
 namespace {
 
+using databuild::FallSet;
 using databuild::Image;
 using databuild::Noise;
 using databuild::Outfit;
@@ -20,53 +21,6 @@ constexpr Outfit kDruvek{GamePal::Moss, GamePal::Wood, false, false};
 constexpr Outfit kTillock{GamePal::Gold, GamePal::Grey, true, false};
 constexpr Outfit kRavelle{GamePal::Red, GamePal::Stone, false, false};
 constexpr Outfit kAngel{GamePal::Stone, GamePal::Gold, false, false};
-
-// ---- Falls ---------------------------------------------------------------------
-
-// `up` crumpling toward the floor, darkening: stage 1..stages.
-void Crumple(Image& img, const Image& up, int stage, int stages, Ramp blood)
-{
-    const int height = 64 - stage * 48 / (stages + 1);
-    const int lean = stage * 3;
-    for (int y = 0; y < height; ++y) {
-        const int sy = y * 64 / height;
-        for (int x = 0; x < 64; ++x) {
-            const uint8_t c = up.at(x, sy);
-            if (c != GamePal::Hole)
-                img.set(x - lean * (height - y) / height, 64 - height + y, c);
-        }
-    }
-    for (int i = 0; i < stage * 6; ++i)
-        img.set(18 + int(Noise(i, stage, 71) % 28), 57 + int(Noise(stage, i, 71) % 6), Shade(blood, 4 + i % 5));
-}
-
-// `up` lying on its back across the floor.
-void Fallen(Image& img, const Image& up, Ramp blood)
-{
-    img.ellipse(32, 59, 27, 4, Shade(blood, 3));
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const uint8_t c = up.at(x, y);
-            if (c != GamePal::Hole)
-                img.set(62 - y * 60 / 64, 57 + (x - 32) / 3, c);
-        }
-}
-
-// The falling and dead pictures of one boss: `first`..`first + stages - 1`
-// then `dead`.
-template <typename Up>
-bool Falls(int shape, int first, int stages, int dead, Image& img, Up up)
-{
-    if ((shape < first || shape >= first + stages) && shape != dead)
-        return false;
-    Image upright(64, 64, GamePal::Hole);
-    up(upright);
-    if (shape == dead)
-        Fallen(img, upright, GamePal::Red);
-    else
-        Crumple(img, upright, shape - first + 1, stages, GamePal::Red);
-    return true;
-}
 
 // ---- Druvek ----------------------------------------------------------------------
 
@@ -219,7 +173,7 @@ SPRITE_ART(druvek)
         DruvekUp(img, 0, 0, shape - SPR_DRUVEK_SNAPARROW1 + 1);
         return true;
     }
-    return Falls(shape, SPR_DRUVEK_DIE1, 3, SPR_DRUVEK_DEAD, img, [](Image& up) { DruvekUp(up, 0, 0, 0); });
+    return FallSet(shape, SPR_DRUVEK_DIE1, 3, SPR_DRUVEK_DEAD, img, [](Image& up) { DruvekUp(up, 0, 0, 0); });
 }
 
 SPRITE_ART(tillock)
@@ -232,7 +186,7 @@ SPRITE_ART(tillock)
         TillockUp(img, 0, shape == SPR_TILLOCK_SHOOT1 ? 1 : 2);
         return true;
     }
-    return Falls(shape, SPR_TILLOCK_DIE1, 3, SPR_TILLOCK_DEAD, img, [](Image& up) { TillockUp(up, 0, 0); });
+    return FallSet(shape, SPR_TILLOCK_DIE1, 3, SPR_TILLOCK_DEAD, img, [](Image& up) { TillockUp(up, 0, 0); });
 }
 
 SPRITE_ART(ravelle)
@@ -245,7 +199,7 @@ SPRITE_ART(ravelle)
         RavelleUp(img, 0, shape == SPR_RAVELLE_SHOOT1 ? 1 : 2);
         return true;
     }
-    return Falls(shape, SPR_RAVELLE_DIE1, 3, SPR_RAVELLE_DEAD, img, [](Image& up) { RavelleUp(up, 0, 0); });
+    return FallSet(shape, SPR_RAVELLE_DIE1, 3, SPR_RAVELLE_DEAD, img, [](Image& up) { RavelleUp(up, 0, 0); });
 }
 
 SPRITE_ART(angel)
@@ -263,7 +217,7 @@ SPRITE_ART(angel)
         return true;
     }
     // Seven pictures of the fall, the last the body.
-    return Falls(shape, SPR_ANGEL_DIE1, 6, SPR_ANGEL_DIE7, img, [](Image& up) { AngelUp(up, 0, 0, false); });
+    return FallSet(shape, SPR_ANGEL_DIE1, 6, SPR_ANGEL_DIE7, img, [](Image& up) { AngelUp(up, 0, 0, false); });
 }
 
 SPRITE_ART(portals)
