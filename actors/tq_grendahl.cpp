@@ -76,7 +76,6 @@ constexpr double kRegenSecs = 0.05;  // one hit point
 constexpr int32_t kChainSpeed = 1236;
 constexpr int32_t kBatonSpeed = 3236;
 
-
 bool SeesPlayer(objstruct* self)
 {
     return CheckLine(self, LineGoal::shoot, player);
@@ -90,6 +89,15 @@ void DeleteAmmoBar(objstruct* self)
         HealthMeter_DeleteBar(ammo->healthMeterBarId);
         ammo->healthMeterBarId = 0;
     }
+}
+
+// Into a weapon's states at its speed: the chain slow, the baton fast.
+void TakeUp(objstruct* self, int sound, statetype* state, bool chain)
+{
+    PlaySoundAt(self, sound);
+    NewState(self, state);
+    self->speed = chain ? kChainSpeed : kBatonSpeed;
+    self->u.grendahl.holdsChain = chain;
 }
 
 } // namespace
@@ -123,10 +131,7 @@ void Grendahl_Spawn(int tilex, int tiley)
 
 void Grendahl_DoChaseState(objstruct* self)
 {
-    PlaySoundAt(self, GRENDAHLSIGHTSND);
-    NewState(self, &s_grendahlchainchase1);
-    self->speed = kChainSpeed;
-    self->u.grendahl.holdsChain = true;
+    TakeUp(self, GRENDAHLSIGHTSND, &s_grendahlchainchase1, true);
 }
 
 void Grendahl_NewHealthBar(objstruct* self)
@@ -237,18 +242,12 @@ void A_Grendahl_Melee(objstruct* self)
 
 void A_Grendahl_GetBatton(objstruct* self)
 {
-    PlaySoundAt(self, GRENDAHLGETBATTONSND);
-    NewState(self, &s_grendahlgetbatton1);
-    self->speed = kBatonSpeed;
-    self->u.grendahl.holdsChain = false;
+    TakeUp(self, GRENDAHLGETBATTONSND, &s_grendahlgetbatton1, false);
 }
 
 void A_Grendahl_GetChain(objstruct* self)
 {
-    PlaySoundAt(self, GRENDAHLGETCHAINSND);
-    NewState(self, &s_grendahlgetchain1);
-    self->speed = kChainSpeed;
-    self->u.grendahl.holdsChain = true;
+    TakeUp(self, GRENDAHLGETCHAINSND, &s_grendahlgetchain1, true);
 }
 
 void Grendahl_RegenHealth(objstruct* self)

@@ -6,6 +6,7 @@
 
 #include "engine/qe_rnd.h"
 #include "engine/tq_checksum.h"
+#include "engine/tq_saverecord.h"
 #include "engine/tq_quit.h"
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
@@ -389,16 +390,9 @@ namespace {
 constexpr int kCfgBytes = 52;
 constexpr int kStateBytes = 304;
 
-void Put32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = uint32_t(v);
-    p[0] = uint8_t(u), p[1] = uint8_t(u >> 8), p[2] = uint8_t(u >> 16), p[3] = uint8_t(u >> 24);
-}
+void Put32(uint8_t* p, int32_t v) { saverecord::PutLE(p, uint32_t(v), 4); }
 
-int32_t Get32(const uint8_t* p)
-{
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
+int32_t Get32(const uint8_t* p) { return int32_t(saverecord::GetLE(p, 4)); }
 
 // Pads are written as zeros.
 void PutCfg(uint8_t* p, const LT_Light_Cfg_t& c)

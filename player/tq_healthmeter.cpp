@@ -8,6 +8,7 @@
 #include "engine/qe_vl.h"
 #include "engine/tq_checksum.h"
 #include "engine/tq_quit.h"
+#include "engine/tq_saverecord.h"
 #include "engine/tq_view.h"
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
@@ -188,16 +189,9 @@ void HealthMeter_DrawBar(int slot)
 
 // ---- The saved block -----------------------------------------------------------
 
-void Put32(byte* p, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = static_cast<byte>(v >> (8 * i));
-}
+void Put32(byte* p, uint32_t v) { saverecord::PutLE(p, v, 4); }
 
-int32_t Get32(const byte* p)
-{
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
+int32_t Get32(const byte* p) { return static_cast<int32_t>(saverecord::GetLE(p, 4)); }
 
 void PackBar(const HealthMeter_Bar_t& bar, byte* p)
 {

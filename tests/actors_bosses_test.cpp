@@ -50,22 +50,11 @@ protected:
         godmode = 0;
         mixer.Stop();
     }
-    // An empty level with the player at (x, y), and the state of play each
-    // case starts from.
+    // An empty level with the player at (x, y), and the random draws from
+    // the start of the table.
     static void Level(int x, int y)
     {
-        playtest::ResetLevel(x, y);
-        HealthMeter_Reset();
-        gamestate.health = 100;
-        ingame = true;
-        viewsize = 21;  // the status bar hidden: no pictures are loaded
-        playstate = ex_stillplaying;
-        madenoise = 0;
-        notargetmode = 0;
-        CampAlert::tripped() = false;
-        thrustspeed = 0;
-        godmode = 0;
-        tics = 1;
+        playtest::ResetActorLevel(x, y);
         rndindex = 0;
     }
     static constexpr soundnames kSounds[] = {
@@ -368,17 +357,20 @@ TEST_F(Bosses, BrassickTakesAQuarterOfGasAndStickyDamage)
 TEST_F(Bosses, BrassicksDefenceIgnoresDamageFor250TicsUnderAFlashingBar)
 {
     objtype* b = Sighted(143, 20, 20);
-    // Above a third of his hit points he always throws.
-    b->hitpoints = 317;
+    const int third = starthitpoints[gamestate.difficulty][en_will] / 3;
+    const int chance = brassick_defensechance[gamestate.difficulty];
+    const auto under = [chance](int v) { return v < chance; };
+    // From a third of his hit points up he always throws.
+    b->hitpoints = third;
     NextRnd([](int v) { return v == 0; });
     Brassick_DoAttackState(b);
     EXPECT_EQ(b->state, &s_willshoot1);
     // Below it, with a draw under the chance of the difficulty, he defends.
-    b->hitpoints = 315;
-    NextRnd([](int v) { return v >= 20; });
+    b->hitpoints = third - 1;
+    NextRnd([chance](int v) { return v >= chance; });
     Brassick_DoAttackState(b);
     EXPECT_EQ(b->state, &s_willshoot1);
-    NextRnd([](int v) { return v < 20; });
+    NextRnd(under);
     Brassick_DoAttackState(b);
     ASSERT_EQ(b->state, &s_brassickdefense);
     const HealthMeter_Bar_t* bar = HealthMeter_GetBar(b->healthMeterBarId);
@@ -394,7 +386,7 @@ TEST_F(Bosses, BrassicksDefenceIgnoresDamageFor250TicsUnderAFlashingBar)
 
     for (damagetype type : {dmg_arrow, dmg_flame, dmg_gas, dmg_sticky, dmg_normal})
         DamageActor(b, 1000, type);
-    EXPECT_EQ(b->hitpoints, 315);
+    EXPECT_EQ(b->hitpoints, third - 1);
     Run(b, 249);
     EXPECT_EQ(b->state, &s_brassickdefense);
     EXPECT_TRUE(bar->flashing);
@@ -402,13 +394,13 @@ TEST_F(Bosses, BrassicksDefenceIgnoresDamageFor250TicsUnderAFlashingBar)
     EXPECT_EQ(b->state, &s_willchase1s);
     EXPECT_FALSE(bar->flashing);
     DamageActor(b, 10, dmg_arrow);
-    EXPECT_EQ(b->hitpoints, 305) << "hurt again";
+    EXPECT_EQ(b->hitpoints, third - 11) << "hurt again";
     // The light has gone out with the defence.
     for (int i = 0; i < 251; ++i)
         LT_UpdateLights();
     EXPECT_EQ(LT_GetLightById(lightId), nullptr);
     // And the next decision may defend again.
-    NextRnd([](int v) { return v < 20; });
+    NextRnd(under);
     Brassick_DoAttackState(b);
     EXPECT_EQ(b->state, &s_brassickdefense);
 }
@@ -424,7 +416,7 @@ TEST_F(Bosses, BrassickWithoutABarFlashesNoneOfTheOthers)
     objtype* b = Sighted(143, 20, 20);
     EXPECT_EQ(b->healthMeterBarId, 0);
     b->hitpoints = 100;
-    NextRnd([](int v) { return v < 20; });
+    NextRnd([](int v) { return v < brassick_defensechance[gamestate.difficulty]; });
     Brassick_DoAttackState(b);
     ASSERT_EQ(b->state, &s_brassickdefense);
     auto anyFlashing = [] {

@@ -225,19 +225,9 @@ protected:
 
     void SetUp() override
     {
-        playtest::ResetLevel(40, 30);
+        playtest::ResetActorLevel(40, 30);
         ASSERT_TRUE(mixer.StartWith(kSounds));
-        HealthMeter_Reset();
         anyactorseam::Set(kCode, &record);
-        gamestate.health = 100;
-        ingame = true;
-        viewsize = 21;
-        playstate = ex_stillplaying;
-        madenoise = 0;
-        notargetmode = 0;
-        CampAlert::tripped() = false;
-        wakeHobos = 0;
-        thrustspeed = 0;
     }
     void TearDown() override
     {

@@ -24,7 +24,6 @@
 #include "player/tq_agent.h"
 #include "tests/digi_fixture.h"
 #include "tests/pilot.h"
-#include "tests/ted_level.h"
 #include "tests/play_fixture.h"
 #include "tests/support/key_script.h"
 #include "tests/support/scratch_dir.h"
@@ -36,8 +35,12 @@ namespace {
 // plays it with `pilot` as the clock; the end of the run is its Quit.
 quitseam::QuitEvent PlayBarracks(testenv::ScratchDir&, pilottest::Pilot& pilot)
 {
-    pilottest::StartTedLevel(5);
-    return pilottest::PlayOnPilot(pilot);
+    pilottest::StartGame({"--tedlevel", "5", "--nowait", "--windowed"});
+    // What starts playing stays playing, so the test can hear it begin.
+    SDL_PauseAudio(1);
+    ingame = false;  // until the level of this run is set up
+    const auto end = pilottest::Fly(pilot);
+    return end;
 }
 
 TEST(Barracks, TheHallsGuardSeesTheWalkerShootsAndDies)

@@ -19,7 +19,7 @@
 #include "player/tq_agent.h"
 #include "tests/pilot.h"
 #include "tests/play_fixture.h"
-#include "tests/ted_level.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -86,8 +86,9 @@ TEST(BossHall, BrassicksCountdownRunsUntilHeFallsAndDropsHisKey)
     };
     pilottest::Pilot walker(route, look);
     pilot = &walker;
-    pilottest::StartTedLevel(13);
-    const auto end = pilottest::PlayOnPilot(walker);
+    pilottest::StartGame({"--tedlevel", "13", "--nowait", "--windowed"});
+    ingame = false;  // until the level of this run is set up
+    const auto end = pilottest::Fly(walker);
     EXPECT_EQ(end.message, "fallen");
     ASSERT_TRUE(w.sighted) << "Brassick saw the walker";
     // Seen in the actors' pass of a frame, counted down at its end.

@@ -7,18 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "actors/tq_act2.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_pm.h"
 #include "engine/qe_rnd.h"
 #include "engine/tq_main.h"
+#include "engine/tq_params.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_act1.h"
 #include "play/tq_areas.h"
 #include "play/tq_extrastate.h"
+#include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
+#include "player/tq_agent.h"
+#include "player/tq_healthmeter.h"
+#include "player/tq_statusbar.h"
 #include "render/tq_draw.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
@@ -56,7 +62,8 @@ inline void EnsurePageFile()
     PM_Startup();
 }
 
-// Resets every table the play code touches. The whole map is area 0.
+// Resets every table the play code touches. The whole map is area 0; the
+// game is the second difficulty.
 inline void ResetLevel(int playerx = 32, int playery = 32)
 {
     for (int p = 0; p < 3; ++p) {
@@ -79,6 +86,8 @@ inline void ResetLevel(int playerx = 32, int playery = 32)
         LT_DeleteLight(id);
     gamestate = gametype{};
     gamestate.ticscale = 1;
+    // Not the easiest game, which quarters every hit the player takes.
+    gamestate.difficulty = gd_easy;
     loadedgame = false;
     tics = 1;
     viewsize = 15;
@@ -88,6 +97,24 @@ inline void ResetLevel(int playerx = 32, int playery = 32)
     InitStaticList();
     PlacePlayer(playerx, playery);
     InitAreas();
+}
+
+// An actors test's level: the player in play at full health, nothing alerted
+// or noisy, no boss bars, and the status bar hidden (no pictures are loaded).
+inline void ResetActorLevel(int playerx, int playery)
+{
+    ResetLevel(playerx, playery);
+    HealthMeter_Reset();
+    gamestate.health = 100;
+    ingame = true;
+    viewsize = 21;
+    playstate = ex_stillplaying;
+    madenoise = 0;
+    notargetmode = 0;
+    CampAlert::tripped() = false;
+    wakeHobos = 0;
+    thrustspeed = 0;
+    godmode = 0;
 }
 
 // Puts an object at (x, y) in tile units, its tile and area with it.
@@ -141,6 +168,16 @@ inline bool NextRnd(Pred ok)
     }
     return false;
 }
+
+// While it lives the status bar draws nothing: for tests that hurt or heal
+// the player without the graphics the bar is drawn from.
+class QuietStatusBar {
+public:
+    QuietStatusBar() { statusbarseam::SetBlit([](unsigned, int, int) {}); }
+    ~QuietStatusBar() { statusbarseam::SetBlit(nullptr); }
+    QuietStatusBar(const QuietStatusBar&) = delete;
+    QuietStatusBar& operator=(const QuietStatusBar&) = delete;
+};
 
 inline int LiveLights()
 {
