@@ -134,6 +134,13 @@ TEST_F(DistantBosses, SnapChanceRisesAsDruvekWeakensOnlyInTheChase)
             ASSERT_EQ(Druvek_SnapArrow(dr), draw < c.chance) << "draw " << draw;
         }
     }
+    // A damaged saved game's zero starting hit points: read as one, no division by zero.
+    dr->starthitpoints = 0;
+    dr->hitpoints = 1;
+    dr->state = &s_druvekchase1;
+    dr->flags |= FL_ATTACKMODE;
+    Draws({Below(76)});
+    EXPECT_TRUE(Druvek_SnapArrow(dr));
 }
 
 TEST_F(DistantBosses, TheFirstSnapIsFilmedUnlessTheCameraWouldStandInAWall)
