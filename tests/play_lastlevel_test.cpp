@@ -20,7 +20,7 @@
 #include "tests/pilot.h"
 #include "tests/play_fixture.h"
 #include "tests/support/key_script.h"
-#include "tests/ted_level.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -88,8 +88,9 @@ TEST(LastLevel, ArrowsAtDruvekUntilHeCatchesOneShowHisCinematic)
     };
     pilottest::Pilot shooter({}, look);
     pilot = &shooter;
-    pilottest::StartTedLevel(14);
-    const auto end = pilottest::PlayOnPilot(shooter);
+    pilottest::StartGame({"--tedlevel", "14", "--nowait", "--windowed"});
+    SDL_PauseAudio(1);  // what starts playing stays playing: the test hears it begin
+    const auto end = pilottest::Fly(shooter);
     EXPECT_EQ(end.message, "back in play");
     EXPECT_TRUE(w.cinematic) << "Druvek caught an arrow on film";
     EXPECT_TRUE(w.fromCamera);
@@ -115,8 +116,9 @@ TEST(Sewer, TheLadderTakesThePlayerToItsPartner)
     };
     pilottest::Pilot walker({{4.5, 5.5}, {4.5, 3.5}}, look);
     pilot = &walker;
-    pilottest::StartTedLevel(11);
-    const auto end = pilottest::PlayOnPilot(walker);
+    pilottest::StartGame({"--tedlevel", "11", "--nowait", "--windowed"});
+    SDL_PauseAudio(1);  // what starts playing stays playing: the test hears it begin
+    const auto end = pilottest::Fly(walker);
     EXPECT_EQ(end.message, "climbed");
     EXPECT_TRUE(arrived);
     EXPECT_TRUE(heard) << "the sewer's sound";
