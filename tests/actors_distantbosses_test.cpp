@@ -48,13 +48,7 @@ protected:
     }
     static void Level()
     {
-        playtest::ResetLevel(10, 30);
-        HealthMeter_Reset();
-        gamestate.health = 100;
-        ingame = true;
-        viewsize = 21;
-        playstate = ex_stillplaying;
-        tics = 1;
+        playtest::ResetActorLevel(10, 30);
         rndindex = 0;
     }
     static constexpr soundnames kSounds[] = {DRUVEKSIGHTSND, DRUVEKSNAPARROWSND, DRUVEKTAUNT1SND, DRUVEKTAUNT2SND,
