@@ -148,6 +148,8 @@ void T_Chase(objstruct* ob);
 void ChaseMove(objstruct* ob, int32_t move, bool dodge, bool drown);
 // A new chase direction: SelectDodgeDir when dodging, else SelectChaseDir.
 void ChooseChaseDir(objstruct* ob, bool dodge);
+// A chaser waiting at a door it opens: false while the door is not open yet.
+bool ChaseDoorWait(objstruct* ob);
 void T_DogChase(objstruct* ob);
 void T_Shoot(objstruct* ob);
 void T_DualShoot(objstruct* ob);

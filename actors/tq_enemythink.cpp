@@ -196,6 +196,11 @@ bool SeesTheLitPlayer(objstruct* ob)
 
 } // namespace
 
+bool ChaseDoorWait(objstruct* ob)
+{
+    return PassDoor(ob);
+}
+
 // ---- Waiting and patrolling --------------------------------------------------
 
 void T_Stand(objstruct* ob)

@@ -8,6 +8,7 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
+#include "actors/tq_bosses.h"
 #include "actors/tq_drone.h"
 #include "actors/tq_registrykinds.h"
 #include "actors/tq_skelbin.h"
@@ -47,14 +48,8 @@
 // number; waiting states think with SightPlayer, chases stand, attacks and
 // pains return to the chase, deaths rest on the body. They wear the guard's
 // pictures until their own tables and art exist.
-static void WaitForPlayer(objtype* ob)
-{
-    SightPlayer(ob);
-}
 #define PLACEHOLDER_STATE(name, id, rotate, sprite, tics, think, action, next) \
     statetype name = {id, rotate, sprite, tics, think, action, next, 0, nullptr, 0.0, nullptr}
-#define PLACEHOLDER_WAIT(name, sprite) \
-    PLACEHOLDER_STATE(name, StateId::name, 1, sprite, 0, WaitForPlayer, nullptr, &name)
 #define PLACEHOLDER_HOLD(name, rotate, sprite) \
     PLACEHOLDER_STATE(name, StateId::name, rotate, sprite, 0, nullptr, nullptr, &name)
 #define PLACEHOLDER_THEN(name, sprite, next) \
@@ -69,36 +64,23 @@ PLACEHOLDER_HOLD(s_spectrechase1, 1, SPR_GRD_W1_1);
 // No number is known for the spectre's death, nor for three bosses' first
 // attack states: they stay out of the index (id 0).
 PLACEHOLDER_STATE(s_spectredie1, 0, 0, SPR_GRD_DEAD, 0, nullptr, nullptr, &s_spectredie1);
-#define PLACEHOLDER_BOSS(k, die)                   \
-    PLACEHOLDER_HOLD(s_##k##chase1, 1, SPR_GRD_W1_1); \
-    PLACEHOLDER_HOLD(die, 0, SPR_GRD_DEAD)
-PLACEHOLDER_BOSS(angel, s_angeldie1);
 // The chases of three base bosses; their dying states exist.
 PLACEHOLDER_HOLD(s_transchase1, 1, SPR_GRD_W1_1);
 PLACEHOLDER_HOLD(s_uberchase1, 1, SPR_GRD_W1_1);
 PLACEHOLDER_HOLD(s_deathchase1, 1, SPR_GRD_W1_1);
-PLACEHOLDER_BOSS(ravelle, s_ravelledie1);
-PLACEHOLDER_BOSS(druvek, s_druvekdie1);
-PLACEHOLDER_BOSS(tillock, s_tillockdie1);
-PLACEHOLDER_THEN(s_angelshoot1, SPR_GRD_SHOOT1, s_angelchase1);
 PLACEHOLDER_STATE(s_transshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_transchase1);
 PLACEHOLDER_STATE(s_ubershoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_uberchase1);
 PLACEHOLDER_STATE(s_deathshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_deathchase1);
-// The bosses' standing states, and the dying states their spawns retime.
-PLACEHOLDER_WAIT(s_angelstand, SPR_GRD_S_1);
-PLACEHOLDER_WAIT(s_ravellestand, SPR_GRD_S_1);
-PLACEHOLDER_WAIT(s_druvekstand, SPR_GRD_S_1);
-PLACEHOLDER_WAIT(s_tillockstand, SPR_GRD_S_1);
-PLACEHOLDER_STATE(s_druvekdie2, StateId::s_druvekdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_druvekdie2);
-PLACEHOLDER_STATE(s_tillockdie2, StateId::s_tillockdie2, 0, SPR_GRD_DEAD, 5, nullptr, nullptr, &s_tillockdie2);
 PLACEHOLDER_THEN(s_assemblypain, SPR_GRD_PAIN_1, s_dummyobj);
+// The gas ball of Tillock's throw vanishes at once, and the darts of Ravelle
+// and the angel are not thrown, until the gas projectiles fly.
+PLACEHOLDER_STATE(s_gasball, StateId::s_gasball, 0, 0, 1, nullptr, nullptr, nullptr);
+void T_EnemyDartThrow(objstruct*) {}
 static struct PlaceholderStateIndex {
     PlaceholderStateIndex()
     {
         StateIndexRegistrar(s_grdshock1, s_ofcshock1, s_ssshock1, s_mlbgshock1, s_mutshock1, s_spectrechase1,
-                            s_angelchase1, s_angeldie1, s_transchase1, s_uberchase1, s_deathchase1,
-                            s_ravellechase1, s_ravelledie1, s_druvekchase1, s_druvekdie1, s_tillockchase1,
-                            s_tillockdie1, s_angelshoot1, s_angelstand, s_ravellestand, s_druvekstand,
+                            s_transchase1, s_uberchase1, s_deathchase1, s_assemblypain, s_gasball,
                             s_tillockstand, s_druvekdie2, s_tillockdie2, s_assemblypain);
     }
 } placeholderStateIndex;
@@ -113,18 +95,11 @@ static void PlaceholderSpawn(classtype cls, int x, int y, int dir)
     newobj->dir = dir >= 0 && dir < 4 ? dirtype(dir * 2) : nodir;
     newobj->tile = MapCode(1, x, y);
 }
-void SpawnPortal(int, int x, int y) { PlaceholderSpawn(portalobj, x, y, 0); }
-statetype* Portal_State(int)
 {
     return &s_dummyobj;
 }
-void Portal_ProcessPendingTransport() {}
 // PLACEHOLDER: the kinds' own hooks, each doing the least of what the common
 // routines rely on; their states come with the kinds.
-bool Druvek_SnapArrow(objstruct*)
-{
-    return false;
-}
 // PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
 namespace Drone {
 bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }

@@ -9,6 +9,7 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
+#include "actors/tq_portal.h"
 #include "engine/gamepal.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
@@ -374,6 +375,7 @@ void SetupGameLevel()
         }
 
     InitActorList();
+    Portal_ResetTransport();
     InitDoorList();
     InitStaticList();
     LT_ResetLights();

@@ -164,7 +164,8 @@ std::vector<Rule> DesignTable()
         {"224-227", st(43)},
         {"228-232,492,493,498,499", still(trashcanobj)},
         {"233", still(metalblockobj)},
-        {"242-249,395-402,494-497", still(portalobj)},
+        {"242-245", actor(portalobj)},  // a wall portal faces its direction
+        {"246-249,395-402,494-497", still(portalobj)},
         {"250", still(metalblockobj)},
         {"260-266,268,271-298", st(-193)},
         {"299", fixed(229)},
@@ -275,6 +276,7 @@ TEST(SpawnTable, EveryPlaneOneCodeAtEveryDifficulty)
             *LevelSpec::singleton() = LevelSpec();
             gamestate.difficulty = int16_t(difficulty);
             gamestate.mapon = 0;
+            playtest::SetCode(1, 10, 10, code);  // as the map has it: portals read their own tile
             SpawnActorTile(10, 10, code);
             EXPECT_EQ(Observed(), want) << "code " << code << " difficulty " << difficulty;
         }
