@@ -42,8 +42,22 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-void RemoteCamera_Removed(objstruct*)
+// PLACEHOLDER: the remote camera's end as the hazards will have it: the hero's
+// body the drone left behind goes on its next turn.
+void RemoteCamera_Removed(objstruct* cam)
 {
+    const int body = cam ? cam->u.remoteCamera.corvaneObjNum : 0;
+    if (body > 0 && body < MAXACTORS && objlist[body].state)
+        objlist[body].state = &s_removeobj;
+}
+// PLACEHOLDER: the portal-tile test as the portals will have it.
+bool TileIsPortal(int x, int y)
+{
+    if (!TileInMap(x, y))
+        return false;
+    const int patch = wallpatch[x][y];
+    return MapCode(1, x, y) == 511 || patch == 107 || patch == 108 || patch == 111 || patch == 127
+           || tilemap[x][y] == 53;
 }
 void RemoteCamera_TargetRemoved(objstruct*)
 {
@@ -423,20 +437,6 @@ void T_GasCloud(objstruct* ob)
 void T_StickyArrow(objstruct*) {}
 void A_StickyExplode(objstruct*) {}
 void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
-// PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
-namespace Drone {
-bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
-void spawnOnGround(vxlib::Point3f) {}
-// PLACEHOLDER: ending a flight gives the view back to the player and the
-// drone goes at once (no smoke yet).
-void decommission(objstruct* ob)
-{
-    RemoteCamera_Removed(camobj);
-    camobj = player;
-    ob->heightoff = 0;
-    NewState(ob, &s_removeobj);
-}
-} // namespace Drone
 // PLACEHOLDER: the idle companion notes the hit it will comment on.
 void CorvaneVoice_Damage(objstruct* voice, damagetype type, int points)
 {

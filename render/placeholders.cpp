@@ -1,7 +1,6 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
 #include "actors/tq_act2.h"
-#include "actors/tq_drone.h"
 #include "engine/qe_us.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
@@ -16,11 +15,8 @@
 #include "render/tq_full3dmode.h"
 #include "render/tq_statshapes.h"
 
-// PLACEHOLDER: flooded levels and the drone.
+// PLACEHOLDER: flooded levels.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }
 double SunkFloor::computeObjectHeight(const objstruct*) { return 0; }
-bool Drone::checkType(const objstruct* ob) { return ob && ob->obclass == droneobj; }
-vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
-vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }
 

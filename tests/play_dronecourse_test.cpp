@@ -1,0 +1,199 @@
+// The drone course started as a player would, with --tedlevel 16, on the
+// test clock, driven by pushed keys only: the player walks onto the drone
+// bow and fires at the long wall; the drone, steered up above the crate and
+// along the wall, turns round its free end onto the end face with the
+// switch; use flips the switch and the lift room's door opens; a weapon key
+// brings the view back and the player walks through the door.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "actors/tq_drone.h"
+#include "actors/tq_objutil.h"
+#include "engine/qe_clock.h"
+#include "engine/qe_in.h"
+#include "play/tq_act1.h"
+#include "play/tq_game.h"
+#include "play/tq_gamestate.h"
+#include "play/tq_maptables.h"
+#include "play/tq_play.h"
+#include "play/tq_state.h"
+#include "tests/pilot.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+constexpr int kDroneCourse = 16;
+constexpr int kLiftDoorX = 10, kLiftDoorY = 7;
+
+// A clock whose every sleep (one a frame) is a moment to look and press keys.
+class Driver : public vclock::Source {
+public:
+    enum Phase { walk, fire, turnUp, climb, turnEast, crawlEast, settle, crawlSouth, press, release, putAway, walkOut };
+
+    uint32_t ticks() override { return now_; }
+    void delay(uint32_t ms) override
+    {
+        now_ += ms;
+        if (++looks_ > kMaxLooks)
+            Quit("lost in phase %d", int(phase_));
+        if (ingame && player && gamestate.mapon == kDroneCourse)
+            step();
+    }
+
+    Phase phase() const { return phase_; }
+    bool doorOpened = false, flewAtSwitch = false, viewBack = false;
+    double droneTopZ = 0;
+
+private:
+    static constexpr int kMaxLooks = 20000;
+
+    void set(SDLKey key, bool down)
+    {
+        if (held_[key] == down)
+            return;
+        held_[key] = down;
+        testenv::PushKey(key, down);
+    }
+    void only(SDLKey key)
+    {
+        for (SDLKey k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_LCTRL, SDLK_2})
+            set(k, k == key);
+    }
+    void none() { only(SDLK_UNKNOWN); }
+    Drone::Persistence::Obj& drone() { return Drone::Persistence::getObj(int(camobj - objlist)); }
+
+    void step()
+    {
+        // The loading screen clears the game's key state while keys are held.
+        SDL_Event pending[4];
+        if (SDL_PeepEvents(pending, 4, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK) == 0)
+            for (int k = 0; k < SDLK_LAST; ++k)
+                if (held_[k] && !Keyboard[k])
+                    held_[k] = false;
+
+        const bool flying = Drone::checkType(camobj);
+        switch (phase_) {
+        case walk:  // south onto the drone bow
+            only(SDLK_UP);
+            if (player->y >= 0x38000)
+                next(fire);
+            break;
+        case fire:  // the bow up, then hold the attack until the drone is out
+            if (gamestate.weapon == wp_dronearrow)
+                only(SDLK_LCTRL);
+            else
+                none();
+            if (flying)
+                next(turnUp);
+            break;
+        case turnUp:  // from straight down the wall to up and east
+            only(SDLK_RIGHT);
+            if (drone().twistAngle >= 130)
+                next(climb);
+            break;
+        case climb:  // above the crate
+            only(SDLK_UP);
+            if (Object_GetPos3(camobj).v[2] > 0.85)
+                next(turnEast);
+            break;
+        case turnEast:
+            only(SDLK_LEFT);
+            if (drone().twistAngle <= 92)
+                next(crawlEast);
+            break;
+        case crawlEast:  // along the wall and round its end
+            only(SDLK_UP);
+            if (drone().walkPlaneNum == 1)
+                next(settle);
+            break;
+        case settle:  // the view turns onto the end face
+            none();
+            if (vxlib::vec_equal(drone().tiltNormal, vxlib::Point4f()))
+                next(crawlSouth);
+            break;
+        case crawlSouth:  // along the end face over the crate onto the switch
+            only(SDLK_UP);
+            droneTopZ = Object_GetPos3(camobj).v[2];
+            if (camobj->y >= 0x74000)
+                next(press);
+            break;
+        case press:
+            flewAtSwitch = flying && camobj->tilex == 7 && camobj->tiley == 7;
+            only(SDLK_SPACE);
+            next(release);
+            break;
+        case release:
+            none();
+            doorOpened = doorobjlist[tilemap[kLiftDoorX][kLiftDoorY] & 0x7F].action != dr_closed;
+            if (doorOpened)
+                next(putAway);
+            else if (frames_ > 10)
+                Quit("the door stayed shut");
+            break;
+        case putAway:  // the plain bow: the drone goes, the view comes back
+            only(SDLK_2);
+            if (camobj == player) {
+                viewBack = true;
+                next(walkOut);
+            }
+            break;
+        case walkOut:
+            walkTo();
+            if (player->x >= 0xB8000)
+                Quit("through the door");
+            break;
+        }
+        frames_++;
+        if (flying && phase_ != fire)
+            gamestate.health = 100;
+    }
+    void next(Phase p)
+    {
+        phase_ = p;
+        frames_ = 0;
+    }
+    // Turns toward the waypoint ahead and walks; the door waits until open.
+    void walkTo()
+    {
+        static const pilottest::Waypoint route[] = {{8.5, 5.5}, {8.5, 7.5}, {12.5, 7.5}};
+        const double px = player->x / 65536.0, py = player->y / 65536.0;
+        while (route_ < 2 && std::hypot(route[route_].x - px, route[route_].y - py) < 0.2)
+            route_++;
+        const pilottest::Waypoint& w = route[route_];
+        const double want = std::atan2(-(w.y - py), w.x - px) * 180.0 / M_PI;
+        const double diff = std::fmod(want - player->fineangle / 10.0 + 540.0, 360.0) - 180.0;
+        set(SDLK_2, false);
+        set(SDLK_LEFT, diff > 3);
+        set(SDLK_RIGHT, diff < -3);
+        set(SDLK_UP, std::fabs(diff) < 25);
+    }
+
+    Phase phase_ = walk;
+    int frames_ = 0;
+    size_t route_ = 0;
+    uint32_t now_ = 0;
+    int looks_ = 0;
+    bool held_[SDLK_LAST] = {};
+};
+
+TEST(DroneCourse, TheDroneCrawlsRoundTheWallsEndPressesTheSwitchAndThePlayerWalksThrough)
+{
+    testenv::ScratchDir dir;
+    Driver driver;
+    pilottest::StartGame({"--tedlevel", "16", "--nowait", "--windowed"});
+    ingame = false;  // until the level of this run is set up
+    vclock::SetSource(&driver);
+    const quitseam::QuitEvent end = testenv::ExpectQuit([] { DemoLoop(); });
+    vclock::SetSource(&testenv::Clock());
+    EXPECT_EQ(end.message, "through the door") << "phase " << int(driver.phase());
+    EXPECT_TRUE(driver.flewAtSwitch) << "the drone sat on the switch's face over the crate";
+    EXPECT_GT(driver.droneTopZ, 0.8);
+    EXPECT_TRUE(driver.doorOpened);
+    EXPECT_TRUE(driver.viewBack);
+}
+
+} // namespace
