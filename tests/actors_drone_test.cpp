@@ -419,7 +419,7 @@ TEST_F(DroneTest, NoNewClimbStartsWhileOneIsInProgress)
     Drone::move(drone, 0.3);
     ASSERT_EQ(Rec(drone).walkPlaneNum, 5);  // on the floor, the view still turning
     const Point4f axis = Rec(drone).tiltNormal;
-    tics = 35;  // half the climb
+    tics = 35;  // half the climb: 500 ms
     Drone::tilt(drone);
     tics = 1;
     Drone::move(drone, 1.0);  // straight at the wall across the floor
@@ -489,10 +489,8 @@ TEST_F(DroneTest, AClimbTurnsTheViewOverAThousandWholeMilliseconds)
 {
     struct Case {
         int ticsPerFrame;
-        int frames;  // whole ms per frame: 1 at 1 tic, 14 at 10
-    } cases[] = {{1, 1000}, {10, 72}};
-    const int32_t rate = brakticrate;
-    brakticrate = 70;
+        int frames;  // whole ms per frame at 7 tics per 100 ms: 14 at 1 tic, 142 at 10
+    } cases[] = {{1, 72}, {10, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticsPerFrame);
         SetUp();
@@ -508,7 +506,6 @@ TEST_F(DroneTest, AClimbTurnsTheViewOverAThousandWholeMilliseconds)
         EXPECT_EQ(Rec(drone).tiltAngle, 0);
         ExpectNear(Up(drone), -1, 0, 0);
     }
-    brakticrate = rate;
 }
 
 TEST_F(DroneTest, ItLosesItsSurfaceOnlyWhenNothingHoldsIt)

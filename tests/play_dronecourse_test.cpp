@@ -1,7 +1,7 @@
 // The drone course started as a player would, with --tedlevel 16, on the
 // test clock, driven by pushed keys only: the player walks onto the drone
-// bow and fires at the long wall; the drone, steered up above the crate and
-// along the wall, turns round its free end onto the end face with the
+// bow and fires at the long wall; the drone, turned to crawl along the wall,
+// turns round its free end onto the end face and past the crate onto the
 // switch; use flips the switch and the lift room's door opens; a weapon key
 // brings the view back and the player walks through the door.
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ constexpr int kLiftDoorX = 10, kLiftDoorY = 7;
 // A clock whose every sleep (one a frame) is a moment to look and press keys.
 class Driver : public vclock::Source {
 public:
-    enum Phase { walk, fire, turnUp, climb, turnEast, crawlEast, settle, crawlSouth, press, release, putAway, walkOut };
+    enum Phase { walk, fire, turnEast, crawlEast, settle, crawlSouth, press, release, putAway, walkOut };
 
     uint32_t ticks() override { return now_; }
     void delay(uint32_t ms) override
@@ -46,7 +46,6 @@ public:
 
     Phase phase() const { return phase_; }
     bool doorOpened = false, flewAtSwitch = false, viewBack = false;
-    double droneTopZ = 0;
 
 private:
     static constexpr int kMaxLooks = 20000;
@@ -60,7 +59,7 @@ private:
     }
     void only(SDLKey key)
     {
-        for (SDLKey k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_LCTRL, SDLK_2})
+        for (SDLKey k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE, SDLK_LCTRL, SDLK_2, SDLK_8})
             set(k, k == key);
     }
     void none() { only(SDLK_UNKNOWN); }
@@ -82,29 +81,21 @@ private:
             if (player->y >= 0x38000)
                 next(fire);
             break;
-        case fire:  // the bow up, then hold the attack until the drone is out
+        case fire:  // key 8 takes the drone bow; hold the attack until the drone is out
             if (gamestate.weapon == wp_dronearrow)
                 only(SDLK_LCTRL);
             else
-                none();
+                only(frames_ % 4 < 2 ? SDLK_8 : SDLK_UNKNOWN);
             if (flying)
-                next(turnUp);
-            break;
-        case turnUp:  // from straight down the wall to up and east
-            only(SDLK_RIGHT);
-            if (drone().twistAngle >= 130)
-                next(climb);
-            break;
-        case climb:  // above the crate
-            only(SDLK_UP);
-            if (Object_GetPos3(camobj).v[2] > 0.85)
                 next(turnEast);
             break;
-        case turnEast:
-            only(SDLK_LEFT);
-            if (drone().twistAngle <= 92)
+        case turnEast: {  // from straight down the wall to along it, toward its free end
+            const double twist = drone().twistAngle;
+            only(twist < 89 ? SDLK_RIGHT : twist > 91 ? SDLK_LEFT : SDLK_UNKNOWN);
+            if (twist >= 89 && twist <= 91)
                 next(crawlEast);
             break;
+        }
         case crawlEast:  // along the wall and round its end
             only(SDLK_UP);
             if (drone().walkPlaneNum == 1)
@@ -115,9 +106,8 @@ private:
             if (vxlib::vec_equal(drone().tiltNormal, vxlib::Point4f()))
                 next(crawlSouth);
             break;
-        case crawlSouth:  // along the end face over the crate onto the switch
+        case crawlSouth:  // along the end face, past the crate, onto the switch
             only(SDLK_UP);
-            droneTopZ = Object_GetPos3(camobj).v[2];
             if (camobj->y >= 0x74000)
                 next(press);
             break;
@@ -190,8 +180,7 @@ TEST(DroneCourse, TheDroneCrawlsRoundTheWallsEndPressesTheSwitchAndThePlayerWalk
     const quitseam::QuitEvent end = testenv::ExpectQuit([] { DemoLoop(); });
     vclock::SetSource(&testenv::Clock());
     EXPECT_EQ(end.message, "through the door") << "phase " << int(driver.phase());
-    EXPECT_TRUE(driver.flewAtSwitch) << "the drone sat on the switch's face over the crate";
-    EXPECT_GT(driver.droneTopZ, 0.8);
+    EXPECT_TRUE(driver.flewAtSwitch) << "the drone sat on the switch's face, beside the crate";
     EXPECT_TRUE(driver.doorOpened);
     EXPECT_TRUE(driver.viewBack);
 }
