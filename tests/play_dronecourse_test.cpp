@@ -2,8 +2,9 @@
 // test clock, driven by pushed keys only: the player walks onto the drone
 // bow and fires at the long wall; the drone, turned to crawl along the wall,
 // turns round its free end onto the end face and past the crate onto the
-// switch; use flips the switch and the lift room's door opens; a weapon key
-// brings the view back and the player walks through the door.
+// switch; a game saved there loads with the drone still flown; use flips
+// the switch and the lift room's door opens; a weapon key brings the view
+// back and the player walks through the door.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "tests/pilot.h"
+#include "tests/savegame_fixture.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -46,6 +48,7 @@ public:
 
     Phase phase() const { return phase_; }
     bool doorOpened = false, flewAtSwitch = false, viewBack = false;
+    bool resumedFlying = false;  // a game saved on the switch loads with the drone as the camera
 
 private:
     static constexpr int kMaxLooks = 20000;
@@ -111,11 +114,17 @@ private:
             if (camobj->y >= 0x74000)
                 next(press);
             break;
-        case press:
+        case press: {
             flewAtSwitch = flying && camobj->tilex == 7 && camobj->tiley == 7;
+            const fixed x = camobj->x, y = camobj->y;
+            const int walkPlaneNum = drone().walkPlaneNum;
+            const savetest::LoadResult loaded = savetest::LoadBody(savetest::SaveBody().bytes);
+            resumedFlying = loaded.loaded && Drone::checkType(camobj) && camobj->x == x && camobj->y == y
+                            && drone().walkPlaneNum == walkPlaneNum;
             only(SDLK_SPACE);
             next(release);
             break;
+        }
         case release:
             none();
             doorOpened = doorobjlist[tilemap[kLiftDoorX][kLiftDoorY] & 0x7F].action != dr_closed;
@@ -181,6 +190,7 @@ TEST(DroneCourse, TheDroneCrawlsRoundTheWallsEndPressesTheSwitchAndThePlayerWalk
     vclock::SetSource(&testenv::Clock());
     EXPECT_EQ(end.message, "through the door") << "phase " << int(driver.phase());
     EXPECT_TRUE(driver.flewAtSwitch) << "the drone sat on the switch's face, beside the crate";
+    EXPECT_TRUE(driver.resumedFlying);
     EXPECT_TRUE(driver.doorOpened);
     EXPECT_TRUE(driver.viewBack);
 }
