@@ -568,10 +568,12 @@ TEST_F(DroneTest, PuttingTheDroneWeaponsAwayEndsTheFlightOnce)
 {
     struct Case {
         weapontype weapon;
+        bool floorGone;  // a second reason in the same frame
         bool flown;
-    } cases[] = {{wp_dronearrow, true}, {wp_remote, true}, {wp_pistol, false}};
+    } cases[] = {{wp_dronearrow, false, true}, {wp_remote, false, true}, {wp_pistol, false, false},
+                 {wp_pistol, true, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.weapon));
+        SCOPED_TRACE(int(c.weapon) * 10 + c.floorGone);
         SetUp();
         // A bystander the player's own record would name, were the end taken twice.
         GetNewActor();
@@ -579,25 +581,17 @@ TEST_F(DroneTest, PuttingTheDroneWeaponsAwayEndsTheFlightOnce)
         bystander->state = &s_dummyobj;
         player->u.remoteCamera.corvaneObjNum = int32_t(bystander - objlist);
         objtype* drone = FloorDrone(30.5, 30.5);
+        if (c.floorGone)
+            playtest::SetCode(2, 30, 30, 194 | (26 << 8));
         gamestate.weapon = c.weapon;
         Drone::idle(drone);
         EXPECT_EQ(camobj == drone, c.flown);
         EXPECT_EQ(drone->state, c.flown ? &Drone::s_idle : &Drone::s_smoke1);
+        if (!c.flown) {
+            EXPECT_EQ(drone->ticcount, 12);
+        }
         EXPECT_EQ(bystander->state, &s_dummyobj);
     }
-    // Both reasons at once: one end.
-    SetUp();
-    GetNewActor();
-    objtype* bystander = newobj;
-    bystander->state = &s_dummyobj;
-    player->u.remoteCamera.corvaneObjNum = int32_t(bystander - objlist);
-    objtype* drone = FloorDrone(30.5, 30.5);
-    playtest::SetCode(2, 30, 30, 194 | (26 << 8));
-    gamestate.weapon = wp_pistol;
-    Drone::idle(drone);
-    EXPECT_EQ(camobj, player);
-    EXPECT_EQ(drone->ticcount, 12);
-    EXPECT_EQ(bystander->state, &s_dummyobj);
 }
 
 TEST_F(DroneTest, OnePressOfUseOnASwitchTogglesItOnce)
