@@ -31,16 +31,6 @@ void DroneSmoke(Image& img, int frame)
                     img.at(x, y) = GamePal::Hole;
 }
 
-databuild::View HeroView(int dir)
-{
-    switch (dir & 7) {
-    case 0: case 1: case 7: return databuild::View::Front;
-    case 2: case 3: return databuild::View::Right;
-    case 4: return databuild::View::Back;
-    default: return databuild::View::Left;
-    }
-}
-
 } // namespace
 
 SPRITE_ART(drone)
@@ -52,7 +42,7 @@ SPRITE_ART(drone)
     if (shape >= SPR_CORVANE_STAND_1 && shape <= SPR_CORVANE_STAND_8) {
         // The hero in a dark green field coat.
         const databuild::Outfit hero{GamePal::Moss, GamePal::Wood, false, false};
-        databuild::Figure(img, hero, HeroView(shape - SPR_CORVANE_STAND_1), 0, false, 0);
+        databuild::Figure(img, hero, databuild::ViewOf(shape - SPR_CORVANE_STAND_1), 0, false, 0);
         return true;
     }
     return false;
