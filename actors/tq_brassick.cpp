@@ -43,7 +43,6 @@ namespace {
 constexpr fixed kClockHitReach = 0xBFFF;  // just under three quarters of a tile
 constexpr int kDefenseTics = 250;
 
-
 } // namespace
 
 void Brassick_Spawn(int tilex, int tiley)

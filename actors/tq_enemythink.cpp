@@ -35,7 +35,6 @@ bool InDemo()
     return demorecord || demoplayback;
 }
 
-
 void SnapToTileCentre(objstruct* ob)
 {
     ob->x = (fixed(ob->tilex) << TILESHIFT) + 0x8000;
@@ -83,7 +82,6 @@ void ReachTileCentre(objstruct* ob, int32_t& move, bool drown = true)
     if (drown)
         Oxygen::tryDamageEnemy(ob);
 }
-
 
 // The chance out of 256 that a chasing actor with a clear line fires now.
 int ChaseFireChance(const objstruct* ob)

@@ -76,7 +76,6 @@ constexpr double kRegenSecs = 0.05;  // one hit point
 constexpr int32_t kChainSpeed = 1236;
 constexpr int32_t kBatonSpeed = 3236;
 
-
 bool SeesPlayer(objstruct* self)
 {
     return CheckLine(self, LineGoal::shoot, player);

@@ -174,7 +174,6 @@ void Chase(objtype* ob, soundnames sound, statetype* chase, statetype* wake, int
     ob->speed *= speedFactor;
 }
 
-
 void EnterChase(objtype* ob)
 {
     const AnyActor_t* reg = AnyActor_Get(ob->tile);
