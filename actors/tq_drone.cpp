@@ -39,6 +39,7 @@ objstruct* NewDrone(Point3f p)
     ob->active = ac_yes;
     ob->flags = FL_NEVERMARK;
     ob->obclass = droneobj;
+    Persistence::getObj(int(ob - objlist)) = Persistence::Obj();  // every field at its default
     return ob;
 }
 
