@@ -16,6 +16,7 @@
 #include "actors/tq_objutil.h"
 #include "engine/qe_clock.h"
 #include "engine/qe_in.h"
+#include "lighting/lt_world.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
@@ -34,7 +35,7 @@ constexpr int kLiftDoorX = 10, kLiftDoorY = 7;
 // A clock whose every sleep (one a frame) is a moment to look and press keys.
 class Driver : public vclock::Source {
 public:
-    enum Phase { walk, fire, turnEast, crawlEast, settle, crawlSouth, press, release, putAway, walkOut };
+    enum Phase { walk, fire, turnEast, crawlEast, settle, crawlSouth, halt, saveAndLoad, resumed, press, release, putAway, walkOut };
 
     uint32_t ticks() override { return now_; }
     void delay(uint32_t ms) override
@@ -112,26 +113,49 @@ private:
         case crawlSouth:  // along the end face, past the crate, onto the switch
             only(SDLK_UP);
             if (camobj->y >= 0x74000)
-                next(press);
+                next(halt);
             break;
-        case press: {
-            flewAtSwitch = flying && camobj->tilex == 7 && camobj->tiley == 7;
-            const fixed x = camobj->x, y = camobj->y;
-            const int walkPlaneNum = drone().walkPlaneNum;
-            const savetest::LoadResult loaded = savetest::LoadBody(savetest::SaveBody().bytes);
-            resumedFlying = loaded.loaded && Drone::checkType(camobj) && camobj->x == x && camobj->y == y
-                            && drone().walkPlaneNum == walkPlaneNum;
-            only(SDLK_SPACE);
-            next(release);
-            break;
-        }
-        case release:
+        case halt:  // keys up: the drone stands still
             none();
+            if (frames_ > 2)
+                next(saveAndLoad);
+            break;
+        case saveAndLoad:  // saved on the switch and loaded as the menu does: the level goes on from the body
+            flewAtSwitch = flying && camobj->tilex == 7 && camobj->tiley == 7;
+            savedX = camobj->x;
+            savedY = camobj->y;
+            savedFace = drone().walkPlaneNum;
+            {
+                const std::string body = savetest::SaveBody().bytes;
+                loadedgame = true;
+                loaded = savetest::LoadBody(body).loaded;
+            }
+            // Loaded inside the frame's wait for its tic: the frame's lighting
+            // set-up, done before the wait, is done again for the new level.
+            LT_PrepareWorldForFrame();
+            playstate = ex_abort;
+            next(resumed);
+            break;
+        case resumed:  // the level goes on from the loaded body
+            none();
+            if (playstate == ex_stillplaying && frames_ > 5) {
+                resumedFlying = loaded && flying && camobj->x == savedX && camobj->y == savedY
+                                && drone().walkPlaneNum == savedFace;
+                next(press);
+            }
+            break;
+        case press:  // held until the game has seen it: one press, one toggle
+            only(SDLK_SPACE);
             doorOpened = doorobjlist[tilemap[kLiftDoorX][kLiftDoorY] & 0x7F].action != dr_closed;
             if (doorOpened)
-                next(putAway);
-            else if (frames_ > 10)
+                next(release);
+            else if (frames_ > 60)
                 Quit("the door stayed shut");
+            break;
+        case release:
+            none();
+            if (frames_ > 2)
+                next(putAway);
             break;
         case putAway:  // the plain bow: the drone goes, the view comes back
             only(SDLK_2);
@@ -173,6 +197,9 @@ private:
 
     Phase phase_ = walk;
     int frames_ = 0;
+    bool loaded = false;
+    fixed savedX = 0, savedY = 0;
+    int savedFace = -1;
     size_t route_ = 0;
     uint32_t now_ = 0;
     int looks_ = 0;
