@@ -264,6 +264,8 @@ const byte* getShadeScale();
 
 // Per-frame updates of the play loop.
 void Portal_ProcessPendingTransport();
+// The tile is a portal wall (by its object code, wall patch or wall code).
+bool TileIsPortal(int x, int y);
 void PL_GasAttack();
 void PL_ResetGasAttack();
 void Brassick_UpdateTimer();

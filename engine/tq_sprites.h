@@ -746,6 +746,8 @@ enum spritenums {
     SPR_CORVANE_STAND_6 = 1143,
     SPR_CORVANE_STAND_7 = 1144,
     SPR_CORVANE_STAND_8 = 1145,
+    SPR_DRONE_SMOKE1 = 1146,
+    SPR_DRONE_SMOKE2 = 1147,
     SPR_HITMASK_GLASS = 1168,
     SPR_HITMASK_GLASS_BROKEN = 1169,
     SPR_HCOP_PAIN = 1170,
@@ -1191,3 +1193,6 @@ constexpr int SKYDAYCEILING = 314, SKYDAYFLOOR = 330;
 constexpr int SKYNIGHTCEILING = 346, SKYNIGHTFLOOR = 378;  // the night ceiling is two sets, 346 and 362
 constexpr int NUMSKYPAGES = 96;
 constexpr int NUMWALLPAGES = SKYPAGEBASE + NUMSKYPAGES;
+// Floor and ceiling pages of iron grating, open (colour 255) between the bars:
+// a drone on them stops at the gaps.
+constexpr int GRATEFLOORPAGE = 180, GRATECEILINGPAGE = 182;

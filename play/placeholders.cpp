@@ -43,6 +43,21 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
+// PLACEHOLDER: the remote camera's end as the hazards will have it: the hero's
+// body the drone left behind goes on its next turn.
+void RemoteCamera_Removed(objstruct* cam)
+    const int body = cam ? cam->u.remoteCamera.corvaneObjNum : 0;
+    if (body > 0 && body < MAXACTORS && objlist[body].state)
+        objlist[body].state = &s_removeobj;
+}
+// PLACEHOLDER: the portal-tile test as the portals will have it.
+bool TileIsPortal(int x, int y)
+{
+    if (!TileInMap(x, y))
+        return false;
+    const int patch = wallpatch[x][y];
+    return MapCode(1, x, y) == 511 || patch == 107 || patch == 108 || patch == 111 || patch == 127
+           || tilemap[x][y] == 53;
 
 // PLACEHOLDER: the state records of kinds not built yet. Each keeps its
 // number; waiting states think with SightPlayer, chases stand, attacks and
@@ -100,17 +115,3 @@ static void PlaceholderSpawn(classtype cls, int x, int y, int dir)
 }
 // PLACEHOLDER: the kinds' own hooks, each doing the least of what the common
 // routines rely on; their states come with the kinds.
-// PLACEHOLDER: no drone is ever landed, so a drone arrow on a wall is given back.
-namespace Drone {
-bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
-void spawnOnGround(vxlib::Point3f) {}
-// PLACEHOLDER: ending a flight gives the view back to the player and the
-// drone goes at once (no smoke yet).
-void decommission(objstruct* ob)
-{
-    RemoteCamera_Removed(camobj);
-    camobj = player;
-    ob->heightoff = 0;
-    NewState(ob, &s_removeobj);
-}
-} // namespace Drone

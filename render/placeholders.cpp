@@ -1,7 +1,6 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
 #include "actors/tq_act2.h"
-#include "actors/tq_drone.h"
 #include "engine/qe_us.h"
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
@@ -17,7 +16,5 @@
 #include "render/tq_statshapes.h"
 
 // PLACEHOLDER: the drone.
-bool Drone::checkType(const objstruct* ob) { return ob && ob->obclass == droneobj; }
-vxlib::Point2f Drone::viewPos(const objstruct*) { return vxlib::vec2f(0, 0); }
-vxlib::Xform Drone::viewingXform(const objstruct*, double) { return vxlib::Xform(); }
+// PLACEHOLDER: flooded levels.
 

@@ -11,6 +11,8 @@ namespace {
 using GamePal::Ramp;
 using GamePal::Shade;
 
+} // namespace
+
 View ViewOf(int dir)
 {
     switch (dir & 7) {
@@ -20,8 +22,6 @@ View ViewOf(int dir)
     default: return View::Left;
     }
 }
-
-} // namespace
 
 // A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash)

@@ -14,6 +14,8 @@ struct Outfit {
 };
 
 enum class View { Front, Right, Back, Left };
+// The side shown in view `dir` (0..7) of a rotating sprite.
+View ViewOf(int dir);
 
 // A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash);
