@@ -8,7 +8,6 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
-#include "actors/tq_bosses.h"
 #include "actors/tq_drone.h"
 #include "actors/tq_registrykinds.h"
 #include "actors/tq_skelbin.h"
@@ -43,26 +42,10 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: the remote camera's end as the hazards will have it: the hero's
-// body the drone left behind goes on its next turn.
-void RemoteCamera_Removed(objstruct* cam)
-    const int body = cam ? cam->u.remoteCamera.corvaneObjNum : 0;
-    if (body > 0 && body < MAXACTORS && objlist[body].state)
-        objlist[body].state = &s_removeobj;
-}
-// PLACEHOLDER: the portal-tile test as the portals will have it.
-bool TileIsPortal(int x, int y)
-{
-    if (!TileInMap(x, y))
-        return false;
-    const int patch = wallpatch[x][y];
-    return MapCode(1, x, y) == 511 || patch == 107 || patch == 108 || patch == 111 || patch == 127
-           || tilemap[x][y] == 53;
 
 // PLACEHOLDER: the state records of kinds not built yet. Each keeps its
-// number; waiting states think with SightPlayer, chases stand, attacks and
-// pains return to the chase, deaths rest on the body. They wear the guard's
-// pictures until their own tables and art exist.
+// number; chases stand, attacks and pains return to the chase, deaths rest on
+// the body. They wear the guard's pictures until their own tables and art exist.
 #define PLACEHOLDER_STATE(name, id, rotate, sprite, tics, think, action, next) \
     statetype name = {id, rotate, sprite, tics, think, action, next, 0, nullptr, 0.0, nullptr}
 #define PLACEHOLDER_HOLD(name, rotate, sprite) \
@@ -87,31 +70,10 @@ PLACEHOLDER_STATE(s_transshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_
 PLACEHOLDER_STATE(s_ubershoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_uberchase1);
 PLACEHOLDER_STATE(s_deathshoot1, 0, 0, SPR_GRD_SHOOT1, 10, nullptr, nullptr, &s_deathchase1);
 PLACEHOLDER_THEN(s_assemblypain, SPR_GRD_PAIN_1, s_dummyobj);
-// The gas ball of Tillock's throw vanishes at once, and the darts of Ravelle
-// and the angel are not thrown, until the gas projectiles fly.
-PLACEHOLDER_STATE(s_gasball, StateId::s_gasball, 0, 0, 1, nullptr, nullptr, nullptr);
-void T_EnemyDartThrow(objstruct*) {}
 static struct PlaceholderStateIndex {
     PlaceholderStateIndex()
     {
         StateIndexRegistrar(s_grdshock1, s_ofcshock1, s_ssshock1, s_mlbgshock1, s_mutshock1, s_spectrechase1,
-                            s_transchase1, s_uberchase1, s_deathchase1, s_assemblypain, s_gasball,
-                            s_tillockstand, s_druvekdie2, s_tillockdie2, s_assemblypain);
+                            s_transchase1, s_uberchase1, s_deathchase1, s_assemblypain);
     }
 } placeholderStateIndex;
-
-// PLACEHOLDER: the spawns of kinds not built yet. Each leaves its actor in
-// `newobj` doing nothing, with the class and the flags its callers read.
-static void PlaceholderSpawn(classtype cls, int x, int y, int dir)
-{
-    SpawnNewObj(unsigned(x), unsigned(y), &s_dummyobj);
-    newobj->obclass = cls;
-    newobj->flags |= FL_SHOOTABLE;
-    newobj->dir = dir >= 0 && dir < 4 ? dirtype(dir * 2) : nodir;
-    newobj->tile = MapCode(1, x, y);
-}
-{
-    return &s_dummyobj;
-}
-// PLACEHOLDER: the kinds' own hooks, each doing the least of what the common
-// routines rely on; their states come with the kinds.
