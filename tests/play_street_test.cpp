@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "actors/tq_corvanevoice.h"
@@ -176,6 +178,23 @@ TEST(Cellar, TheWaterHalvesTheWalk)
     EXPECT_NEAR(wet / dry, 0.5, 0.03);
 }
 
+// A clock for a player who stands still: every sleep of the play loop lets
+// ten tics pass, the most a frame takes, and looks at the level.
+class StandingClock : public vclock::Source {
+public:
+    explicit StandingClock(std::function<void()> look) : look_(std::move(look)) {}
+    uint32_t ticks() override { return now_; }
+    void delay(uint32_t) override
+    {
+        now_ += 10 * 1000 / 70 + 1;
+        look_();
+    }
+
+private:
+    std::function<void()> look_;
+    uint32_t now_ = 0;
+};
+
 TEST(Cellar, StandingStillFortyFiveSecondsDrawsOneRemark)
 {
     testenv::ScratchDir dir;
@@ -186,7 +205,7 @@ TEST(Cellar, StandingStillFortyFiveSecondsDrawsOneRemark)
         int32_t firstRemark = 0;
     } w;
     auto look = [&] {
-        if (!ingame || gamestate.mapon != 10)
+        if (!ingame || gamestate.mapon != 10 || !player)
             return;
         objtype* voice = PlayerCompanion();
         if (!voice)
@@ -203,10 +222,12 @@ TEST(Cellar, StandingStillFortyFiveSecondsDrawsOneRemark)
         if (gamestate.TimeCount - w.start > 70 * 90)
             Quit("stood");
     };
-    pilottest::Pilot stand({}, look);
+    StandingClock clock(look);
     pilottest::StartGame({"--tedlevel", "10", "--nowait", "--windowed"});
     ingame = false;
-    const auto end = pilottest::Fly(stand);
+    vclock::SetSource(&clock);
+    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
+    vclock::SetSource(&testenv::Clock());
     EXPECT_EQ(end.message, "stood");
     EXPECT_EQ(w.remarks, 1);
     EXPECT_GE(w.firstRemark, 45 * 70);
