@@ -14,6 +14,7 @@
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
 #include "actors/tq_hookkinds.h"
+#include "engine/qe_rnd.h"
 #include "engine/tq_view.h"
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
@@ -25,7 +26,6 @@ namespace {
 
 TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
 {
-    GTEST_SKIP() << "since the other kinds act for real, the ninja lands a tile further off: to be walked again";
     testenv::ScratchDir dir;
     struct {
         objtype* ninja = nullptr;
@@ -40,8 +40,12 @@ TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
     auto look = [&] {
         if (!ingame || gamestate.mapon != 6)
             return;
-        if (!w.ninja)
+        if (!w.ninja) {
             w.ninja = playtest::ActorAt(ninjaobj, 45, 8);
+            // The ninja's draws from a fixed place in the table, whatever the
+            // level's set-up drew before.
+            rndindex = 0;
+        }
         if (!w.ninja)
             Quit("the ninja is missing");
         objtype* n = w.ninja;
