@@ -1,13 +1,18 @@
-// The gas works started as a player would, with --tedlevel 7, through the
-// whole start-up on the test clock. The walker takes the bows lying in the
-// way in, picks the sticky bow with its number key (in the timed mode it
-// starts in) and shoots a sticky arrow into the first guard of the row
-// watching the tanks; then he goes on through the door into the gas room.
-// Ten seconds after it stuck the arrow goes off: that guard and the one
-// beside him die, the one two tiles further on and the one shut behind the
-// wall live. In the gas room a gas ball from the thrower's place hits him:
-// the view turns green and his health falls, and about nine seconds later
-// the view is as before.
+// The gas works started as a player would, with --tedlevel 7 at the easiest
+// difficulty (every hit on the player quartered, so that he lives through
+// the gas room), through the whole start-up on the test clock. The walker
+// takes the bows lying in the way in, picks the sticky bow with its number
+// key (in the timed mode it starts in) and shoots a sticky arrow into the
+// first guard of the row watching the tanks; then he goes to the gas room's
+// door and waits there. Ten seconds after it stuck the arrow goes off: that
+// guard and the one beside him die, the one two tiles further on and the
+// one shut behind the wall live. The dart thrower is struck down then: his
+// darts and clouds have tests of their own, and here they would only decide
+// by luck whether the walker lives to meet a gas ball. He opens the door and
+// steps in; the gas-ball thrower wakes, and a ball of his hits: the view
+// turns green and the walker's health falls. Then everyone hunting him is
+// struck down, so that no second throw restarts the green view: about nine
+// seconds after the last hit the view is as before.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -15,7 +20,6 @@
 #include <vector>
 
 #include "actors/tq_act2.h"
-#include "actors/tq_gasprojectile.h"
 #include "actors/tq_skelbin.h"
 #include "engine/tq_main.h"
 #include "engine/tq_params.h"
@@ -45,11 +49,10 @@ bool Alive(const objtype* ob)
 
 TEST(GasWorks, ATimedStickyArrowKillsAGuardAndHisNeighbourAndAGasBallTurnsTheViewGreen)
 {
-    GTEST_SKIP() << "since the other kinds act for real, this walk no longer reaches its end: to be walked again";
     testenv::ScratchDir dir;
-    pilottest::StartGame({"--tedlevel", "7", "--nowait", "--windowed", "--nosound"});
+    pilottest::StartGame({"--tedlevel", "7", "--baby", "--nowait", "--windowed", "--nosound"});
 
-    enum Phase { walking, choosing, shooting, flying, leaving, waitingForBlast, throwing, green, done };
+    enum Phase { walking, choosing, shooting, flying, waitingForBlast, entering, green, done };
     struct {
         Phase phase = walking;
         int looks = 0;
@@ -61,14 +64,20 @@ TEST(GasWorks, ATimedStickyArrowKillsAGuardAndHisNeighbourAndAGasBallTurnsTheVie
         bool stuckOnFirst = false;
         int32_t stuckAt = 0, blastAfter = 0;
         bool firstDead = false, secondDead = false, thirdAlive = false, walledAlive = false;
-        int healthBefore = 0, healthAfter = 0;
-        int32_t greenAt = 0, greenFor = 0;
+        int health = 0, ballHurt = 0;
+        bool sawGreen = false;
+        int32_t clock = 0;
+        int32_t lastBallAt = 0, greenFor = 0;
         int waited = 0;
     } w;
     pilottest::Pilot* pilot = nullptr;
     auto look = [&] {
         if (!ingame || gamestate.mapon != 7 || !player)
             return;
+        // A death starts the level again: the walk would wait on the old one.
+        if (gamestate.TimeCount < w.clock)
+            Quit("the walker died");
+        w.clock = gamestate.TimeCount;
         ++w.waited;
         switch (w.phase) {
         case walking:
@@ -112,11 +121,10 @@ TEST(GasWorks, ATimedStickyArrowKillsAGuardAndHisNeighbourAndAGasBallTurnsTheVie
             if (objtype* arrow = StuckArrow()) {
                 w.stuckOnFirst = esWorld.objs[int(arrow - objlist)].sticky.targetOid == int(w.first - objlist);
                 w.stuckAt = gamestate.TimeCount;
-                pilot->walkOn({{23.5, 9.5}, {27.5, 9.5}});
-                w.phase = leaving;
+                pilot->walkOn({{23.0, 9.5}});  // short of the door: the throwers stay asleep
+                w.phase = waitingForBlast;
             }
             break;
-        case leaving:
         case waitingForBlast:
             if (!Alive(w.first)) {
                 w.blastAfter = gamestate.TimeCount - w.stuckAt;
@@ -124,34 +132,38 @@ TEST(GasWorks, ATimedStickyArrowKillsAGuardAndHisNeighbourAndAGasBallTurnsTheVie
                 w.secondDead = !Alive(w.second);
                 w.thirdAlive = Alive(w.third);
                 w.walledAlive = Alive(w.walled);
-                w.phase = throwing;
+                if (objtype* dartThrower = playtest::ActorAt(ravelleobj, 30, 10))
+                    DamageActor(dartThrower, 1000, dmg_normal);
+                else
+                    Quit("the dart thrower is missing");
+                pilot->walkOn({{23.5, 9.5}, {26.0, 9.5}});
+                w.phase = entering;
             }
             break;
-        case throwing:
-            if (pilot->reached() < 2)
-                return;
-            if (objtype* thrower = playtest::ActorAt(tillockobj, 30, 6)) {
-                w.healthBefore = gamestate.health;
-                GasProjectile_Throw(thrower, &s_gasball, gasballobj, Object_AngleTo(thrower, camobj),
-                                    GasProjectile_TargetDist(thrower, camobj));
+        case entering:
+            // A fresh ball's hit sets the green view's 64 steps.
+            if (gamestate.gasattack_shadegen == 64) {
+                w.ballHurt = w.health - gamestate.health;
+                w.lastBallAt = gamestate.TimeCount;
+                for (objtype* ob = player->next; ob; ob = ob->next)
+                    if ((ob->flags & FL_SHOOTABLE) && (ob->flags & FL_ATTACKMODE))
+                        DamageActor(ob, 1000, dmg_normal);
                 w.phase = green;
-            } else {
-                Quit("the gas-ball thrower is missing");
             }
             break;
         case green:
-            if (!w.greenAt && gamestate.lightTableId == LightTableId::greenGas) {
-                w.greenAt = gamestate.TimeCount;
-                w.healthAfter = gamestate.health;
-            }
-            if (w.greenAt && gamestate.lightTableId == LightTableId::normal) {
-                w.greenFor = gamestate.TimeCount - w.greenAt;
+            if (gamestate.gasattack_shadegen == 64)
+                w.lastBallAt = gamestate.TimeCount;  // another ball of the same throw
+            w.sawGreen = w.sawGreen || gamestate.lightTableId == LightTableId::greenGas;
+            if (w.sawGreen && gamestate.lightTableId == LightTableId::normal) {
+                w.greenFor = gamestate.TimeCount - w.lastBallAt;
                 w.phase = done;
             }
             break;
         case done:
             break;
         }
+        w.health = gamestate.health;
         if (w.phase == done || w.waited > 12000)
             Quit("gas works");
     };
@@ -174,8 +186,11 @@ TEST(GasWorks, ATimedStickyArrowKillsAGuardAndHisNeighbourAndAGasBallTurnsTheVie
     EXPECT_TRUE(w.secondDead);
     EXPECT_TRUE(w.thirdAlive);   // three tiles from the blast
     EXPECT_TRUE(w.walledAlive);  // behind the tanks' wall
-    EXPECT_GE(w.healthBefore - w.healthAfter, 30);
-    EXPECT_LE(w.healthBefore - w.healthAfter, 61);
+    // A ball hurts 30 to 61, quartered; a second of the fan may land in the same frame.
+    EXPECT_GE(w.ballHurt, 7);
+    EXPECT_LE(w.ballHurt, 30);
+    EXPECT_TRUE(w.sawGreen);
+    EXPECT_GT(gamestate.health, 0);
     // 64 steps of 10 tics: about nine seconds.
     EXPECT_GE(w.greenFor, 620);
     EXPECT_LE(w.greenFor, 660);
