@@ -221,6 +221,9 @@ TEST_F(StatusBar, SamplePicturesFitTheirPanels)
     for (int face = FACE1APIC; face <= GODMODEFACE3PIC; ++face)
         StatusDrawFace(unsigned(face));
     StatusDrawFace(HOLLANOUCHPIC);
+    // The idle glances the play loop shows after half a minute.
+    StatusDrawFace(GFX_145);
+    StatusDrawFace(GFX_146);
     collect();
 
     const std::vector<databuild::StatusField>& panels = databuild::StatusBarFields();

@@ -185,6 +185,8 @@ Image Face(int chunk)
         frame = chunk - GODMODEFACE1PIC;
     } else if (chunk == HOLLANOUCHPIC) {
         ouch = true;
+    } else if (chunk == GFX_145 || chunk == GFX_146) {
+        frame = chunk == GFX_145 ? -1 : 3;  // the idle glance, further aside
     } else {
         gotGun = true;
     }
@@ -489,7 +491,8 @@ Image PictureArt(int chunk)
         return FullScreen(chunk);
     if (chunk == STATUSBARPIC || chunk == STATUSBARPIC_ARMOR || chunk == STATUSBARPIC_ATM)
         return StatusBar(chunk);
-    if ((chunk >= FACE1APIC && chunk <= GODMODEFACE3PIC) || chunk == HOLLANOUCHPIC)
+    if ((chunk >= FACE1APIC && chunk <= GODMODEFACE3PIC) || chunk == HOLLANOUCHPIC || chunk == GFX_145
+        || chunk == GFX_146)
         return Face(chunk);
     if (chunk >= L_COLONPIC && chunk <= L_APOSTROPHEPIC)
         return LargeChar(chunk);
