@@ -50,7 +50,8 @@ bool Alive(const objtype* ob)
 TEST(GasWorks, ATimedStickyArrowKillsAGuardAndHisNeighbourAndAGasBallTurnsTheViewGreen)
 {
     testenv::ScratchDir dir;
-    pilottest::StartGame({"--tedlevel", "7", "--baby", "--nowait", "--windowed", "--nosound"});
+    // The smallest screen: this walk is about play, and drawing is most of its time under the sanitizers.
+    pilottest::StartGame({"--tedlevel", "7", "--baby", "--nowait", "--windowed", "--nosound", "--res", "320", "200"});
 
     enum Phase { walking, choosing, shooting, flying, waitingForBlast, entering, green, done };
     struct {
