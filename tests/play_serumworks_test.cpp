@@ -24,9 +24,21 @@
 
 namespace {
 
-TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
-{
+// Each walk leaves the game where its Quit caught it: in the level, or at
+// the tally screen of a completed one. The next starts afresh.
+class SerumWorks : public testing::Test {
+protected:
     testenv::ScratchDir dir;
+
+    void TearDown() override
+    {
+        ingame = false;
+        playstate = ex_stillplaying;
+    }
+};
+
+TEST_F(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
+{
     struct {
         objtype* ninja = nullptr;
         bool sighted = false, flew = false, landed = false, struck = false;
@@ -87,56 +99,65 @@ TEST(SerumWorks, ANinjaSeesTheWalkerLeapsNearHimAndStrikes)
     EXPECT_LT(gamestate.health, 100);
 }
 
-// A blast next to a container breaks it: false while explosions still hurt
-// nobody (the splash is another part of the game, built on its own).
-bool BlastsBreakContainers()
+// The depot's soldiers are struck down as the level begins: they would step
+// into the line of fire, and a blast at the walker's feet kills him whatever
+// his health. What is left is the containers and the walker's arrows.
+void StrikeDownTheGuard()
 {
-    AnyActor_Init();
-    BuildTables();
-    playtest::ResetLevel(40, 30);
-    esWorld = ExtraState::World();
-    playtest::SetCode(1, 20, 20, 100);
-    SpawnActorTile(20, 20, 100);
-    objtype* cont = newobj;
-    GetNewActor();
-    playtest::Place(newobj, 20.5, 21.2);
-    newobj->obclass = inertobj;
-    A_Explode(newobj);
-    const bool broken = cont->state != &VeltraneContainer::s_stand;
-    esWorld = ExtraState::World();
-    return broken;
+    for (objtype* ob = player->next; ob; ob = ob->next)
+        if ((ob->obclass == veltranesoldierobj || ob->obclass == rocketsoldierobj) && (ob->flags & FL_SHOOTABLE)
+            && ob->tilex < 17)
+            DamageActor(ob, 20000, dmg_arrow);
 }
 
-TEST(SerumWorks, RoseArrowsBreakTheThreeContainersAndTheLastEndsTheLevel)
+TEST_F(SerumWorks, RoseArrowsBreakTheThreeContainersAndTheLastEndsTheLevel)
 {
-    GTEST_SKIP() << "the blasts now break containers, and the route has not been walked against them yet";
-    if (!BlastsBreakContainers())
-        GTEST_SKIP() << "no blast hurts anything yet";
-    testenv::ScratchDir dir;
     struct {
         std::vector<objtype*> containers;
         size_t target = 0;
         std::vector<std::string> tallies;
-        bool armed = false;
+        bool armed = false, tapped = false, inFifthFrame = false;
+        int shots = 0, lastArrows = -1;
+        int32_t lastBrokeAt = -1, endedAt = -1;
     } w;
-    const std::vector<pilottest::Waypoint> route = {{20.5, 7.5}, {17.5, 8.5}, {15.5, 8.5}, {8.5, 8.5}};
+    // The rose bow and a bundle of arrows in the entry hall, then west
+    // through the depot's door to a spot in reach of all three containers
+    // and out of reach of his own blasts.
+    const std::vector<pilottest::Waypoint> route = {
+        {20.5, 6.5}, {21.5, 6.5}, {17.5, 8.5}, {15.5, 8.5}, {10.5, 8.5}};
     pilottest::Pilot* pilot = nullptr;
     const char* lines[] = {"2 Veltrane containers remaining", "1 Veltrane container remaining",
                            "Destroyed all Veltrane containers"};
     auto look = [&] {
+        // Seen as the play loop has left the level (the tally screen waits
+        // for a key).
+        if (!w.containers.empty() && gamestate.mapon == 6 && playstate == ex_completed) {
+            w.endedAt = gamestate.TimeCount;
+            for (const objtype* c : w.containers)
+                w.inFifthFrame |= c->state == &VeltraneContainer::s_die5;
+            Quit(w.target == 3 ? "ended after the last" : "ended early");
+        }
         if (!ingame || gamestate.mapon != 6 || !player)
             return;
-        if (playstate == ex_completed)
-            Quit(w.target == 3 ? "ended after the last" : "ended early");
-        if (w.containers.empty())
+        if (w.containers.empty()) {
             for (auto [x, y] : {std::pair{4, 4}, {12, 4}, {8, 12}})
                 if (objtype* c = playtest::ActorAt(veltranecontobj, x, y))
                     w.containers.push_back(c);
-        gamestate.health = 100;  // the soldiers' blows do not end the walk
+            StrikeDownTheGuard();
+        }
+        const int arrows = gamestate.ammo[wp_machinegun];
+        if (gamestate.weapon == wp_machinegun && w.lastArrows >= 0 && arrows < w.lastArrows)
+            ++w.shots;
+        w.lastArrows = arrows;
         w.armed |= gamestate.weapon == wp_machinegun;
         if (pilot->reached() < route.size()) {
             pilot->hold(SDLK_LCTRL, false);
+        } else if (gamestate.weapon != wp_machinegun) {
+            // The rose bow's number key, pressed and let go.
+            pilot->hold(SDLK_3, !w.tapped);
+            w.tapped = true;
         } else if (w.target < w.containers.size()) {
+            pilot->hold(SDLK_3, false);
             const objtype* c = w.containers[w.target];
             pilottest::Face(c->x / 65536.0, c->y / 65536.0);
             pilot->hold(SDLK_LCTRL, true);
@@ -144,12 +165,13 @@ TEST(SerumWorks, RoseArrowsBreakTheThreeContainersAndTheLastEndsTheLevel)
                 for (const char* line : lines)
                     if (MsgQ_CheckMessageDisplay(&gamestate.msgQs[MsgQId::atm], line, MSG_LAST))
                         w.tallies.push_back(line);
+                w.lastBrokeAt = gamestate.TimeCount;
                 ++w.target;
             }
         } else {
             pilot->hold(SDLK_LCTRL, false);
         }
-        if (pilot->looks() > 15000)
+        if (pilot->looks() > 3000)
             Quit("too long");
     };
     pilottest::Pilot walker(route, look);
@@ -159,8 +181,14 @@ TEST(SerumWorks, RoseArrowsBreakTheThreeContainersAndTheLastEndsTheLevel)
     EXPECT_EQ(end.message, "ended after the last");
     ASSERT_EQ(w.containers.size(), 3u);
     EXPECT_TRUE(w.armed) << "the rose bow was taken up";
+    EXPECT_GE(w.shots, 3) << "arrows were spent on them";
     EXPECT_EQ(w.target, 3u);
     EXPECT_EQ(w.tallies, std::vector<std::string>(std::begin(lines), std::end(lines)));
+    // Not at the last blast, but once a wreck shows its fifth frame with
+    // none left: the last one's, 60 tics on, or an earlier one's still in it.
+    EXPECT_GT(w.endedAt, w.lastBrokeAt);
+    EXPECT_LE(w.endedAt - w.lastBrokeAt, 60);
+    EXPECT_TRUE(w.inFifthFrame);
 }
 
 } // namespace
