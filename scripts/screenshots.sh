@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Takes the README's pictures: starts the game under Xvfb on a few levels of
+# the sample data set, walks a few steps where the start faces a wall, and
+# keeps one small PNG of each in docs/shots/.
+#
+#   scripts/screenshots.sh [-d display number]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+display=99
+while getopts "d:" opt; do
+  case $opt in
+    d) display=$OPTARG ;;
+    *) echo "usage: $0 [-d display number]" >&2; exit 2 ;;
+  esac
+done
+[[ $display =~ ^[0-9]+$ ]] || { echo "the display is a number" >&2; exit 2; }
+
+scripts/deps.sh xvfb x11-utils xdotool imagemagick
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target vantor sample_data
+
+out=$PWD/docs/shots
+mkdir -p "$out"
+scratch=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+export DISPLAY=:$display SDL_AUDIODRIVER=dummy
+Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Holds each key of "key:seconds ..." in turn.
+walk() {
+  local step key held
+  for step in "$@"; do
+    key=${step%%:*}
+    held=${step#*:}
+    xdotool keydown "$key"
+    sleep "$held"
+    xdotool keyup "$key"
+  done
+}
+
+# shot <file name> <map> [key:seconds ...]
+shot() {
+  local name=$1 map=$2 window
+  shift 2
+  (cd build/data && exec ../vantor --tedlevel "$map" --nowait --windowed --configdir "$scratch") \
+    >"$scratch/game.log" 2>&1 </dev/null &
+  game_pid=$!
+  window=$(xdotool search --sync --name '^Vantor$' | head -n 1)
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 3  # the level's set-up and the fade in
+  # G O D together: no guard ends the walk early.
+  xdotool keydown g keydown o keydown d
+  sleep 0.2
+  xdotool keyup g keyup o keyup d
+  walk "$@"
+  sleep 1.5  # the god mode message leaves the message line
+  import -window "$window" "$scratch/full.png"
+  # The game draws with 256 colours: a palette PNG keeps every pixel.
+  convert "$scratch/full.png" -sample 50% -colors 256 PNG8:"$out/$name.png"
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=
+  echo "$name.png: map $map, $(stat -c %s "$out/$name.png") bytes"
+}
+
+shot depot-day 1
+shot night-garden 12
+shot cellar-flooded 10
+shot boss-hall 13
+shot sunset-deck 15
