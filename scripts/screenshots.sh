@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's pictures: starts the game under Xvfb on a few levels of
-# the sample data set, walks a few steps where the start faces a wall, and
+# the sample data set, walks a few steps where the start shows little, and
 # keeps one small PNG of each in docs/shots/.
 #
 #   scripts/screenshots.sh [-d display number]
@@ -56,26 +56,29 @@ shot() {
   (cd build/data && exec ../vantor --tedlevel "$map" --nowait --windowed --configdir "$scratch") \
     >"$scratch/game.log" 2>&1 </dev/null &
   game_pid=$!
-  window=$(xdotool search --sync --name '^Vantor$' | head -n 1)
+  window=$(timeout 30 xdotool search --sync --name '^Vantor$' | head -n 1) || true
+  if [ -z "$window" ]; then
+    echo "map $map: the game opened no window:" >&2
+    cat "$scratch/game.log" >&2
+    exit 1
+  fi
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 3  # the level's set-up and the fade in
-  # G O D together: no guard ends the walk early.
-  xdotool keydown g keydown o keydown d
-  sleep 0.2
-  xdotool keyup g keyup o keyup d
   walk "$@"
-  sleep 1.5  # the god mode message leaves the message line
+  sleep 1
   import -window "$window" "$scratch/full.png"
   # The game draws with 256 colours: a palette PNG keeps every pixel.
-  convert "$scratch/full.png" -sample 50% -colors 256 PNG8:"$out/$name.png"
+  convert "$scratch/full.png" -colors 256 PNG8:"$out/$name.png"
   kill "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
   game_pid=
   echo "$name.png: map $map, $(stat -c %s "$out/$name.png") bytes"
 }
 
-shot depot-day 1
+# The walks suit the maps as they are drawn: a map redrawn may need new ones.
+shot depot-day 1 Right:0.72 space:0.3 Up:0.8 space:0.3 Up:1.6 Right:0.2  # east into the courtyard
+shot armoury-hall 4                                                        # a hall under hanging lamps
 shot night-garden 12
-shot cellar-flooded 10
-shot boss-hall 13
+shot cellar-flooded 10 Right:0.7 Up:0.5
+shot boss-hall 13 Up:2.6 space:0.3 Up:0.6                                 # north through the door to the boss
 shot sunset-deck 15
