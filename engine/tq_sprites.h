@@ -1,7 +1,7 @@
 // Sprite shape numbers: the page of a sprite is PMSpriteStart plus its number.
 // Numbers given by the design are kept as they are; the blocks of the base
 // enemies (54-301, 1052-1137), the companion's body (1138-1145) and of the
-// bosses past their first pictures (327-349, 363-412, 501-535) are ours.
+// bosses past their first pictures (327-349, 363-399, 501-548) are ours.
 // Shapes without a name here are absent from the sample data set.
 #pragma once
 
@@ -372,19 +372,6 @@ enum spritenums {
     SPR_CLOCKPROJ_BREAK2 = 397,
     SPR_CLOCKPROJ_BREAK3 = 398,
     SPR_CLOCKPROJ_BREAK4 = 399,
-    SPR_GRAVMUDSPAWN_W1 = 400,
-    SPR_GRAVMUDSPAWN_W2 = 401,
-    SPR_GRAVMUDSPAWN_W3 = 402,
-    SPR_GRAVMUDSPAWN_W4 = 403,
-    SPR_GRAVMUDSPAWN_SHOOT1 = 404,
-    SPR_GRAVMUDSPAWN_SHOOT2 = 405,
-    SPR_GRAVMUDSPAWN_SHOOT3 = 406,
-    SPR_GRAVMUDSPAWN_DIE0 = 407,
-    SPR_GRAVMUDSPAWN_DIE1 = 408,
-    SPR_GRAVMUDSPAWN_DIE2 = 409,
-    SPR_GRAVMUDSPAWN_DIE3 = 410,
-    SPR_GRAVMUDSPAWN_DIE4 = 411,
-    SPR_GRAVMUDSPAWN_DEAD = 412,
     SPR_FENCE = 421,
     SPR_RIDDLE = 422,
     SPR_DISK = 423,
@@ -525,6 +512,20 @@ enum spritenums {
     SPR_GRENDAHL_BATTON_DIE2 = 533,
     SPR_GRENDAHL_BATTON_DIE3 = 534,
     SPR_GRENDAHL_BATTON_DEAD = 535,
+    // The Gravmud spawn, ours: 400-412 are the knife's and the pistol's view overlays.
+    SPR_GRAVMUDSPAWN_W1 = 536,
+    SPR_GRAVMUDSPAWN_W2 = 537,
+    SPR_GRAVMUDSPAWN_W3 = 538,
+    SPR_GRAVMUDSPAWN_W4 = 539,
+    SPR_GRAVMUDSPAWN_SHOOT1 = 540,
+    SPR_GRAVMUDSPAWN_SHOOT2 = 541,
+    SPR_GRAVMUDSPAWN_SHOOT3 = 542,
+    SPR_GRAVMUDSPAWN_DIE0 = 543,
+    SPR_GRAVMUDSPAWN_DIE1 = 544,
+    SPR_GRAVMUDSPAWN_DIE2 = 545,
+    SPR_GRAVMUDSPAWN_DIE3 = 546,
+    SPR_GRAVMUDSPAWN_DIE4 = 547,
+    SPR_GRAVMUDSPAWN_DEAD = 548,
     SPR_FLOOR_DEBRIS1 = 565,
     SPR_FLOOR_DEBRIS2 = 566,
     SPR_FLOORBLOW_1 = 567,

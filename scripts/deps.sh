@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing.
+# Installs the Debian packages the build needs, when any is missing; a
+# script that needs more names them as arguments.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libsdl1.2-dev libsdl-mixer1.2-dev
-          googletest libgtest-dev libbenchmark-dev espeak-ng)
+          googletest libgtest-dev libbenchmark-dev espeak-ng "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

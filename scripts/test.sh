@@ -18,5 +18,5 @@ run_pass() {
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 run_pass build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_BENCH=ON
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_pass build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
+source scripts/sanitizers.sh
+run_pass build-asan "${sanitizer_cmake_args[@]}"

@@ -386,10 +386,8 @@ void StaticArt(int row, Image& img)
 
 // The weapon slots' overlay shapes: base shape and frames, stopping short of
 // the next shape the design names.
-constexpr struct {
-    int base, frames;
-} kWeapons[] = {{408, 5}, {413, 5}, {SPR_BOWFIRE_ATK1, 5}, {1287, 4}, {418, 3},
-                {1624, 5}, {1573, 5}, {SPR_DRONEBOW_READY, 3}};
+constexpr ShapeRange kWeapons[] = {{408, 5}, {413, 5}, {SPR_BOWFIRE_ATK1, 5}, {1287, 4}, {418, 3},
+                                   {1624, 5}, {1573, 5}, {SPR_DRONEBOW_READY, 3}};
 
 bool NamedArt(int shape, Image& img)
 {
@@ -426,7 +424,7 @@ bool NamedArt(int shape, Image& img)
     case SPR_KALVORNAMMO: Ammo(img, 4); return true;
     case SPR_WET: case SPR_WET1: case SPR_WATER_BLUE: Puddle(img, GamePal::Blue); return true;
     case SPR_WATER_GREEN: case SPR_VELTRANE_PUDDLE: Puddle(img, GamePal::Green); return true;
-    case SPR_DIRT: case SPR_FLOOR_DEBRIS1: case SPR_FLOOR_DEBRIS2: Puddle(img, GamePal::Wood); return true;
+    case SPR_DIRT: Puddle(img, GamePal::Wood); return true;
     case SPR_VELTRANE_FOOD: Food(img, GamePal::Green); return true;
     case SPR_BANANA: case SPR_BERRIES1: case SPR_BERRIES2: case SPR_BERRIES3: case SPR_COCONUTS1:
     case SPR_COCONUTS2:
@@ -474,25 +472,43 @@ std::vector<SpriteArtFn>& Drawers()
     return drawers;
 }
 
+
+bool StaticRowArt(int shape, Image& img)
+{
+    if (shape < SPR_STAT_0 || shape > SPR_STAT_51)
+        return false;
+    StaticArt(shape - SPR_STAT_0, img);
+    return true;
+}
+
+bool WeaponArt(int shape, Image& img)
+{
+    for (const auto& w : kWeapons)
+        if (shape >= w.base && shape < w.base + w.frames) {
+            BowOverlay(img, shape - w.base, w.base == SPR_DRONEBOW_READY ? GamePal::Teal : GamePal::Wood);
+            return true;
+        }
+    return false;
+}
+
+// Every drawer, in the order they are asked.
+const std::vector<SpriteArtFn>& AllDrawers()
+{
+    static const std::vector<SpriteArtFn> all = [] {
+        std::vector<SpriteArtFn> v = {StaticRowArt, GuardArt, NamedArt, PersonArt, WeaponArt};
+        v.insert(v.end(), Drawers().begin(), Drawers().end());
+        return v;
+    }();
+    return all;
+}
+
 } // namespace
 
 SpriteArtRegistrar::SpriteArtRegistrar(SpriteArtFn fn) { Drawers().push_back(fn); }
 
 bool SpriteArt(int shape, Image& img)
 {
-    img = Image(64, 64, GamePal::Hole);
-    if (shape >= SPR_STAT_0 && shape <= SPR_STAT_51) {
-        StaticArt(shape - SPR_STAT_0, img);
-        return true;
-    }
-    if (GuardArt(shape, img) || NamedArt(shape, img) || PersonArt(shape, img))
-        return true;
-    for (const auto& w : kWeapons)
-        if (shape >= w.base && shape < w.base + w.frames) {
-            BowOverlay(img, shape - w.base, w.base == SPR_DRONEBOW_READY ? GamePal::Teal : GamePal::Wood);
-            return true;
-        }
-    for (SpriteArtFn draw : Drawers()) {
+    for (SpriteArtFn draw : AllDrawers()) {
         img = Image(64, 64, GamePal::Hole);
         if (draw(shape, img))
             return true;
@@ -500,5 +516,18 @@ bool SpriteArt(int shape, Image& img)
     img = Image(64, 64, GamePal::Hole);
     return false;
 }
+
+int DrawersOf(int shape)
+{
+    int n = 0;
+    Image img;
+    for (SpriteArtFn draw : AllDrawers()) {
+        img = Image(64, 64, GamePal::Hole);
+        n += draw(shape, img) ? 1 : 0;
+    }
+    return n;
+}
+
+std::span<const ShapeRange> WeaponOverlays() { return kWeapons; }
 
 } // namespace databuild

@@ -1,6 +1,8 @@
 // Sprite pictures of the sample page file: 64x64, colour 255 where empty.
 #pragma once
 
+#include <span>
+
 #include "tools/art.h"
 
 namespace databuild {
@@ -53,6 +55,16 @@ bool FallSet(int shape, int first, int stages, int dead, Image& img, Up up)
 // Draws sprite `shape` into `img` (64x64, filled with 255 first); false when
 // the sample set leaves this shape absent.
 bool SpriteArt(int shape, Image& img);
+
+// How many drawers answer for `shape`: with more than one, the page file
+// shows whichever is asked first and the others' picture is lost.
+int DrawersOf(int shape);
+
+// The weapon slots' view overlays: `frames` shapes from `base`.
+struct ShapeRange {
+    int base, frames;
+};
+std::span<const ShapeRange> WeaponOverlays();
 
 // More sprite art lives in files of its own, one per family of shapes; each
 // registers a drawer that answers false for shapes it does not draw.
