@@ -35,7 +35,8 @@ namespace {
 // plays it with `pilot` as the clock; the end of the run is its Quit.
 quitseam::QuitEvent PlayBarracks(testenv::ScratchDir&, pilottest::Pilot& pilot)
 {
-    pilottest::StartGame({"--tedlevel", "5", "--nowait", "--windowed"});
+    // The smallest screen: these walks are about play, and drawing is most of their time under the sanitizers.
+    pilottest::StartGame({"--tedlevel", "5", "--nowait", "--windowed", "--res", "320", "200"});
     // What starts playing stays playing, so the test can hear it begin.
     SDL_PauseAudio(1);
     ingame = false;  // until the level of this run is set up
