@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/tq_act2.h"
 #include "actors/tq_portal.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
@@ -331,6 +332,11 @@ bool ObjectSound(const Body& b, int index)
         !InRange(ob.y, 0, mapEnd - 1) || ob.areanumber > NUMAREAS)
         return false;
     if (!InRange(ob.healthMeterBarId, 0, kHealthMeterBars))
+        return false;
+    // A waiting or patrolling actor looks for the player, and one already in
+    // attack mode that looked would stop the game.
+    const statetype* state = GetStatePtr(b.stateId[index]);
+    if (state && (ob.flags & FL_ATTACKMODE) && (state->think == T_Stand || state->think == T_Path))
         return false;
     return InRange(int(ob.u.guardtruck.dir), int(east), int(nodir)) &&
            InRange(int(ob.u.corvanevoice.dmgtype), 0, int(dmg_max) - 1);
