@@ -336,8 +336,7 @@ void DrawSkyBox(int segment)
     const bool ownLock = vbuf.start == nullptr;
     const VBuf_t sw = ownLock ? VBufLockSurface() : vbuf;
     if (sw.start)
-        for (int row = 0; row < view.h; row++)
-            std::memset(sw.start + (view.y + row) * sw.pitch + view.x, 255, view.w);
+        FillSkyKey(sw, view);
     if (ownLock)
         VBufUnlockSurface();
     SDL_SetColorKey(screen.swsurf, SDL_SRCCOLORKEY | SDL_RLEACCEL, 255);

@@ -81,7 +81,7 @@ struct Sampler {
 constexpr bool StepsDepth(int mode) { return mode >= 1 && mode <= 4; }
 
 // One pixel of a textured mode at the current u, v, w.
-template <int Mode>
+template <int Mode, bool WriteZ = true>
 inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, int32_t w)
 {
     int uc, vc;
@@ -100,20 +100,55 @@ inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, 
             return;
         if constexpr (StepsDepth(Mode)) {
             *dst = s.shaded(s.lightmap(uc, vc), w, col);
-            *z = w;
+            if constexpr (WriteZ)
+                *z = w;
         } else {
             *dst = s.lightmap(uc, vc);
         }
     }
 }
 
+// Whether a stepped 16.16 value stays on one cell of 2^(16 + shift) units over
+// `steps` steps: no wrap of the 32-bit register and both ends on the same cell.
+inline bool OneCell(int32_t start, int32_t step, int steps, int shift)
+{
+    const int64_t end = int64_t(start) + int64_t(step) * steps;
+    if (end < INT32_MIN || end > INT32_MAX)
+        return false;
+    return (start >> (16 + shift)) == (int32_t(end) >> (16 + shift));
+}
+
+// A shaded run whose lightmap luxel and depth shade are the same at both ends
+// is one shade row throughout: u, v and w move monotonically, so every pixel
+// between reads the same luxel and the same w >> shadeAttShift (or saturates).
+// Returns that row, or null when the run must be shaded pixel by pixel.
+inline const byte* OneShadeRow(const Sampler& s, int len, int32_t u, int32_t v, int32_t w, int32_t du, int32_t dv,
+                               int32_t dw)
+{
+    const int last = len - 1;
+    if (!OneCell(u, du, last, s.lmShiftU) || !OneCell(v, dv, last, s.lmShiftV))
+        return nullptr;
+    const int64_t wEnd = int64_t(w) + int64_t(dw) * last;
+    if (wEnd < INT32_MIN || wEnd > INT32_MAX)
+        return nullptr;
+    int uc, vc;
+    s.texelIndex(u, v, uc, vc);
+    const int lm = s.lightmap(uc, vc);
+    const int a = lm + (w >> shadeAttShift), b = lm + (int32_t(wEnd) >> shadeAttShift);
+    if (a == b || (a >= 255 && b >= 255) || (a < 0 && b < 0))
+        return s.shade + (a >= 0 && a <= 255 ? a : 255) * 256;
+    return nullptr;
+}
+
 // A run of pixels with constant steps. NOTE: the sampler is taken by value:
 // pixel stores through byte pointers may alias anything, and a local copy
 // keeps the table pointers in registers.
-template <int Mode, int FixedLen = 0>
+template <int Mode, int FixedLen = 0, bool WriteZ = true>
 inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, int32_t v, int32_t w, int32_t du,
                     int32_t dv, int32_t dw)
 {
+    if constexpr (FixedLen != 0)
+        len = FixedLen;  // lets the compiler unroll the full runs
     if constexpr (Mode == 4) {
         int i = 0;
         while (i < len) {
@@ -136,10 +171,31 @@ inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, 
             i += k;
         }
     } else {
-        if constexpr (FixedLen != 0)
-            len = FixedLen;  // lets the compiler unroll the full runs
+        if constexpr (Mode >= 1 && Mode <= 3) {
+            if (const byte* row = OneShadeRow(s, len, u, v, w, du, dv, dw)) {
+                for (int i = 0; i < len; ++i) {
+                    int uc, vc;
+                    const int idx = s.texelIndex(u, v, uc, vc);
+                    byte col = s.tex[idx];
+                    if constexpr (Mode == 3) {
+                        const byte p = s.patch[idx];
+                        if (p != 255)
+                            col = p;
+                    }
+                    if (col != 255) {
+                        dst[i] = row[col];
+                        if constexpr (WriteZ)
+                            z[i] = w;
+                    }
+                    u = Add(u, du);
+                    v = Add(v, dv);
+                    w = Add(w, dw);
+                }
+                return;
+            }
+        }
         for (int i = 0; i < len; ++i) {
-            Plot<Mode>(s, dst + i, StepsDepth(Mode) ? z + i : nullptr, u, v, w);
+            Plot<Mode, WriteZ>(s, dst + i, StepsDepth(Mode) && WriteZ ? z + i : nullptr, u, v, w);
             u = Add(u, du);
             v = Add(v, dv);
             if constexpr (StepsDepth(Mode))
@@ -174,9 +230,38 @@ inline int ClipSpan(int lx, int width, int& nx, FloatFrac* fracs, int numFracs)
     return start;
 }
 
+using CoverRun = RasterCoverage::Run;
+
+// The columns of one span to draw: all of them (no pieces), or the pieces,
+// sorted and apart; depth is written in the runs that meet zFrom..zTo - 1.
+struct SpanGate {
+    const CoverRun* pieces = nullptr;
+    int numPieces = 0;
+    int zFrom = 0, zTo = INT_MAX;
+};
+
+// Draws pixels first..first + n - 1 of the current run: full runs of 8 by the
+// unrolled loop, pieces by the general one.
+template <int Mode>
+inline void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w, int32_t du,
+                      int32_t dv, int32_t dw)
+{
+    if (Mode == 4 || z) {
+        if (n == 8)
+            DrawRun<Mode, 8>(s, dst, z, n, u, v, w, du, dv, dw);
+        else
+            DrawRun<Mode>(s, dst, z, n, u, v, w, du, dv, dw);
+    } else {
+        if (n == 8)
+            DrawRun<Mode, 8, false>(s, dst, z, n, u, v, w, du, dv, dw);
+        else
+            DrawRun<Mode, 0, false>(s, dst, z, n, u, v, w, du, dv, dw);
+    }
+}
+
 template <int Mode>
 void TexturedSpan(const Sampler& s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
-                  const RasterEdge& right)
+                  const RasterEdge& right, const SpanGate& gate)
 {
     int nx = rx - lx;
     float fnx = static_cast<float>(nx);
@@ -189,40 +274,64 @@ void TexturedSpan(const Sampler& s, byte* row, fixedpt* zrow, int width, int lx,
     FloatFrac& iz = fr[2];
 
     const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
-    SpanValues cur = PerspectiveValues(uiz, viz, iz);
-    byte* dst = row + start;
-    fixedpt* z = zrow ? zrow + start : nullptr;
+    // A run's start values are its predecessor's end values, or (after runs
+    // that drew nothing) the same division of the fractions where it starts.
+    SpanValues cur{};
+    bool haveCur = false;
+    int col = start;  // the run's first column
+    int piece = 0;
     while (nx > 0) {
-        int len;
-        SpanValues end;
-        int32_t du, dv, dw;
-        if (nx >= 8) {
-            len = 8;
+        const int len = nx >= 8 ? 8 : nx;
+        bool draws = true;
+        if (gate.pieces) {
+            while (piece < gate.numPieces && gate.pieces[piece].x1 <= col)
+                ++piece;
+            if (piece == gate.numPieces)
+                return;
+            draws = gate.pieces[piece].x0 < col + len;
+        }
+        if (draws && !haveCur)
+            cur = PerspectiveValues(uiz, viz, iz);
+        if (len == 8) {
             uiz.val += uinc8;
             viz.val += vinc8;
             iz.val += zinc8;
-            end = PerspectiveValues(uiz, viz, iz);
-            du = Sub(end.u, cur.u) >> 3;
-            dv = Sub(end.v, cur.v) >> 3;
-            dw = Sub(end.w, cur.w) >> 3;
         } else {
-            len = nx;
             vxlib_FloatFracIncMany(uiz, len);
             vxlib_FloatFracIncMany(viz, len);
             vxlib_FloatFracIncMany(iz, len);
-            end = PerspectiveValues(uiz, viz, iz);
-            du = Sub(end.u, cur.u) / len;
-            dv = Sub(end.v, cur.v) / len;
-            dw = Sub(end.w, cur.w) / len;
         }
-        if (len == 8)
-            DrawRun<Mode, 8>(s, dst, z, len, cur.u, cur.v, cur.w, du, dv, dw);
-        else
-            DrawRun<Mode>(s, dst, z, len, cur.u, cur.v, cur.w, du, dv, dw);
-        cur = end;
-        dst += len;
-        if (z)
-            z += len;
+        if (draws) {
+            const SpanValues end = PerspectiveValues(uiz, viz, iz);
+            int32_t du, dv, dw;
+            if (len == 8) {
+                du = Sub(end.u, cur.u) >> 3;
+                dv = Sub(end.v, cur.v) >> 3;
+                dw = Sub(end.w, cur.w) >> 3;
+            } else {
+                du = Sub(end.u, cur.u) / len;
+                dv = Sub(end.v, cur.v) / len;
+                dw = Sub(end.w, cur.w) / len;
+            }
+            fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
+            if (!gate.pieces) {
+                DrawPiece<Mode>(s, row + col, z, len, cur.u, cur.v, cur.w, du, dv, dw);
+            } else {
+                // Every piece that meets this run, in order.
+                for (int k = piece; k < gate.numPieces && gate.pieces[k].x0 < col + len; ++k) {
+                    const int p0 = gate.pieces[k].x0 > col ? gate.pieces[k].x0 : col;
+                    const int p1 = gate.pieces[k].x1 < col + len ? gate.pieces[k].x1 : col + len;
+                    const int m = p0 - col;
+                    DrawPiece<Mode>(s, row + p0, z ? z + m : nullptr, p1 - p0, Add(cur.u, Mul(du, m)),
+                                    Add(cur.v, Mul(dv, m)), Add(cur.w, Mul(dw, m)), du, dv, dw);
+                }
+            }
+            cur = end;
+            haveCur = true;
+        } else {
+            haveCur = false;
+        }
+        col += len;
         nx -= len;
     }
 }
@@ -238,6 +347,52 @@ void StepEdge(RasterEdge& e)
     if constexpr (Fields >= edgeXUVZ)
         vxlib_FloatFracInc(e.izfrac);
     --e.count;
+}
+
+inline int x0Of(int lx) { return lx > 0 ? lx : 0; }
+inline int x1Of(int rx, int width) { return rx < width ? rx : width; }
+
+// The columns x0..x1 - 1 of row y not yet covered.
+void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector<CoverRun>& out)
+{
+    out.clear();
+    int x = x0;
+    for (const CoverRun& r : c.covered(y)) {
+        if (r.x1 <= x)
+            continue;
+        if (r.x0 >= x1)
+            break;
+        if (r.x0 > x)
+            out.push_back({x, r.x0});
+        x = r.x1;
+        if (x >= x1)
+            return;
+    }
+    if (x < x1)
+        out.push_back({x, x1});
+}
+
+// The columns x0..x1 - 1 of row y whose pixel no polygon later in paint order
+// covers: inside the kept stretch by the owners, elsewhere by the coverage.
+void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, std::vector<CoverRun>& out)
+{
+    const int k0 = c.keptFrom(y), k1 = c.keptTo(y);
+    if (x0 < k0 || x1 > k1) {
+        UncoveredPieces(c, y, x0, x1, out);  // not expected: kept stretches hold every such polygon
+        return;
+    }
+    out.clear();
+    const uint16_t* own = c.ownerRow(y);
+    int x = x0;
+    while (x < x1) {
+        while (x < x1 && own[x] > owner)
+            ++x;
+        const int from = x;
+        while (x < x1 && own[x] <= owner)
+            ++x;
+        if (x > from)
+            out.push_back({from, x});
+    }
 }
 
 } // namespace
@@ -392,13 +547,43 @@ void Raster::drawTexturedPoly() const
     }
 
     const int width = viewport.w;
+    // The front and behind passes draw only lit modes that do not test depth.
+    const bool gated = pass != RasterPass::plain && coverage && mode >= 1 && mode <= 3 &&
+                       coverage->width() == width && coverage->height() == viewport.h;
+    if (pass != RasterPass::plain && !gated)
+        return;
+    static thread_local std::vector<CoverRun> pieces;
     auto draw = [&](auto modeTag) {
         constexpr int M = decltype(modeTag)::value;
         walkPoly<edgeXUVZ>([&](int y, int lx, int rx, const RasterEdge& l, const RasterEdge& r) {
             int row = y + viewport.y;
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
             fixedpt* zrow = StepsDepth(M) ? screen.zbuf + row * screen.zbufPitch + viewport.x : nullptr;
-            TexturedSpan<M>(s, vrow, zrow, width, lx, rx, l, r);
+            SpanGate gate;
+            if (gated) {
+                const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
+                if (pass == RasterPass::front)
+                    UncoveredPieces(*coverage, y, x0, x1, pieces);
+                else
+                    PiecesBelowOwner(*coverage, y, x0, x1, owner, pieces);
+                if (pieces.empty())
+                    return;
+                gate.pieces = pieces.data();
+                gate.numPieces = static_cast<int>(pieces.size());
+                gate.zFrom = coverage->keptFrom(y);
+                gate.zTo = coverage->keptTo(y);
+            }
+            TexturedSpan<M>(s, vrow, zrow, width, lx, rx, l, r, gate);
+            if (gated && pass == RasterPass::front) {
+                // The covering polygon of every kept pixel, for the pass behind.
+                uint16_t* own = coverage->ownerRow(y);
+                for (const CoverRun& p : pieces) {
+                    const int k0 = p.x0 > gate.zFrom ? p.x0 : gate.zFrom, k1 = p.x1 < gate.zTo ? p.x1 : gate.zTo;
+                    for (int x = k0; x < k1; ++x)
+                        own[x] = owner;
+                }
+                coverage->cover(y, x0Of(lx), x1Of(rx, width));
+            }
         });
     };
     switch (mode) {
@@ -450,6 +635,64 @@ void Raster::drawMode10Poly() const
         int start = ClipSpan(lx, width, nx, nullptr, 0);
         std::memset(screen.vbuf + (y + viewport.y) * screen.pitch + viewport.x + start, color, nx);
     });
+}
+
+void RasterCoverage::reset(int w, int h)
+{
+    w_ = w;
+    h_ = h;
+    if (static_cast<int>(rows_.size()) < h)
+        rows_.resize(h);
+    for (int y = 0; y < h; ++y)
+        rows_[y].clear();
+    keep0_.assign(h, w);
+    keep1_.assign(h, 0);
+    if (owner_.size() < static_cast<size_t>(w) * h)
+        owner_.resize(static_cast<size_t>(w) * h);
+}
+
+void RasterCoverage::keep(int y, int x0, int x1)
+{
+    if (y < 0 || y >= h_)
+        return;
+    x0 = x0 < 0 ? 0 : x0;
+    x1 = x1 > w_ ? w_ : x1;
+    if (x0 >= x1)
+        return;
+    keep0_[y] = x0 < keep0_[y] ? x0 : keep0_[y];
+    keep1_[y] = x1 > keep1_[y] ? x1 : keep1_[y];
+}
+
+void RasterCoverage::clearKept(fixedpt* zbuf, int zbufPitch)
+{
+    for (int y = 0; y < h_; ++y) {
+        const int n = keep1_[y] - keep0_[y];
+        if (n <= 0)
+            continue;
+        std::memset(zbuf + static_cast<size_t>(y) * zbufPitch + keep0_[y], 0, sizeof(fixedpt) * n);
+        std::memset(ownerRow(y) + keep0_[y], 0, sizeof(uint16_t) * n);
+    }
+}
+
+void RasterCoverage::cover(int y, int x0, int x1)
+{
+    if (x0 >= x1)
+        return;
+    std::vector<Run>& r = rows_[y];
+    // The first run that ends at or after x0 and the first that starts after x1.
+    size_t i = 0;
+    while (i < r.size() && r[i].x1 < x0)
+        ++i;
+    size_t j = i;
+    while (j < r.size() && r[j].x0 <= x1)
+        ++j;
+    if (i == j) {
+        r.insert(r.begin() + static_cast<std::ptrdiff_t>(i), Run{x0, x1});
+        return;
+    }
+    r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
+    r[i].x1 = x1 > r[j - 1].x1 ? x1 : r[j - 1].x1;
+    r.erase(r.begin() + static_cast<std::ptrdiff_t>(i) + 1, r.begin() + static_cast<std::ptrdiff_t>(j));
 }
 
 } // namespace vxlib
