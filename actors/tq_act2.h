@@ -159,6 +159,7 @@ namespace CampAlert {
 // The player's move may switch the camp alert off (area 0).
 void tryDisable();
 bool& tripped();
+bool& enabled();
 } // namespace CampAlert
 
 // Breakable containers take every hit themselves.
@@ -254,6 +255,8 @@ void T_StickyArrow(objstruct* ob);
 void A_StickyExplode(objstruct* ob);
 // The companion's word on a shot that flipped a switch at `distSq` from the player.
 void CorvaneVoice_NiceShot(objstruct* voice, int32_t distSq);
+// The player survived a hit that cost `points` of health.
+void CorvaneVoice_Damage(objstruct* voice, damagetype type, int points);
 
 // ---- States other code enters -----------------------------------------------------
 

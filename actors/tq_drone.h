@@ -42,4 +42,6 @@ vxlib::Stream& serialize(vxlib::Stream& stream, Obj& obj);
 bool spawnOnWall(vxlib::Point3f p, vxlib::Point2i wallPos);
 // ... on the floor at p.
 void spawnOnGround(vxlib::Point3f p);
+// Ends the flight of the drone `ob`: the view goes back to the player.
+void decommission(objstruct* ob);
 } // namespace Drone

@@ -26,17 +26,3 @@
 
 // PLACEHOLDER: actors.
 void AnyActor_Init() {}
-
-// PLACEHOLDER: menus and screens.
-void PG13() {}
-void DrawHighScores() {}
-// PLACEHOLDER: the help pages; nothing is shown yet.
-void HelpScreens() {}
-
-// PLACEHOLDER: entry `sound` of soundnames_str once the menus' table exists.
-const char* SD_SoundName(int sound)
-{
-    static char name[16];
-    std::snprintf(name, sizeof name, "sound %d", sound);
-    return name;
-}

@@ -235,6 +235,13 @@ void DrawChangeView(int view);
 
 // ---- Other screens ----------------------------------------------------------
 
+// The jukebox: one row for each of the game's songs, row r playing song r.
+constexpr int NUMJUKEBOXSONGS = 24;
+extern CP_itemtype MusicMenu[NUMJUKEBOXSONGS];
+extern CP_iteminfo MusicItems;
+extern int jukeboxVisits;  // visits so far, modulo the three pages
+// The first row of the page the jukebox shows on visit `visit`.
+int JukeboxPageStart(int visit);
 void DoJukebox();
 // One debug key; true asks for the view border to be redrawn.
 bool DebugKeys();

@@ -60,84 +60,6 @@ int moveSpeed(int v)
 void rise(objstruct*) {}
 } // namespace SunkFloor
 
-// PLACEHOLDER: player services.
-const keytypeinfo_t keytypeinfos[6] = {{"Gold"}, {"Blue"}, {"Green"}, {"Red"}, {"Bonus"}, {"Skeleton"}};
-bool HaveKey(int key)
-{
-    return key >= 0 && key < 16 && (gamestate.keys >> key) & 1;
-}
-
-
-// PLACEHOLDER: menus and screens.
-void LevelCompleted() {}
-void Victory() {}
-void CheckHighScore(int, unsigned short) {}
-void PreloadGraphics() {}
-void EndText(int) {}
-std::string logDiscChoice;
-void LogDiscScreens(const char* choice)
-{
-    logDiscChoice = choice;
-}
-void DoJukebox() {}
-bool DebugKeys()
-{
-    return false;
-}
-
-
-// PLACEHOLDER: the player's weapons, damage and status bar.
-objstruct* LastAttacker;
-objstruct* killerobj;
-
-// The least of the player's damage: health, death, flash and the counters.
-void TakeDamage(int points, objstruct* attacker, damagetype)
-{
-    if (viewsize > 21)
-        return;
-    LastAttacker = attacker;
-    ArrowAttack::playerTookDamage(player);
-    if (gamestate.victoryflag)
-        return;
-    if (!godmode)
-        gamestate.health = int16_t(std::max(0, gamestate.health - points));
-    if (gamestate.health <= 0) {
-        gamestate.health = 0;
-        playstate = ex_died;
-        killerobj = attacker;
-    }
-    if (godmode != 2)
-        StartDamageFlash(points);
-    // Only a running game has its status bar's pictures at hand.
-    if (ingame) {
-        DrawHealth();
-        DrawFace();
-    }
-}
-void GiveKey(int key)
-{
-    gamestate.keys = int16_t(gamestate.keys | (1 << key));
-}
-void GiveWeapon(int) {}
-void TimeWarp_SetEnabled(bool enabled)
-{
-    gamestate.timewarp.enabled = enabled;
-}
-void TimeWarp_Update() {}
-void TaserAtk_UpdateWeaponRaise() {}
-void WeaponShudder_UpdatePhysics() {}
-void Lid_UpdateState() {}
-void EmpAtk_UpdateRecharge() {}
-namespace Oxygen {
-void reset() {}
-void give(int) {}
-int maxAmount()
-{
-    return 100;
-}
-void useOverTime(int) {}
-} // namespace Oxygen
-
 // PLACEHOLDER: the state records of kinds not built yet. Each keeps its
 // number; waiting states think with SightPlayer, chases stand, attacks and
 // pains return to the chase, deaths rest on the body. They wear the guard's
@@ -325,8 +247,6 @@ void Portal_ProcessPendingTransport() {}
 void PL_GasAttack() {}
 void PL_ResetGasAttack() {}
 void Brassick_UpdateTimer() {}
-void EmpBlackOut_Update() {}
-void EmpBlackOut_End() {}
 // PLACEHOLDER: the registry holds no kinds of its own yet; tests may lend it some.
 static std::map<int, const AnyActor_t*>& RegisteredKinds()
 {
@@ -384,6 +304,12 @@ bool& CampAlert::tripped()
 {
     static bool alert = false;
     return alert;
+}
+// PLACEHOLDER: no search light arms the camp alert yet.
+bool& CampAlert::enabled()
+{
+    static bool armed = false;
+    return armed;
 }
 static void SightAndSpeed(objstruct* ob, soundnames sound, int factor)
 {
@@ -451,4 +377,22 @@ void CorvaneVoice_NiceShot(objstruct*, int32_t) {}
 namespace Drone {
 bool spawnOnWall(vxlib::Point3f, vxlib::Point2i) { return false; }
 void spawnOnGround(vxlib::Point3f) {}
+// PLACEHOLDER: ending a flight gives the view back to the player and the
+// drone goes at once (no smoke yet).
+void decommission(objstruct* ob)
+{
+    RemoteCamera_Removed(camobj);
+    camobj = player;
+    ob->heightoff = 0;
+    NewState(ob, &s_removeobj);
+}
 } // namespace Drone
+// PLACEHOLDER: the idle companion notes the hit it will comment on.
+void CorvaneVoice_Damage(objstruct* voice, damagetype type, int points)
+{
+    if (voice->obclass != corvaneobj)
+        return;
+    voice->u.corvanevoice.gotDamage = true;
+    voice->u.corvanevoice.dmgtype = type;
+    voice->u.corvanevoice.damagePoints = points;
+}

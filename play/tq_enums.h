@@ -9,6 +9,9 @@ enum dirtype : int32_t {
     nodir
 };
 
+// gamestate.difficulty
+enum gamedifficulty : int16_t { gd_baby, gd_easy, gd_medium, gd_hard };
+
 enum weapontype : int32_t {
     wp_none = -1,
     wp_knife, wp_pistol, wp_machinegun, wp_chaingun, wp_miniskelbin,

@@ -35,6 +35,7 @@ int32_t funnyticount;
 int32_t madenoise;
 int32_t wakeHobos;
 int singlestep;
+bool noclip;
 bool DebugOk;
 
 namespace {

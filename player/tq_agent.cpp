@@ -156,9 +156,9 @@ void ControlMovement(objstruct* ob)
 
     WeaponBobble_Update();
 
-    const int voice = ob->u.player.corvaneVoiceObjNum;
-    if (!gamestate.victoryflag && voice >= 0 && voice < MAXACTORS)
-        CorvaneVoice_Thrust(&objlist[voice], thrustspeed);
+    objstruct* voice = PlayerCompanion();
+    if (!gamestate.victoryflag && voice)
+        CorvaneVoice_Thrust(voice, thrustspeed);
 }
 
 void T_Player(objstruct* ob)
@@ -177,13 +177,23 @@ void T_Player(objstruct* ob)
         Cmd_Use();
     if (buttonstate[bt_attack] && !buttonheld[bt_attack])
         Cmd_Fire();
-    if (steering) {
-        ControlMovement(ob);
-        plux = uint16_t(ob->x >> 8);
-        pluy = uint16_t(ob->y >> 8);
-        ob->tilex = word(ob->x >> TILESHIFT);
-        ob->tiley = word(ob->y >> TILESHIFT);
-    }
+    if (steering)
+        PlayerControlStep(ob);
+}
+
+void PlayerControlStep(objstruct* ob)
+{
+    ControlMovement(ob);
+    plux = uint16_t(ob->x >> 8);
+    pluy = uint16_t(ob->y >> 8);
+    ob->tilex = word(ob->x >> TILESHIFT);
+    ob->tiley = word(ob->y >> TILESHIFT);
+}
+
+objstruct* PlayerCompanion()
+{
+    const int voice = player ? player->u.player.corvaneVoiceObjNum : -1;
+    return voice >= 0 && voice < MAXACTORS ? &objlist[voice] : nullptr;
 }
 
 bool Player::isIdle(objstruct* ob)

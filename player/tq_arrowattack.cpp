@@ -167,11 +167,7 @@ void movement(objstruct* ob)
         return;
     if (buttonstate[bt_use])
         Cmd_Use();
-    ControlMovement(ob);
-    plux = uint16_t(ob->x >> 8);
-    pluy = uint16_t(ob->y >> 8);
-    ob->tilex = word(ob->x >> TILESHIFT);
-    ob->tiley = word(ob->y >> TILESHIFT);
+    PlayerControlStep(ob);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 #include "actors/tq_act2.h"
 #include "engine/qe_sd.h"
 #include "engine/qe_sd_digi.h"
-#include "menus/tq_inter.h"
+#include "menus/tq_text.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_gamestate.h"
@@ -88,9 +88,9 @@ bool FreshPress()
 
 void TellCompanion(CorvaneVoiceType::e voice, int channel)
 {
-    const int index = player->u.player.corvaneVoiceObjNum;
-    if (voice != kNoVoice && index >= 0 && index < MAXACTORS)
-        CorvaneVoice_TriggerType(&objlist[index], voice, channel);
+    objstruct* companion = PlayerCompanion();
+    if (voice != kNoVoice && companion)
+        CorvaneVoice_TriggerType(companion, voice, channel);
 }
 
 // A reacting static's action; false when Cmd_Use ends with it.

@@ -16,10 +16,6 @@
 #include "render/tq_full3dmode.h"
 #include "render/tq_statshapes.h"
 
-// PLACEHOLDER: the debug preview.
-void PreviewScaleds() {}
-int previewmode = 0;
-
 // PLACEHOLDER: flooded levels and the drone.
 bool SunkFloor::statObjIsFree(int) { return false; }
 double SunkFloor::computeSineHeight(vxlib::Point2f) { return 0; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "actors/tq_act2.h"
@@ -11,8 +12,11 @@
 #include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
+#include "engine/tq_sprites.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_world.h"
+#include "menus/tq_debug.h"
+#include "play/tq_actornames.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
@@ -161,11 +165,13 @@ void CalcViewVariables()
 
 void TransformActor(objstruct* ob)
 {
-    const fixed gx = ob->x - viewx;
-    const fixed gy = ob->y - viewy;
+    // A position from a damaged saved game wraps as 32-bit fixed point does
+    // instead of overflowing.
+    const fixed gx = static_cast<fixed>(int64_t(ob->x) - viewx);
+    const fixed gy = static_cast<fixed>(int64_t(ob->y) - viewy);
     const fixed size = ob->actorsize != 0 ? ob->actorsize : 0x4000;
-    ob->transx = FixedMul(gx, viewcos) - FixedMul(gy, viewsin) - size;
-    ob->transy = FixedMul(gx, viewsin) + FixedMul(gy, viewcos);
+    ob->transx = static_cast<fixed>(int64_t(FixedMul(gx, viewcos)) - FixedMul(gy, viewsin) - size);
+    ob->transy = static_cast<fixed>(int64_t(FixedMul(gx, viewsin)) + FixedMul(gy, viewcos));
     if (ob->transx <= kTooNear) {
         ob->viewheight = 0;
         return;
@@ -202,6 +208,51 @@ int CalcRotate(objstruct* ob)
     if (ob->state && ob->state->rotate == 2)
         return 0;
     return a / 45;
+}
+
+// ---- Debug preview ---------------------------------------------------------
+
+visobj_t vislist[MAXVISABLE];
+visobj_t* visptr = vislist;
+int previewmode = 0;
+
+void PreviewScaleds()
+{
+    const vxlib::Point2i tile = Object_GetTilePos(player) + Object_CardinalDirVec(player);
+    auto at = [&](int x, int y) { return x == tile[0] && y == tile[1]; };
+    auto add = [](int shapenum, int code) {
+        if (visptr - vislist < MAXVISABLE - 1) {
+            *visptr = visobj_t{};
+            visptr->shapenum = static_cast<int16_t>(shapenum);
+            visptr->tile = code;
+            ++visptr;
+        }
+    };
+
+    visptr = vislist;
+    for (const statobj_t* s = statobjlist; s < laststatobj; ++s)
+        if (s->shapenum != -1 && at(s->tilex, s->tiley))
+            add(s->shapenum, s->tile);
+    for (objtype* ob = player; ob; ob = ob->next) {
+        if (!ob->state || ob->invisible || !at(ob->tilex, ob->tiley))
+            continue;
+        const int shape = Object_GetShapeNum(ob);
+        if (shape == 0)
+            continue;
+        add(shape + ob->sproffset + (ob->state->rotate ? CalcRotate(ob) : 0), ob->tile);
+    }
+    if (visptr == vislist)
+        return;
+
+    const visobj_t& last = visptr[-1];
+    char text[128];
+    std::snprintf(text, sizeof text, "Tile: %d\n", last.tile);
+    GetMessage(text, MSG_LAST, true, MsgQId::normal);
+    const char* name = last.shapenum >= 0 && last.shapenum < NUMSPRITES ? spritestrs[last.shapenum] : "?";
+    std::snprintf(text, sizeof text, "Sprite: %d (%s)\n", last.shapenum, name);
+    GetMessage(text, MSG_LAST, false, MsgQId::normal);
+    std::snprintf(text, sizeof text, "Name: %s\n", GetActorName(last.tile));
+    GetMessage(text, MSG_LAST, false, MsgQId::normal);
 }
 
 // ---- The frame -------------------------------------------------------------

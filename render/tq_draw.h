@@ -10,6 +10,9 @@
 #include "render/tq_vbuf.h"
 
 struct objstruct;
+namespace vxlib {
+struct Model;
+}
 
 // ---- Frame timing ----------------------------------------------------------
 
@@ -63,7 +66,29 @@ extern VBuf_t vbuf;
 
 // Renders one frame of the 3D view and shows it.
 void ThreeDRefresh();
-// Debug preview of the objects in front of the player.
+// One object the debug preview found; the record keeps the layout of the
+// renderer's sprite list, of which the preview fills shapenum and tile.
+struct visobj_t {
+    fixed x, y;
+    int16_t viewx;
+    int16_t viewheight;
+    int16_t shapenum;
+    int16_t flags;
+    fixed heightoff;
+    byte blend;
+    fixed scalefactor;
+    byte transsprite;
+    byte drawpri;
+    const vxlib::Model* modelPtr;
+    int angle;
+    int tile;  // the map code the object came from
+};
+constexpr int MAXVISABLE = 2500;
+extern visobj_t vislist[MAXVISABLE];
+extern visobj_t* visptr;  // one past the last record filled
+
+// Debug preview: names, on the message queue, the last object on the tile
+// in front of the player.
 void PreviewScaleds();
 // The preview toggle of the debug keys.
 extern int previewmode;

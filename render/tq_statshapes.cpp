@@ -56,8 +56,8 @@ int AnimatedStatObjShapeNum(statobj_t* stat, int shapenum)
 
 void StatBonusPickup(statobj_t* stat)
 {
-    short dispx = 0, dispheight = 0;
-    if (!TransformTile(stat->tilex, stat->tiley, &dispx, &dispheight))
+    // The preview list's first record is the scratch space for the projection.
+    if (!TransformTile(stat->tilex, stat->tiley, &vislist[0].viewx, &vislist[0].viewheight))
         return;
     // Taking the bonus may free the record: read its flags first.
     const uint32_t flags = stat->flags;

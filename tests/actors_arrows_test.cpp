@@ -36,6 +36,7 @@ weapontype WeaponOf(V::e v)
 
 class Arrows : public testing::Test {
 protected:
+    playtest::QuietStatusBar quietBar;
     Sounds sounds;
 
     void SetUp() override

@@ -23,6 +23,7 @@ using arrowtest::Tiles;
 
 class Projectiles : public testing::Test {
 protected:
+    playtest::QuietStatusBar quietBar;
     void SetUp() override
     {
         BuildTables();

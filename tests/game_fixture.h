@@ -8,6 +8,7 @@
 
 #include "engine/qe_ca.h"
 #include "engine/tq_main.h"
+#include "lighting/lt_world.h"
 #include "play/tq_game.h"
 #include "play/tq_maptables.h"
 #include "tests/play_fixture.h"
@@ -80,6 +81,26 @@ struct LevelTest : testing::Test {
         loadedgame = false;
     }
     void TearDown() override { CA_Shutdown(); }
+};
+
+// Asked at every clock read, says once per level when its first frame has
+// been drawn. A level's set-up starts the frame count again at 1 and each
+// frame drawn adds one; the loading screen before play reads the clock too.
+class FirstFrame {
+public:
+    bool operator()()
+    {
+        if (LT_frameid == 1)
+            setUp_ = true;
+        else if (setUp_ && LT_frameid > 1) {
+            setUp_ = false;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool setUp_ = false;
 };
 
 } // namespace gametest

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <vector>
 
+#include "engine/gamepal.h"
 #include "engine/qe_clock.h"
 #include "engine/qe_sd.h"
 #include "engine/qe_vl.h"
+#include "engine/gfx_chunks.h"
+#include "menus/tq_inter.h"
 #include "engine/tq_params.h"
 #include "engine/tq_main.h"
 #include "play/tq_game.h"
@@ -15,19 +20,85 @@
 #include "play/tq_state.h"
 #include "player/tq_agent.h"
 #include "tests/game_fixture.h"
+#include "tests/support/key_script.h"
+#include "tools/grfile.h"
 
 namespace {
 
-// The test clock, which also lets a script act whenever the game reads it.
+// The test clock, which also lets a script act whenever the game reads it,
+// and a reader whenever the game waits.
 class ScriptedClock : public vclock::ManualSource {
 public:
     std::function<void()> onRead;
+    std::function<void()> onWait;
     uint32_t ticks() override
     {
         if (onRead)
             onRead();
+        if (onWait)
+            onWait();
         now += 1;  // time passes while the game runs
         return now;
+    }
+    void delay(uint32_t ms) override
+    {
+        ManualSource::delay(ms);
+        if (onWait)
+            onWait();
+    }
+};
+
+// Between levels a reader answers the screens on show: a key every 300 ms,
+// one event at a time, and `name` typed where the high-score entry shows its bar.
+// Before each key it keeps what the screen shows.
+struct Reader {
+    std::string name = "robin";
+    bool typed = false;
+    std::vector<std::vector<byte>> shots;
+    uint32_t next = 0;
+    std::vector<SDLKey> keys;  // still to press
+    bool down = false;
+
+    // The entry's bar: 145 by 15 pixels of colour 156 on a row of the table.
+    static bool EntryShown()
+    {
+        for (int row = 0; row < MaxScores; ++row) {
+            bool bar = true;
+            for (int y = 74 + 16 * row; y < 89 + 16 * row; ++y)
+                bar = bar && testenv::ScreenPixel(14, y) == 156 && testenv::ScreenPixel(158, y) == 156;
+            if (bar)
+                return true;
+        }
+        return false;
+    }
+    void Read(uint32_t now)
+    {
+        // Nothing is pressed while a screen fades or is faded out.
+        if (ingame || screenfaded || now < next || !screen.swsurf ||
+            std::memcmp(curpal, gamepal, sizeof curpal) != 0)
+            return;
+        next = now + 300;
+        if (down) {
+            testenv::PushKey(keys.front(), false);
+            keys.erase(keys.begin());
+            down = false;
+            return;
+        }
+        if (keys.empty()) {
+            if (EntryShown() && !typed) {
+                for (char c : name)
+                    keys.push_back(SDLKey(c));  // lower-case letters are their own symbols
+                typed = true;
+            }
+            keys.push_back(SDLK_RETURN);
+            std::vector<byte> shot(320 * 200);
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 320; ++x)
+                    shot[y * 320 + x] = testenv::ScreenPixel(x, y);
+            shots.push_back(shot);
+        }
+        testenv::PushKey(keys.front(), true);
+        down = true;
     }
 };
 
@@ -59,6 +130,7 @@ int SnapshotMap(const std::string& body)
 
 struct GameLoopTest : gametest::LevelTest {
     ScriptedClock clock;
+    Reader reader;
 
     void SetUp() override
     {
@@ -94,8 +166,11 @@ struct GameLoopTest : gametest::LevelTest {
     {
         std::vector<Visit> visits;
         size_t step = 0;
+        clock.onWait = [&] { reader.Read(clock.now); };
+        // A step acts once a frame of the level has been drawn.
+        gametest::FirstFrame firstFrame;
         clock.onRead = [&] {
-            if (!ingame || playstate != ex_stillplaying || step >= plan.size())
+            if (!firstFrame() || !ingame || playstate != ex_stillplaying || step >= plan.size())
                 return;
             visits.push_back(
                 {gamestate.mapon, gamestate.health, ReadFile(LevelStartRecall::fileName()), clock.slept});
@@ -114,6 +189,7 @@ struct GameLoopTest : gametest::LevelTest {
         NewGame(1, 0);
         GameLoop();
         clock.onRead = nullptr;
+        clock.onWait = nullptr;
         EXPECT_EQ(step, plan.size());
         return visits;
     }
@@ -140,6 +216,49 @@ TEST_F(GameLoopTest, ARoadThroughTheSecretMapTheRelicADeathAndVictory)
     EXPECT_EQ(health[9], 55);
     EXPECT_FALSE(ingame);
     EXPECT_FALSE(tarvokflag);
+}
+
+// Whether `shot` shows picture `chunk` at (x, y).
+bool Shows(const std::vector<byte>& shot, int chunk, int x, int y)
+{
+    const databuild::Image pic = databuild::PictureArt(chunk);
+    for (int j = 0; j < pic.h; ++j)
+        for (int i = 0; i < pic.w; ++i)
+            if (shot[(y + j) * 320 + x + i] != pic.at(i, j))
+                return false;
+    return true;
+}
+
+TEST_F(GameLoopTest, TheVictoryRoadShowsTheTallyTheVictoryAndTakesANameForTheTable)
+{
+    for (HighScore& s : Scores)
+        s = {"Someone", 10, 1, 0};
+    Play({ex_completed, ex_victorious});
+    EXPECT_TRUE(std::any_of(reader.shots.begin(), reader.shots.end(),
+                            [](const auto& shot) { return Shows(shot, L_GUYPIC, 0, 16) || Shows(shot, L_GUY2PIC, 0, 16); }))
+        << "the tally of map 0";
+    EXPECT_TRUE(std::any_of(reader.shots.begin(), reader.shots.end(),
+                            [](const auto& shot) { return Shows(shot, L_HOLLANWINSPIC, 8, 4); }))
+        << "the victory screen";
+    ASSERT_TRUE(reader.typed);
+    EXPECT_STREQ(Scores[0].name, "robin");
+    EXPECT_EQ(Scores[0].score, gamestate.score);
+    EXPECT_EQ(Scores[0].completed, 2);
+    EXPECT_STREQ(Scores[1].name, "Someone");
+
+    // The table shows the name: ink of the table's colour where it is printed.
+    auto inkInRow = [] {
+        int ink = 0;
+        for (int y = 76; y < 76 + 12; ++y)
+            for (int x = 16; x < 150; ++x)
+                ink += testenv::ScreenPixel(x, y) == 19;
+        return ink;
+    };
+    DrawHighScores();
+    const int named = inkInRow();
+    Scores[0].name[0] = '\0';
+    DrawHighScores();
+    EXPECT_GT(named, inkInRow() + 20);
 }
 
 TEST_F(GameLoopTest, TheRelicPutsThePlayerWhereItWasTaken)

@@ -65,7 +65,7 @@ TEST_F(MainMenuTest, NewGameStartsOnHeroAndEscapeStartsNothing)
     bool gameAfterEscape = true;
     script.tap(SDLK_RETURN).tap(SDLK_ESCAPE);
     script.at(400, [&] { gameAfterEscape = startgame; });
-    script.tap(SDLK_RETURN).tap(SDLK_RETURN);
+    script.tap(SDLK_RETURN).tap(SDLK_RETURN).tap(SDLK_ESCAPE);  // Escape: past the new game's story
     Play([] { US_ControlPanel(0); });
     EXPECT_FALSE(gameAfterEscape);
     EXPECT_TRUE(startgame);
@@ -145,7 +145,7 @@ TEST_F(MainMenuTest, NewGameDuringAGameAsksFirst)
     EXPECT_EQ(gamestate.difficulty, 0);
 
     MainItems.curpos = 0;
-    script.tap(SDLK_RETURN).tap(SDLK_y).tap(SDLK_UP).tap(SDLK_RETURN);
+    script.tap(SDLK_RETURN).tap(SDLK_y).tap(SDLK_UP).tap(SDLK_RETURN).tap(SDLK_ESCAPE);
     Play([] { US_ControlPanel(0); });
     EXPECT_TRUE(startgame);
     EXPECT_EQ(gamestate.difficulty, 1);

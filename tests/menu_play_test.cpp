@@ -1,6 +1,6 @@
 // The whole road under the dummy drivers, as a player takes it: start-up
-// without --tedlevel or --nowait, the title, New Game and a difficulty, the
-// first sample map walked on, F2 to save under a typed name, then Escape,
+// without --tedlevel or --nowait, the picture screen and the title, New Game,
+// a difficulty and its story, the first sample map walked on, F2 to save under a typed name, then Escape,
 // Escape and Y to quit.
 #include <gtest/gtest.h>
 
@@ -34,10 +34,12 @@ TEST(PlayFromTheMenus, TitleNewGameWalkSaveAndQuit)
     testenv::KeyScript script;
     fixed startX = 0, startY = 0, walkedX = 0, walkedY = 0;
     int mapPlayed = -1;
-    script.at(3000, [] {}, "the title")
-        .tap(SDLK_SPACE)                  // past the title
+    script.at(3000, [] {}, "the picture screen")
+        .tap(SDLK_SPACE)                  // past the picture screen
+        .tap(SDLK_SPACE, 1500)            // past the title
         .tap(SDLK_RETURN, 1500)           // New Game
         .tap(SDLK_RETURN, 1500)           // the cursor's difficulty
+        .tap(SDLK_ESCAPE, 1500)           // past the new game's story
         .when([] { return ingame && player != nullptr; }, {}, "the first map")
         .at(1000, [&] {
             mapPlayed = gamestate.mapon;

@@ -44,6 +44,7 @@ void NextDrawIs(int value)
 }
 
 struct Movement : testing::Test {
+    playtest::QuietStatusBar quietBar;
     void SetUp() override { playtest::ResetLevel(40, 40); }
 
     objtype* Actor(classtype cls, int tx, int ty, dirtype dir, uint32_t flags = FL_SHOOTABLE)

@@ -6,16 +6,40 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/qe_clock.h"
+#include "engine/qe_in.h"
+#include "engine/tq_main.h"
+#include "menus/tq_dataset.h"
 #include "play/tq_act1.h"
+#include "play/tq_game.h"
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
+#include "tests/support/key_script.h"
+#include "tests/support/test_env.h"
 
 namespace pilottest {
+
+// Copies the sample data set into the working directory (a scratch one) and
+// starts up as "vantor <args>" would, up to the title loop.
+inline void StartGame(std::vector<std::string> args)
+{
+    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    args.insert(args.begin(), "vantor");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    CheckParameters(int(args.size()), argv.data());
+    CheckForEpisodes();
+    InitGame();
+}
 
 struct Waypoint {
     double x, y;  // tile units
@@ -61,6 +85,9 @@ public:
     int looks() const { return looks_; }
 
     size_t reached() const { return next_; }
+    // Holds or lets go a key for the caller (the attack key, say), pressed
+    // again like the pilot's own when the loading screen clears it.
+    void hold(SDLKey key, bool down) { set(key, down); }
     void releaseAll()
     {
         for (SDLKey k : {SDLK_UP, SDLK_LEFT, SDLK_RIGHT, SDLK_SPACE})
@@ -76,11 +103,7 @@ private:
         if (held == down)
             return;
         held = down;
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        SDL_PushEvent(&e);
+        testenv::PushKey(key, down);
     }
 
     // The tile the use key acts on.
@@ -104,6 +127,14 @@ private:
     {
         if (!player)
             return;  // no level yet
+        // The loading screen clears the game's key state while keys are
+        // held: once the pressed keys have reached the game, press again
+        // (the use key is tapped anyway).
+        SDL_Event pending[4];
+        if (SDL_PeepEvents(pending, 4, SDL_PEEKEVENT, SDL_KEYDOWNMASK | SDL_KEYUPMASK) == 0)
+            for (int k = 0; k < SDLK_LAST; ++k)
+                if (k != SDLK_SPACE && held_[k] && !Keyboard[k])
+                    held_[k] = false;
         const double px = player->x / 65536.0, py = player->y / 65536.0;
         while (next_ < route_.size() && std::hypot(route_[next_].x - px, route_[next_].y - py) < 0.2)
             ++next_;
@@ -131,5 +162,15 @@ private:
     int looks_ = 0;
     bool held_[SDLK_LAST] = {};
 };
+
+// Runs the title and game loops on the pilot's clock until something quits:
+// what it said.
+inline quitseam::QuitEvent Fly(Pilot& pilot)
+{
+    vclock::SetSource(&pilot);
+    const quitseam::QuitEvent end = testenv::ExpectQuit([] { DemoLoop(); });
+    vclock::SetSource(&testenv::Clock());
+    return end;
+}
 
 } // namespace pilottest

@@ -35,19 +35,11 @@ namespace {
 // plays it with `pilot` as the clock; the end of the run is its Quit.
 quitseam::QuitEvent PlayBarracks(testenv::ScratchDir&, pilottest::Pilot& pilot)
 {
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "5", arg3[] = "--nowait", arg4[] = "--windowed";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
-    CheckParameters(5, argv);
-    CheckForEpisodes();
-    InitGame();
+    pilottest::StartGame({"--tedlevel", "5", "--nowait", "--windowed"});
     // What starts playing stays playing, so the test can hear it begin.
     SDL_PauseAudio(1);
     ingame = false;  // until the level of this run is set up
-    vclock::SetSource(&pilot);
-    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
-    vclock::SetSource(&testenv::Clock());
+    const auto end = pilottest::Fly(pilot);
     return end;
 }
 

@@ -18,6 +18,7 @@
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
+#include "player/tq_statusbar.h"
 #include "render/tq_draw.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
@@ -55,7 +56,8 @@ inline void EnsurePageFile()
     PM_Startup();
 }
 
-// Resets every table the play code touches. The whole map is area 0.
+// Resets every table the play code touches. The whole map is area 0; the
+// game is the second difficulty.
 inline void ResetLevel(int playerx = 32, int playery = 32)
 {
     for (int p = 0; p < 3; ++p) {
@@ -78,6 +80,8 @@ inline void ResetLevel(int playerx = 32, int playery = 32)
         LT_DeleteLight(id);
     gamestate = gametype{};
     gamestate.ticscale = 1;
+    // Not the easiest game, which quarters every hit the player takes.
+    gamestate.difficulty = gd_easy;
     loadedgame = false;
     tics = 1;
     viewsize = 15;
@@ -126,6 +130,16 @@ inline void DrawTiles(int x0, int y0, const std::vector<std::string>& rows, uint
             }
         }
 }
+
+// While it lives the status bar draws nothing: for tests that hurt or heal
+// the player without the graphics the bar is drawn from.
+class QuietStatusBar {
+public:
+    QuietStatusBar() { statusbarseam::SetBlit([](unsigned, int, int) {}); }
+    ~QuietStatusBar() { statusbarseam::SetBlit(nullptr); }
+    QuietStatusBar(const QuietStatusBar&) = delete;
+    QuietStatusBar& operator=(const QuietStatusBar&) = delete;
+};
 
 inline int LiveLights()
 {

@@ -37,14 +37,7 @@ objtype* FlyingArrow()
 TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
 {
     testenv::ScratchDir dir;
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "2", arg3[] = "--nowait", arg4[] = "--windowed",
-         arg5[] = "--nosound";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, arg5, nullptr};
-    CheckParameters(6, argv);
-    CheckForEpisodes();
-    InitGame();
+    pilottest::StartGame({"--tedlevel", "2", "--nowait", "--windowed", "--nosound"});
 
     enum Phase { walking, firstShot, firstFlight, secondShot, secondFlight, done };
     struct {
@@ -125,9 +118,7 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
     };
     pilottest::Pilot walker(route, look);
     pilot = &walker;
-    vclock::SetSource(&walker);
-    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
-    vclock::SetSource(&testenv::Clock());
+    const auto end = pilottest::Fly(walker);
 
     EXPECT_EQ(end.message, "shot");
     EXPECT_EQ(walker.reached(), route.size());

@@ -48,13 +48,7 @@ bool SongStartsPlaying(int song)
 TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
 {
     testenv::ScratchDir dir;
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "3", arg3[] = "--nowait", arg4[] = "--windowed";
-    char* argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};
-    CheckParameters(5, argv);
-    CheckForEpisodes();
-    InitGame();
+    pilottest::StartGame({"--tedlevel", "3", "--nowait", "--windowed"});
     ASSERT_TRUE(SD_Started && DigiMode == sds_SoundBlaster && MusicMode == smm_AdLib);
     // Nothing finishes playing, and the song stays where it is, unless the test runs it.
     SDL_PauseAudio(1);
@@ -109,9 +103,7 @@ TEST(WatchRooms, TheWalkerIsSeenAndTheSleeperWakesOnlyCloseBy)
     };
     pilottest::Pilot walker(route, look);
     pilot = &walker;
-    vclock::SetSource(&walker);
-    const auto end = testenv::ExpectQuit([] { DemoLoop(); });
-    vclock::SetSource(&testenv::Clock());
+    const auto end = pilottest::Fly(walker);
 
     EXPECT_EQ(end.message, "walked");
     EXPECT_EQ(walker.reached(), route.size());

@@ -18,13 +18,6 @@
 
 namespace {
 
-std::vector<byte> Frame()
-{
-    ThreeDRefresh();
-    const byte* px = static_cast<const byte*>(screen.swsurf->pixels);
-    return std::vector<byte>(px, px + size_t(screen.swsurf->pitch) * screen.h);
-}
-
 struct ArrowFrame : gametest::LevelTest {
     void TearDown() override
     {
@@ -51,7 +44,7 @@ TEST_F(ArrowFrame, AnArrowFliesAcrossTheRange)
     NewViewSize(19);
     DrawPlayScreen(19);
     ingame = true;
-    const std::vector<byte> without = Frame();
+    const std::vector<byte> without = rendertest::DrawnFrame();
 
     // An arrow flying east, a tile and a half ahead and left of the middle of the view.
     SkelbinProjectile_Launch(player);
@@ -60,7 +53,7 @@ TEST_F(ArrowFrame, AnArrowFliesAcrossTheRange)
     arrow->fineangle = 0;
     arrow->angle = 0;
     arrow->invisible = false;
-    const std::vector<byte> with = Frame();
+    const std::vector<byte> with = rendertest::DrawnFrame();
     ArrowAttack::pistolStateTable.s_held1.shapenum = 0;
     ingame = false;
 

@@ -198,6 +198,14 @@ inline void ShowIfAsked()
     OpenScreen(320, 200);
 }
 
+// Draws a frame and returns the whole screen surface, row by row (pitch wide).
+inline std::vector<byte> DrawnFrame()
+{
+    ThreeDRefresh();
+    const byte* px = static_cast<const byte*>(screen.swsurf->pixels);
+    return std::vector<byte>(px, px + size_t(screen.swsurf->pitch) * screen.h);
+}
+
 // A level of solid rock with the page file above, the player as the camera.
 class Scene : public testing::Test {
 protected:

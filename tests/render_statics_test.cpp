@@ -11,6 +11,7 @@
 #include "play/tq_maptables.h"
 #include "render/tq_draw.h"
 #include "render/tq_statshapes.h"
+#include "tests/play_fixture.h"
 #include "tests/render_scene.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr int kBase = 100;
 
 class StaticShapes : public Scene {
 protected:
+    playtest::QuietStatusBar quietBar;
     statobj_t stat{};
 
     void SetUp() override

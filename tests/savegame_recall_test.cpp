@@ -16,6 +16,7 @@
 #include "play/tq_play.h"
 #include "play/tq_state.h"
 #include "tests/game_fixture.h"
+#include "tests/support/key_script.h"
 #include "tests/support/sample_graphics.h"
 
 namespace {
@@ -80,8 +81,12 @@ TEST_F(Recall, ADamagedSnapshotShowsItsFailureAndPlayGoesOnWithNoScore)
         enum { starting, dying, acknowledged, replaying, done } phase = starting;
         std::vector<byte> shown;
         int32_t scoreAfter = -1;
+        // The level has started once a frame of it is drawn.
+        gametest::FirstFrame firstFrame;
+        int waitsAtTheEnd = 0;
         clock.watch = [&](bool waiting) {
-            if (phase == starting && ingame && playstate == ex_stillplaying) {
+            const bool started = firstFrame();
+            if (phase == starting && ingame && playstate == ex_stillplaying && started) {
                 if (damaged) {
                     std::fstream snapshot(LevelStartRecall::fileName(), std::ios::in | std::ios::out | std::ios::binary);
                     snapshot.seekp(kTileMapAt + 10 * MAPSIZE + 10);
@@ -106,6 +111,9 @@ TEST_F(Recall, ADamagedSnapshotShowsItsFailureAndPlayGoesOnWithNoScore)
             } else if (phase == replaying && gamestate.TimeCount > 2) {
                 playstate = ex_victorious;
                 phase = done;
+            } else if (phase == done && !ingame && waiting && ++waitsAtTheEnd % 40 == 0) {
+                // The victory screen and the high scores wait for keys.
+                testenv::PushKey(SDLK_RETURN, (waitsAtTheEnd / 40) % 2 != 0);
             }
         };
         param_tedlevel = 0;

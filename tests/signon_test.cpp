@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/gamepal.h"
@@ -15,6 +16,7 @@
 #include "engine/tq_main.h"
 #include "menus/tq_dataset.h"
 #include "tests/support/sample_graphics.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 #include "tools/grfile.h"
 
@@ -94,10 +96,13 @@ struct TitleWatcher : vclock::ManualSource {
 TEST(Signon, SignonReportThenTheFadedInTitle)
 {
     const auto oldDir = std::filesystem::current_path();
+    // The quit writes the configuration: into a scratch directory, never the data set.
+    const testenv::ScratchDir configDir;
+    std::string config = std::filesystem::current_path().string();
     std::filesystem::current_path(std::filesystem::path(testenv::DataPath("vswap.qvd")).parent_path());
-    char arg0[] = "vantor", arg1[] = "--windowed";
-    char* argv[] = {arg0, arg1, nullptr};
-    CheckParameters(2, argv);
+    char arg0[] = "vantor", arg1[] = "--windowed", arg2[] = "--configdir";
+    char* argv[] = {arg0, arg1, arg2, config.data(), nullptr};
+    CheckParameters(4, argv);
     CheckForEpisodes();
     const uint32_t before = testenv::Clock().now;
     InitGame();
@@ -132,10 +137,11 @@ TEST(Signon, SignonReportThenTheFadedInTitle)
     EXPECT_EQ(g, gamepal[c].g);
     EXPECT_EQ(b, gamepal[c].b);
 
-    // The title loop: a title picture, faded in, until the key.
+    // The title loop: after the 7-second picture screen, a title picture,
+    // faded in, until the key.
     TitleWatcher watcher;
     watcher.now = testenv::Clock().now;
-    watcher.pressAt = watcher.now + 2000;
+    watcher.pressAt = watcher.now + 12000;
     vclock::SetSource(&watcher);
     const quitseam::QuitEvent ending = testenv::ExpectQuit([] { DemoLoop(); });
     vclock::SetSource(&testenv::Clock());
@@ -153,6 +159,7 @@ TEST(Signon, SignonReportThenTheFadedInTitle)
     EXPECT_TRUE(screenfaded);
     EXPECT_EQ(ending.message, "");
     EXPECT_EQ(ending.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(config + "/config.qvd"));
 }
 
 } // namespace

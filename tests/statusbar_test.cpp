@@ -136,8 +136,9 @@ TEST_F(StatusBar, KeysAndWeapon)
 {
     GiveKey(key_gold);
     GiveKey(key_green);
-    GiveKey(key_skeleton);  // no slot in this layout
-    DrawKeys();
+    blits.clear();
+    GiveKey(key_skeleton);  // no slot in this layout, but the keys are redrawn
+
     EXPECT_EQ(blits, (std::vector<Blit>{At(GOLDKEYPIC, 30, 4), At(NOKEYPIC, 30, 20), At(GREENKEYPIC, 31, 4),
                                         At(NOKEYPIC, 31, 20)}));
     blits.clear();

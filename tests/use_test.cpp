@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/gamepal.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_clock.h"
 #include "engine/qe_in.h"
+#include "engine/qe_vl.h"
 #include "engine/tq_sprites.h"
 #include "engine/tq_view.h"
-#include "menus/tq_inter.h"
+#include "menus/tq_text.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
 #include "play/tq_game.h"
@@ -24,6 +26,7 @@
 #include "play/tq_state.h"
 #include "player/tq_agent.h"
 #include "tests/game_fixture.h"
+#include "tests/text_canvas.h"
 #include "tools/grfile.h"
 #include "tools/textmap.h"
 
@@ -49,11 +52,29 @@ o     21      0     0      open fridge
 
 class Use : public gametest::LevelTest {
 protected:
-    void SetUp() override { logDiscChoice.clear(); }
+    texttest::RecordingCanvas logScreen;
+
+    void SetUp() override
+    {
+        SetTextCanvas(&logScreen);
+        // The reader leaves each log screen as soon as it shows.
+        logScreen.onShow = [] { Keyboard[SDLK_ESCAPE] = true; };
+    }
     void TearDown() override
     {
+        SetTextCanvas(nullptr);
+        // A log screen leaves the screen faded out for the play loop to fade in.
+        VL_SetPalette(gamepal);
+        screenfaded = false;
         buttonheld[bt_use] = false;
         LevelTest::TearDown();
+    }
+    // The log screen shown since the last look: the choice its article names.
+    std::string LogShown()
+    {
+        const std::string text = logScreen.Text();
+        logScreen.ops.clear();
+        return text.rfind("log ", 0) == 0 ? text.substr(4) : text;
     }
 
     // Sets up map `number` drawn in `rows`; the player's start is in it.
@@ -71,6 +92,13 @@ protected:
         databuild::TextMap map;
         ASSERT_TRUE(databuild::ParseTextMap("use.txt", legend, map, error)) << error;
         Open({map});
+        // One loose log article for each disc of the level.
+        for (const char* choice : {"1", "2", "3", "4"}) {
+            const std::string name = "log" + std::to_string((number + 1) / 10) + std::to_string((number + 1) % 10) +
+                                     choice + ".qvd";
+            const std::string article = std::string("^P\nlog ") + choice + "\n^E\n";
+            dir.Write(name, std::vector<uint8_t>(article.begin(), article.end()));
+        }
         Start(number);
         SetupGameLevel();
         ASSERT_EQ(playstate, ex_stillplaying);
@@ -110,14 +138,12 @@ TEST_F(Use, TheTileAheadByTheAngle)
     } cases[] = {{0, "2"},   {44, "2"},  {45, "1"},  {134, "1"}, {135, "4"},
                  {224, "4"}, {225, "3"}, {315, "3"}, {316, "2"}, {359, "2"}};
     for (const auto& c : cases) {
-        logDiscChoice.clear();
         Press(c.angle);
-        EXPECT_EQ(logDiscChoice, c.choice) << c.angle;
+        EXPECT_EQ(LogShown(), c.choice) << c.angle;
         EXPECT_TRUE(buttonheld[bt_use]);
         // Held, the disc does not play again.
-        logDiscChoice.clear();
         Press(c.angle, true);
-        EXPECT_EQ(logDiscChoice, "") << c.angle;
+        EXPECT_EQ(LogShown(), "") << c.angle;
     }
 }
 
@@ -135,11 +161,11 @@ TEST_F(Use, OneStaticAPressInListOrder)
     EXPECT_FALSE(hostage->flags & FL_HOSTAGE);
     EXPECT_EQ(gamestate.hostagecount, 1);
     EXPECT_EQ(gamestate.score, 150);
-    EXPECT_EQ(logDiscChoice, "");
+    EXPECT_EQ(LogShown(), "");
 
     // The freed hostage no longer reacts: the next press plays the disc.
     Press(90);
-    EXPECT_EQ(logDiscChoice, "1");
+    EXPECT_EQ(LogShown(), "1");
     EXPECT_EQ(gamestate.hostagecount, 1);
     EXPECT_EQ(gamestate.score, 150);
 }

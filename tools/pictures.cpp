@@ -227,7 +227,9 @@ Image LargeChar(int chunk)
     else
         text = std::string(1, static_cast<char>('A' + chunk - L_APIC));
     const bool narrow = text == ":" || text == "!" || text == "'";
-    Image img(narrow ? 8 : 16, 16, 0);
+    // On the tally's fill colour, so that a number written over another
+    // leaves no dark boxes.
+    Image img(narrow ? 8 : 16, 16, 127);
     const uint8_t* g = Glyph5x7(text[0]);
     int first = 0;
     if (narrow)
@@ -316,10 +318,13 @@ Image Quiver(int arrows)
     return img;
 }
 
-Image Figure(int w, int h, Ramp clothes)
+// An archer; on a night gradient, or on one flat colour when `background`
+// is 0..255 (the screen the picture is drawn on).
+Image Figure(int w, int h, Ramp clothes, int background = -1)
 {
-    Image img(w, h, 0);
-    Gradient(img, GamePal::Blue, 1, 4, 9);
+    Image img(w, h, background < 0 ? 0 : static_cast<uint8_t>(background));
+    if (background < 0)
+        Gradient(img, GamePal::Blue, 1, 4, 9);
     img.ellipse(w / 2, h / 4, w / 6, h / 7, Shade(GamePal::Skin, 9));
     img.ellipse(w / 2, h / 4 - h / 14, w / 6, h / 14, Shade(GamePal::Wood, 4));
     img.shadedRect(w / 2 - w / 4, h / 4 + h / 7, w / 2, h - h / 4 - h / 7, clothes, 8, 5);
@@ -424,16 +429,42 @@ Image PictureArt(int chunk)
     }
     case C_SAVEGAMEPIC: return Banner(200, 40, "SAVE GAME", GamePal::Blue);
     case C_LOADGAMEPIC: return Banner(200, 40, "LOAD GAME", GamePal::Blue);
-    case HIGHSCORESPIC: return Banner(320, 64, "HIGH SCORES", GamePal::Red);
-    case C_WONTARVOKPIC: return Banner(16, 8, "W", GamePal::Gold);
+    case HIGHSCORESPIC: {
+        // The whole screen: the title, and a light panel under the table's
+        // six rows (y 76..171), where the dark text of the table reads.
+        Image img(320, 200, 0);
+        Gradient(img, GamePal::Blue, 2, 5, 2);
+        img.blit(Banner(320, 56, "HIGH SCORES", GamePal::Red), 0, 0);
+        const uint8_t gold = Shade(GamePal::Gold, 13);
+        DrawText(img, 16, 62, "NAME", gold);
+        DrawText(img, 194 - TextWidth("LEVEL"), 62, "LEVEL", gold);
+        DrawText(img, 292 - TextWidth("SCORE"), 62, "SCORE", gold);
+        Bevel(img, 8, 71, 304, 106, GamePal::Teal, 12);
+        img.rect(10, 73, 300, 102, Shade(GamePal::Teal, 13));
+        return img;
+    }
+    case C_WONTARVOKPIC: {
+        // The relic's mark for a game won: a gold medal on its ribbon.
+        Image img(16, 8, Shade(GamePal::Teal, 13));
+        img.rect(3, 0, 2, 3, Shade(GamePal::Red, 10));
+        img.rect(11, 0, 2, 3, Shade(GamePal::Red, 10));
+        img.disc(8, 4, 3, Shade(GamePal::Gold, 13));
+        img.set(8, 4, Shade(GamePal::Gold, 8));
+        return img;
+    }
     case L_GUYPIC:
     case L_GUY2PIC: {
-        Image img = Figure(96, 120, GamePal::Green);
+        // 96 high: the tally's rows start at column 1 from y 112. On the
+        // tally's fill colour.
+        Image img = Figure(96, 96, GamePal::Green, 127);
         if (chunk == L_GUY2PIC)
             img.rect(36, 36, 24, 2, Shade(GamePal::Green, 11));  // the breath in
         return img;
     }
-    case L_HOLLANWINSPIC: return Banner(240, 24, "VICTORY!", GamePal::Gold);
+    case L_HOLLANWINSPIC: {
+        // The archer in gold, left of the victory screen's text.
+        return Figure(88, 88, GamePal::Gold, 127);
+    }
     case ORVELGUYS1PIC: {
         Image img(320, 80, 0);
         Landscape(img);

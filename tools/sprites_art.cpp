@@ -422,13 +422,7 @@ bool NamedArt(int shape, Image& img)
     case SPR_LARGEBOX: case SPR_BOX_UP1: Crate(img, 34); return true;
     case SPR_SMALLBOX: case SPR_BOX_UP2: Crate(img, 20); return true;
     case SPR_HEALTHDROP: Medkit(img, false); return true;
-    case SPR_AMMOBELT: case SPR_DARTGUNAMMO: case SPR_MINISKELBINAMMO: case SPR_KALVORNAMMO:
-    case SPR_EMPGUN_AMMO_ITEM:
-        Ammo(img, 4);
-        return true;
-    case SPR_MINISKELBIN: case SPR_DARTGUN: case SPR_EMPGUN_WEAPON_ITEM: case SPR_DRONEARROW_WEAPON_ITEM:
-        BowItem(img, GamePal::Gold);
-        return true;
+    case SPR_KALVORNAMMO: Ammo(img, 4); return true;
     case SPR_WET: case SPR_WET1: case SPR_WATER_BLUE: Puddle(img, GamePal::Blue); return true;
     case SPR_WATER_GREEN: case SPR_VELTRANE_PUDDLE: Puddle(img, GamePal::Green); return true;
     case SPR_DIRT: case SPR_FLOOR_DEBRIS1: case SPR_FLOOR_DEBRIS2: Puddle(img, GamePal::Wood); return true;

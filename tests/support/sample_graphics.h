@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
@@ -15,6 +16,7 @@
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "tests/support/test_env.h"
+#include "tools/grfile.h"
 
 namespace testenv {
 
@@ -35,6 +37,32 @@ inline void OpenScreen(int w, int h, int bits = 8)
 inline byte ScreenPixel(int x, int y)
 {
     return static_cast<const byte*>(screen.swsurf->pixels)[y * screen.swsurf->pitch + x];
+}
+
+// The screen buffer's pixels, row by row.
+inline std::vector<byte> ScreenShot()
+{
+    std::vector<byte> shot(size_t(screen.w) * size_t(screen.h));
+    for (int y = 0; y < screen.h; ++y)
+        for (int x = 0; x < screen.w; ++x)
+            shot[size_t(y) * size_t(screen.w) + size_t(x)] = ScreenPixel(x, y);
+    return shot;
+}
+
+// Whether the screen shows picture `chunk` of the sample data set at
+// (x, y) of the 320x200 layout, each pixel drawn at the scale factor;
+// every `step`th pixel is compared.
+inline bool ShowsPicture(int chunk, int x, int y, int step = 1)
+{
+    const databuild::Image pic = databuild::PictureArt(chunk);
+    const int f = static_cast<int>(scaleFactor);
+    for (int j = 0; j < pic.h; j += step)
+        for (int i = 0; i < pic.w; i += step) {
+            const int sx = f * (x + i), sy = f * (y + j);
+            if (sx >= screen.w || sy >= screen.h || ScreenPixel(sx, sy) != pic.at(i, j))
+                return false;
+        }
+    return true;
 }
 
 inline byte SurfacePixel(const SDL_Surface* s, int x, int y)
