@@ -25,6 +25,7 @@
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
 #include "tests/render_scene.h"
+#include "tests/support/sample_graphics.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
@@ -71,6 +72,9 @@ protected:
         rendertest::OpenScreen(320, 200);
         PM_Startup();
         CA_Startup();
+        // A pose on a pickup takes it while the frame is drawn, which draws
+        // on the status bar.
+        testenv::LoadPlayScreenGraphics();
     }
     void TearDown() override
     {
