@@ -10,8 +10,10 @@
 // the lightmaps are refined with the budget of a frame at the normal tic rate.
 //
 // Each benchmark reports the median and the 95th percentile of the frame
-// times in milliseconds, the pixels of the view per frame, and the median and
-// largest refinement time per frame against its budget. Every pose draws the
+// times in milliseconds (and the least), the pixels of the view per frame, the median and
+// largest refinement time per frame against its budget, and the bound: a
+// memset of the frame and the depth buffer timed right after the frames, in
+// the same process, with the median frame's ratio to it. Every pose draws the
 // knife over the view; one also faces a squad of guards.
 #include <benchmark/benchmark.h>
 
@@ -135,6 +137,22 @@ bool OpenLevel(int w, int h)
 
 double Median(std::vector<double>& v) { return v[v.size() / 2]; }
 
+// The median time of clearing the whole frame and depth buffer: the least a
+// frame that writes every pixel and its depth could take.
+double MemsetBoundMs()
+{
+    std::vector<double> ms(301);
+    for (size_t i = 0; i < ms.size(); i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::memset(screen.swsurf->pixels, int(i & 0xFF), size_t(screen.swsurf->pitch) * screen.h);
+        std::memset(screen.zbuf, int(i & 0xFF), sizeof(int32_t) * screen.w * screen.h);
+        benchmark::ClobberMemory();
+        ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    std::sort(ms.begin(), ms.end());
+    return Median(ms);
+}
+
 void BM_Frame(benchmark::State& state, Pose pose, bool stored)
 {
     // Each run starts from a fresh level, so the computed lightmaps start
@@ -167,7 +185,11 @@ void BM_Frame(benchmark::State& state, Pose pose, bool stored)
     }
     std::sort(ms.begin(), ms.end());
     std::sort(refine.begin(), refine.end());
+    const double bound = MemsetBoundMs();
     state.counters["median_ms"] = Median(ms);
+    state.counters["memset_ms"] = bound;
+    state.counters["x_memset"] = Median(ms) / bound;
+    state.counters["min_ms"] = ms.front();  // the least disturbed on a busy machine
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["pixels"] = static_cast<double>(viewwidth) * viewheight;
     state.counters["refine_median_ms"] = Median(refine);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "engine/tq_quit.h"
 
@@ -23,6 +24,14 @@ void RasterTexture::computeLogDims()
 
 namespace {
 
+// The run kernels are inlined into the span loop: a call per run of 8
+// pixels costs as much as the pixels.
+#if defined(__GNUC__)
+#define VX_RUN_INLINE inline __attribute__((always_inline))
+#else
+#define VX_RUN_INLINE inline
+#endif
+
 // Which edge fractions a fill routine walks.
 enum EdgeFields { edgeX = 1, edgeXUV = 2, edgeXUVZ = 3 };
 
@@ -30,9 +39,7 @@ enum EdgeFields { edgeX = 1, edgeXUV = 2, edgeXUVZ = 3 };
 // CPU's own conversion gives, without the undefined behaviour of a plain cast.
 inline int32_t Trunc(float f)
 {
-    if (f > -2147483648.0f && f < 2147483648.0f)
-        return static_cast<int32_t>(f);
-    return INT32_MIN;
+    return f > -2147483648.0f && f < 2147483648.0f ? static_cast<int32_t>(f) : INT32_MIN;
 }
 
 // Integer steps wrap like the 32-bit registers they model.
@@ -61,6 +68,8 @@ struct Sampler {
     int lmShiftU;  // rather than shifting by a variable: fewer register moves
     int lmShiftV;
     int lmNv;
+    int nvLog2;    // the run kernels shift: the vectorised index work has
+    int lmNvLog2;  // no 32-bit multiply
 
     int texelIndex(int32_t u, int32_t v, int& uc, int& vc) const
     {
@@ -69,13 +78,13 @@ struct Sampler {
         return uc * nv + vc;
     }
     byte lightmap(int uc, int vc) const { return lm[(uc >> lmShiftU) * lmNv + (vc >> lmShiftV)]; }
-    byte shaded(byte lmValue, int32_t w, byte col) const
+    // The shade row of a luxel at a depth shade (w >> shadeAttShift).
+    static unsigned shadeIndex(byte lmValue, int32_t depthShade)
     {
-        unsigned s = static_cast<unsigned>(lmValue + (w >> shadeAttShift));
-        if (s > 255)  // also catches a negative depth
-            s = 255;
-        return shade[s * 256 + col];
+        const unsigned s = static_cast<unsigned>(lmValue + depthShade);
+        return s > 255 ? 255 : s;  // also catches a negative depth
     }
+    byte shaded(byte lmValue, int32_t w, byte col) const { return shade[shadeIndex(lmValue, w >> shadeAttShift) * 256 + col]; }
 };
 
 constexpr bool StepsDepth(int mode) { return mode >= 1 && mode <= 4; }
@@ -108,36 +117,81 @@ inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, 
     }
 }
 
-// Whether a stepped 16.16 value stays on one cell of 2^(16 + shift) units over
-// `steps` steps: no wrap of the 32-bit register and both ends on the same cell.
-inline bool OneCell(int32_t start, int32_t step, int steps, int shift)
+// Pixels of the run at once: the index work of a full run is one loop the
+// compiler vectorises, the lookups follow pixel by pixel.
+constexpr int kRun = 8;
+
+// The colour of a lit mode's texel: a patch texel other than 255 covers the
+// page's.
+template <int Mode>
+inline byte LitColour(const Sampler& s, int texel)
 {
-    const int64_t end = int64_t(start) + int64_t(step) * steps;
-    if (end < INT32_MIN || end > INT32_MAX)
-        return false;
-    return (start >> (16 + shift)) == (int32_t(end) >> (16 + shift));
+    byte col = s.tex[texel];
+    if constexpr (Mode == 3) {
+        const byte p = s.patch[texel];
+        if (p != 255)
+            col = p;
+    }
+    return col;
 }
 
-// A shaded run whose lightmap luxel and depth shade are the same at both ends
-// is one shade row throughout: u, v and w move monotonically, so every pixel
-// between reads the same luxel and the same w >> shadeAttShift (or saturates).
-// Returns that row, or null when the run must be shaded pixel by pixel.
-inline const byte* OneShadeRow(const Sampler& s, int len, int32_t u, int32_t v, int32_t w, int32_t du, int32_t dv,
-                               int32_t dw)
+// One run of a lit mode (1 to 3), n <= kRun pixels: each pixel not a hole
+// gets its colour through the shade row of its luxel and depth, and its
+// depth where asked. Holes false: the face has no hole (colour 255) to skip.
+template <int Mode, bool Holes, bool WriteZ, int FixedLen = 0>
+VX_RUN_INLINE void LitRun(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w,
+                          int32_t du, int32_t dv, int32_t dw)
 {
-    const int last = len - 1;
-    if (!OneCell(u, du, last, s.lmShiftU) || !OneCell(v, dv, last, s.lmShiftV))
-        return nullptr;
-    const int64_t wEnd = int64_t(w) + int64_t(dw) * last;
-    if (wEnd < INT32_MIN || wEnd > INT32_MAX)
-        return nullptr;
-    int uc, vc;
-    s.texelIndex(u, v, uc, vc);
-    const int lm = s.lightmap(uc, vc);
-    const int a = lm + (w >> shadeAttShift), b = lm + (int32_t(wEnd) >> shadeAttShift);
-    if (a == b || (a >= 255 && b >= 255) || (a < 0 && b < 0))
-        return s.shade + (a >= 0 && a <= 255 ? a : 255) * 256;
-    return nullptr;
+    if constexpr (FixedLen != 0)
+        n = FixedLen;  // a full run is unrolled
+    // The indexes of every pixel of a full run, whatever n is. The steps wrap
+    // as 32-bit registers do; (u >> 16) & mask is the same for the logical
+    // shift as for the arithmetic one, masks being below 2^16.
+    int32_t texel[kRun], luxel[kRun], depthShade[kRun];
+    {
+        uint32_t ui = u, vi = v, wi = w;
+        for (int i = 0; i < kRun; ++i) {
+            const int uc = (ui >> 16) & s.uMask, vc = (vi >> 16) & s.vMask;
+            texel[i] = (uc << s.nvLog2) + vc;
+            luxel[i] = ((uc >> s.lmShiftU) << s.lmNvLog2) + (vc >> s.lmShiftV);
+            depthShade[i] = static_cast<int32_t>(wi) >> shadeAttShift;
+            ui += du;
+            vi += dv;
+            wi += dw;
+        }
+    }
+    if constexpr (WriteZ && !Holes) {
+        uint32_t wi = w;
+        for (int i = 0; i < n; ++i, wi += dw)
+            z[i] = static_cast<fixedpt>(wi);
+    }
+    // Mostly every pixel of a run has one luxel and one depth shade, so one
+    // shade row. (Pixels past n are looked at too: they only make it rarer.)
+    int32_t differ = 0;
+    for (int i = 0; i < kRun; ++i)
+        differ |= (luxel[i] ^ luxel[0]) | (depthShade[i] ^ depthShade[0]);
+    if (differ == 0) {
+        const byte* shadeRow = s.shade + s.shadeIndex(s.lm[luxel[0]], depthShade[0]) * 256;
+#pragma GCC unroll 8
+        for (int i = 0; i < n; ++i) {
+            const byte col = LitColour<Mode>(s, texel[i]);
+            if (Holes && col == 255)
+                continue;
+            dst[i] = shadeRow[col];
+            if constexpr (WriteZ && Holes)
+                z[i] = Add(w, Mul(dw, i));
+        }
+        return;
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) {
+        const byte col = LitColour<Mode>(s, texel[i]);
+        if (Holes && col == 255)
+            continue;
+        dst[i] = s.shade[s.shadeIndex(s.lm[luxel[i]], depthShade[i]) * 256 + col];
+        if constexpr (WriteZ && Holes)
+            z[i] = Add(w, Mul(dw, i));
+    }
 }
 
 // A run of pixels with constant steps. NOTE: the sampler is taken by value:
@@ -171,29 +225,6 @@ inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, 
             i += k;
         }
     } else {
-        if constexpr (Mode >= 1 && Mode <= 3) {
-            if (const byte* row = OneShadeRow(s, len, u, v, w, du, dv, dw)) {
-                for (int i = 0; i < len; ++i) {
-                    int uc, vc;
-                    const int idx = s.texelIndex(u, v, uc, vc);
-                    byte col = s.tex[idx];
-                    if constexpr (Mode == 3) {
-                        const byte p = s.patch[idx];
-                        if (p != 255)
-                            col = p;
-                    }
-                    if (col != 255) {
-                        dst[i] = row[col];
-                        if constexpr (WriteZ)
-                            z[i] = w;
-                    }
-                    u = Add(u, du);
-                    v = Add(v, dv);
-                    w = Add(w, dw);
-                }
-                return;
-            }
-        }
         for (int i = 0; i < len; ++i) {
             Plot<Mode, WriteZ>(s, dst + i, StepsDepth(Mode) && WriteZ ? z + i : nullptr, u, v, w);
             u = Add(u, du);
@@ -208,10 +239,10 @@ struct SpanValues {
     int32_t u, v, w;
 };
 
-inline SpanValues PerspectiveValues(const FloatFrac& uiz, const FloatFrac& viz, const FloatFrac& iz)
+inline SpanValues PerspectiveValues(float uiz, float viz, float iz)
 {
-    float z = 65536.0f / iz.val;
-    return {Trunc(uiz.val * z), Trunc(viz.val * z), Trunc(iz.val * 65536.0f)};
+    const float z = 65536.0f / iz;
+    return {Trunc(uiz * z), Trunc(viz * z), Trunc(iz * 65536.0f)};
 }
 
 // The fractions of a span from its left edge to its right, clipped to the
@@ -240,27 +271,50 @@ struct SpanGate {
     int zFrom = 0, zTo = INT_MAX;
 };
 
-// Draws pixels first..first + n - 1 of the current run: full runs of 8 by the
-// unrolled loop, pieces by the general one.
-template <int Mode>
-inline void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w, int32_t du,
+// Draws n pixels of the current run from dst on: the lit modes by their run
+// kernel, the others pixel by pixel.
+template <int Mode, bool Holes>
+VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w, int32_t du,
                       int32_t dv, int32_t dw)
 {
-    if (Mode == 4 || z) {
-        if (n == 8)
-            DrawRun<Mode, 8>(s, dst, z, n, u, v, w, du, dv, dw);
-        else
-            DrawRun<Mode>(s, dst, z, n, u, v, w, du, dv, dw);
+    if constexpr (Mode >= 1 && Mode <= 3) {
+        if (z) {
+            if (n == kRun)
+                LitRun<Mode, Holes, true, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
+            else
+                LitRun<Mode, Holes, true>(s, dst, z, n, u, v, w, du, dv, dw);
+        } else {
+            if (n == kRun)
+                LitRun<Mode, Holes, false, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
+            else
+                LitRun<Mode, Holes, false>(s, dst, z, n, u, v, w, du, dv, dw);
+        }
+    } else if (n == kRun) {
+        DrawRun<Mode, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
     } else {
-        if (n == 8)
-            DrawRun<Mode, 8, false>(s, dst, z, n, u, v, w, du, dv, dw);
-        else
-            DrawRun<Mode, 0, false>(s, dst, z, n, u, v, w, du, dv, dw);
+        DrawRun<Mode>(s, dst, z, n, u, v, w, du, dv, dw);
     }
 }
 
-template <int Mode>
-void TexturedSpan(const Sampler& s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
+// The perspective values where each run of a span starts, and its steps.
+// Storage grows to the widest span and is kept.
+struct SpanRuns {
+    std::vector<float> uiz, viz, iz;
+    std::vector<int32_t> u, v, w, du, dv, dw;
+
+    void fit(int n)
+    {
+        if (static_cast<int>(u.size()) >= n)
+            return;
+        for (std::vector<float>* f : {&uiz, &viz, &iz})
+            f->resize(n);
+        for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
+            i->resize(n);
+    }
+};
+
+template <int Mode, bool Holes>
+void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
                   const RasterEdge& right, const SpanGate& gate)
 {
     int nx = rx - lx;
@@ -268,71 +322,93 @@ void TexturedSpan(const Sampler& s, byte* row, fixedpt* zrow, int width, int lx,
     FloatFrac fr[3] = {vxlib_FloatFracInit(left.uizfrac.val, right.uizfrac.val - left.uizfrac.val, fnx),
                        vxlib_FloatFracInit(left.vizfrac.val, right.vizfrac.val - left.vizfrac.val, fnx),
                        vxlib_FloatFracInit(left.izfrac.val, right.izfrac.val - left.izfrac.val, fnx)};
-    int start = ClipSpan(lx, width, nx, fr, 3);
-    FloatFrac& uiz = fr[0];
-    FloatFrac& viz = fr[1];
-    FloatFrac& iz = fr[2];
+    const int start = ClipSpan(lx, width, nx, fr, 3);
+    if (nx <= 0)
+        return;
+    const int end = start + nx;
+    const int runs = (nx + kRun - 1) / kRun;
+    const int lastLen = nx - (runs - 1) * kRun;
 
-    const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
-    // A run's start values are its predecessor's end values, or (after runs
-    // that drew nothing) the same division of the fractions where it starts.
-    SpanValues cur{};
-    bool haveCur = false;
-    int col = start;  // the run's first column
-    int piece = 0;
-    while (nx > 0) {
-        const int len = nx >= 8 ? 8 : nx;
-        bool draws = true;
-        if (gate.pieces) {
-            while (piece < gate.numPieces && gate.pieces[piece].x1 <= col)
-                ++piece;
-            if (piece == gate.numPieces)
-                return;
-            draws = gate.pieces[piece].x0 < col + len;
+    // The fractions where each run starts and where the last one ends: full
+    // runs of 8 and the span's last few pixels. Then every run's division
+    // and steps, each a loop the compiler vectorises.
+    static thread_local SpanRuns spanRuns;
+    SpanRuns& r = spanRuns;
+    r.fit(runs + 1);
+    float* const fu = r.uiz.data();
+    float* const fv = r.viz.data();
+    float* const fz = r.iz.data();
+    {
+        FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
+        const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
+        for (int k = 0; k < runs - 1; ++k) {
+            fu[k] = uiz.val;
+            fv[k] = viz.val;
+            fz[k] = iz.val;
+            uiz.val += uinc8;
+            viz.val += vinc8;
+            iz.val += zinc8;
         }
-        if (draws && !haveCur)
-            cur = PerspectiveValues(uiz, viz, iz);
-        if (len == 8) {
+        fu[runs - 1] = uiz.val;
+        fv[runs - 1] = viz.val;
+        fz[runs - 1] = iz.val;
+        if (lastLen == kRun) {
             uiz.val += uinc8;
             viz.val += vinc8;
             iz.val += zinc8;
         } else {
-            vxlib_FloatFracIncMany(uiz, len);
-            vxlib_FloatFracIncMany(viz, len);
-            vxlib_FloatFracIncMany(iz, len);
+            vxlib_FloatFracIncMany(uiz, lastLen);
+            vxlib_FloatFracIncMany(viz, lastLen);
+            vxlib_FloatFracIncMany(iz, lastLen);
         }
-        if (draws) {
-            const SpanValues end = PerspectiveValues(uiz, viz, iz);
-            int32_t du, dv, dw;
-            if (len == 8) {
-                du = Sub(end.u, cur.u) >> 3;
-                dv = Sub(end.v, cur.v) >> 3;
-                dw = Sub(end.w, cur.w) >> 3;
-            } else {
-                du = Sub(end.u, cur.u) / len;
-                dv = Sub(end.v, cur.v) / len;
-                dw = Sub(end.w, cur.w) / len;
-            }
+        fu[runs] = uiz.val;
+        fv[runs] = viz.val;
+        fz[runs] = iz.val;
+    }
+    int32_t* const pu = r.u.data();
+    int32_t* const pv = r.v.data();
+    int32_t* const pw = r.w.data();
+    for (int k = 0; k <= runs; ++k) {
+        const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
+        pu[k] = p.u;
+        pv[k] = p.v;
+        pw[k] = p.w;
+    }
+    int32_t* const du = r.du.data();
+    int32_t* const dv = r.dv.data();
+    int32_t* const dw = r.dw.data();
+    for (int k = 0; k < runs; ++k) {
+        du[k] = Sub(pu[k + 1], pu[k]) >> 3;
+        dv[k] = Sub(pv[k + 1], pv[k]) >> 3;
+        dw[k] = Sub(pw[k + 1], pw[k]) >> 3;
+    }
+    if (lastLen != kRun) {
+        const int k = runs - 1;
+        du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
+        dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
+        dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
+    }
+
+    // Each piece to draw, run by run; without a gate the whole span.
+    const CoverRun whole{start, end};
+    const CoverRun* const pieces = gate.pieces ? gate.pieces : &whole;
+    const int numPieces = gate.pieces ? gate.numPieces : 1;
+    for (int p = 0; p < numPieces; ++p) {
+        const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
+        const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        int k = (x0 - start) / kRun;
+        for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
+            const int len = k == runs - 1 ? lastLen : kRun;
             fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
-            if (!gate.pieces) {
-                DrawPiece<Mode>(s, row + col, z, len, cur.u, cur.v, cur.w, du, dv, dw);
+            const int a = x0 > col ? x0 : col, b = x1 < col + len ? x1 : col + len;
+            if (a == col && b == col + len) {
+                DrawPiece<Mode, Holes>(s, row + col, z, len, pu[k], pv[k], pw[k], du[k], dv[k], dw[k]);
             } else {
-                // Every piece that meets this run, in order.
-                for (int k = piece; k < gate.numPieces && gate.pieces[k].x0 < col + len; ++k) {
-                    const int p0 = gate.pieces[k].x0 > col ? gate.pieces[k].x0 : col;
-                    const int p1 = gate.pieces[k].x1 < col + len ? gate.pieces[k].x1 : col + len;
-                    const int m = p0 - col;
-                    DrawPiece<Mode>(s, row + p0, z ? z + m : nullptr, p1 - p0, Add(cur.u, Mul(du, m)),
-                                    Add(cur.v, Mul(dv, m)), Add(cur.w, Mul(dw, m)), du, dv, dw);
-                }
+                const int m = a - col;
+                DrawPiece<Mode, Holes>(s, row + a, z ? z + m : nullptr, b - a, Add(pu[k], Mul(du[k], m)),
+                                       Add(pv[k], Mul(dv[k], m)), Add(pw[k], Mul(dw[k], m)), du[k], dv[k], dw[k]);
             }
-            cur = end;
-            haveCur = true;
-        } else {
-            haveCur = false;
         }
-        col += len;
-        nx -= len;
     }
 }
 
@@ -532,12 +608,14 @@ void Raster::drawTexturedPoly() const
     s.uMask = texture.nu - 1;
     s.vMask = texture.nv - 1;
     s.nv = 1 << texture.nvLog2;
+    s.nvLog2 = texture.nvLog2;
     if (mode != 0) {
         VX_ASSERT(lightmapTexture.tex != nullptr);
         VX_ASSERT(lightmapTexture.nuLog2 <= texture.nuLog2 && lightmapTexture.nvLog2 <= texture.nvLog2);
         s.lmShiftU = texture.nuLog2 - lightmapTexture.nuLog2;
         s.lmShiftV = texture.nvLog2 - lightmapTexture.nvLog2;
         s.lmNv = 1 << lightmapTexture.nvLog2;
+        s.lmNvLog2 = lightmapTexture.nvLog2;
     }
     if (mode == 3 || mode == 7)
         VX_ASSERT(patchTexture.tex != nullptr);
@@ -553,6 +631,8 @@ void Raster::drawTexturedPoly() const
     if (pass != RasterPass::plain && !gated)
         return;
     static thread_local std::vector<CoverRun> pieces;
+    // The nearest-first pass draws only faces without holes.
+    const bool opaque = gated && pass == RasterPass::front;
     auto draw = [&](auto modeTag) {
         constexpr int M = decltype(modeTag)::value;
         walkPoly<edgeXUVZ>([&](int y, int lx, int rx, const RasterEdge& l, const RasterEdge& r) {
@@ -573,7 +653,10 @@ void Raster::drawTexturedPoly() const
                 gate.zFrom = coverage->keptFrom(y);
                 gate.zTo = coverage->keptTo(y);
             }
-            TexturedSpan<M>(s, vrow, zrow, width, lx, rx, l, r, gate);
+            if (opaque)
+                TexturedSpan<M, false>(s, vrow, zrow, width, lx, rx, l, r, gate);
+            else
+                TexturedSpan<M, true>(s, vrow, zrow, width, lx, rx, l, r, gate);
             if (gated && pass == RasterPass::front) {
                 // The covering polygon of every kept pixel, for the pass behind.
                 uint16_t* own = coverage->ownerRow(y);
