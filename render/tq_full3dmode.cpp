@@ -4,6 +4,7 @@
 #include "render/tq_full3dmode.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "actors/tq_drone.h"
@@ -77,8 +78,7 @@ private:
             for (int i = 0; i < n; i++)
                 hole |= (tex.tex[i] & patch.tex[i]) == 255;
         } else {
-            for (int i = 0; i < n; i++)
-                hole |= tex.tex[i] == 255;
+            hole = std::memchr(tex.tex, 255, static_cast<size_t>(n)) != nullptr;
         }
         return !hole;
     }

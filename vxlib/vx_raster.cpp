@@ -296,6 +296,28 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
     }
 }
 
+// The loops below take restrict pointers: the compiler vectorises them only
+// when it knows the arrays apart.
+
+// The perspective-correct values at each of n fractions.
+void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
+               int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
+        u[k] = p.u;
+        v[k] = p.v;
+        w[k] = p.w;
+    }
+}
+
+// The step of each full run from one value to the next.
+void RunSteps(const int32_t* __restrict value, int32_t* __restrict step, int runs)
+{
+    for (int k = 0; k < runs; ++k)
+        step[k] = Sub(value[k + 1], value[k]) >> 3;
+}
+
 // The perspective values where each run of a span starts, and its steps.
 // Storage grows to the widest span and is kept.
 struct SpanRuns {
@@ -368,20 +390,13 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     int32_t* const pu = r.u.data();
     int32_t* const pv = r.v.data();
     int32_t* const pw = r.w.data();
-    for (int k = 0; k <= runs; ++k) {
-        const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
-        pu[k] = p.u;
-        pv[k] = p.v;
-        pw[k] = p.w;
-    }
+    RunValues(fu, fv, fz, pu, pv, pw, runs + 1);
     int32_t* const du = r.du.data();
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
-    for (int k = 0; k < runs; ++k) {
-        du[k] = Sub(pu[k + 1], pu[k]) >> 3;
-        dv[k] = Sub(pv[k + 1], pv[k]) >> 3;
-        dw[k] = Sub(pw[k + 1], pw[k]) >> 3;
-    }
+    RunSteps(pu, du, runs);
+    RunSteps(pv, dv, runs);
+    RunSteps(pw, dw, runs);
     if (lastLen != kRun) {
         const int k = runs - 1;
         du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
