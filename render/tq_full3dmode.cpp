@@ -42,20 +42,27 @@ std::vector<Prepared> prepared;
 std::vector<RasterVertex> polygons;
 RasterCoverage coverage;
 
-// Whether every pixel a face covers is drawn: no texel of colour 255, or with
-// a patch none where both are 255. Pages repeat from face to face, so the
-// answer for the last few textures of the frame is kept.
-class OpacityMemo {
+// What the texels of a face's texture (with its patch, for modes 3 and 7) are:
+// whether every pixel the face covers is drawn (no texel of colour 255, or
+// with a patch none where both are), and otherwise which blocks hold a texel
+// drawn. Pages repeat from face to face, so the answers for the last few
+// textures of the frame are kept.
+class TextureMemo {
 public:
+    struct Texels {
+        bool opaque = false;
+        uint64_t openBlocks = ~uint64_t(0);
+    };
+
     void reset() { std::fill(std::begin(keys_), std::end(keys_), Key{}); }
-    bool opaque(const RasterTexture& tex, const RasterTexture& patch)
+    const Texels& of(const RasterTexture& tex, const RasterTexture& patch)
     {
         const size_t slot = ((reinterpret_cast<uintptr_t>(tex.tex) >> 6) ^ reinterpret_cast<uintptr_t>(patch.tex)) % kSlots;
         Key& k = keys_[slot];
         if (k.tex != tex.tex || k.patch != patch.tex || k.size != tex.nu * tex.nv) {
             k = Key{tex.tex, patch.tex, tex.nu * tex.nv, Scan(tex, patch)};
         }
-        return k.opaque;
+        return k.texels;
     }
 
 private:
@@ -63,16 +70,16 @@ private:
         const byte* tex = nullptr;
         const byte* patch = nullptr;
         int size = 0;
-        bool opaque = false;
+        Texels texels;
     };
     static constexpr size_t kSlots = 64;
     Key keys_[kSlots];
 
-    static bool Scan(const RasterTexture& tex, const RasterTexture& patch)
+    static Texels Scan(const RasterTexture& tex, const RasterTexture& patch)
     {
         const int n = tex.nu * tex.nv;
         if (!tex.tex || n <= 0)
-            return false;
+            return Texels{};
         bool hole = false;
         if (patch.tex) {
             for (int i = 0; i < n; i++)
@@ -80,9 +87,9 @@ private:
         } else {
             hole = std::memchr(tex.tex, 255, static_cast<size_t>(n)) != nullptr;
         }
-        return !hole;
+        return hole ? Texels{false, RasterOpenBlocks(tex, patch)} : Texels{true, ~uint64_t(0)};
     }
-} opacity;
+} texelMemo;
 
 // Widens the kept stretches over every row a polygon may touch.
 void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
@@ -224,16 +231,17 @@ void Full3DMode::renderModel()
     while (lead < prepared.size() && lead < 65535 && LitWithoutDepthTest(prepared[lead].raster.drawMode))
         lead++;
     coverage.reset(ri.viewport.w, ri.viewport.h);
-    opacity.reset();
+    texelMemo.reset();
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
+        const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||
+                             r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
+        const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
+        r.openBlocks = texels.openBlocks;
         if (i < lead) {
             r.coverage = &coverage;
             r.owner = static_cast<uint16_t>(i + 1);
-            r.pass = opacity.opaque(r.texture, r.drawMode == RasterDrawMode::mode3_wallPatches ? r.patchTexture
-                                                                                                 : RasterTexture())
-                         ? RasterPass::front
-                         : RasterPass::behind;
+            r.pass = texels.opaque ? RasterPass::front : RasterPass::behind;
         }
         if (i >= lead || r.pass == RasterPass::behind)
             KeepBounds(r.vertexs, r.numVertexs, coverage);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/tq_quit.h"
@@ -20,6 +21,23 @@ void RasterTexture::computeLogDims()
     nvLog2 = 0;
     for (int n = nv; n > 1; n >>= 1)
         ++nvLog2;
+}
+
+uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch)
+{
+    const uint64_t all = ~uint64_t(0);
+    if (!tex.tex || tex.nuLog2 < 3 || tex.nvLog2 < 3 || tex.nu != 1 << tex.nuLog2 || tex.nv != 1 << tex.nvLog2)
+        return all;
+    const int su = tex.nuLog2 - 3, sv = tex.nvLog2 - 3;
+    uint64_t open = 0;
+    for (int u = 0; u < tex.nu; ++u) {
+        const byte* column = tex.tex + (u << tex.nvLog2);
+        const byte* patchColumn = patch.tex ? patch.tex + (u << tex.nvLog2) : nullptr;
+        for (int v = 0; v < tex.nv; ++v)
+            if ((patchColumn ? column[v] & patchColumn[v] : column[v]) != 255)
+                open |= uint64_t(1) << (((u >> su) << 3) + (v >> sv));
+    }
+    return open;
 }
 
 namespace {
@@ -70,6 +88,9 @@ struct Sampler {
     int lmNv;
     int nvLog2;    // the run kernels shift: the vectorised index work has
     int lmNvLog2;  // no 32-bit multiply
+    uint64_t openBlocks;  // as the raster's; all when every run is drawn
+    int tileShiftU, tileShiftV;    // from 16.16 to the texture's repeat
+    int blockShiftU, blockShiftV;  // from a texel to its block
 
     int texelIndex(int32_t u, int32_t v, int& uc, int& vc) const
     {
@@ -165,6 +186,20 @@ VX_RUN_INLINE void LitRun(const Sampler& s, byte* dst, fixedpt* z, int n, int32_
         for (int i = 0; i < n; ++i, wi += dw)
             z[i] = static_cast<fixedpt>(wi);
     }
+    byte colour[kRun] = {};
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i)
+        colour[i] = LitColour<Mode>(s, texel[i]);
+    if constexpr (Holes) {
+        // Faces with holes are mostly sprites, and most of their runs are
+        // all hole.
+        bool shows = false;
+#pragma GCC unroll 8
+        for (int i = 0; i < n; ++i)
+            shows |= colour[i] != 255;
+        if (!shows)
+            return;
+    }
     // Mostly every pixel of a run has one luxel and one depth shade, so one
     // shade row. (Pixels past n are looked at too: they only make it rarer.)
     int32_t differ = 0;
@@ -174,7 +209,7 @@ VX_RUN_INLINE void LitRun(const Sampler& s, byte* dst, fixedpt* z, int n, int32_
         const byte* shadeRow = s.shade + s.shadeIndex(s.lm[luxel[0]], depthShade[0]) * 256;
 #pragma GCC unroll 8
         for (int i = 0; i < n; ++i) {
-            const byte col = LitColour<Mode>(s, texel[i]);
+            const byte col = colour[i];
             if (Holes && col == 255)
                 continue;
             dst[i] = shadeRow[col];
@@ -185,7 +220,7 @@ VX_RUN_INLINE void LitRun(const Sampler& s, byte* dst, fixedpt* z, int n, int32_
     }
 #pragma GCC unroll 8
     for (int i = 0; i < n; ++i) {
-        const byte col = LitColour<Mode>(s, texel[i]);
+        const byte col = colour[i];
         if (Holes && col == 255)
             continue;
         dst[i] = s.shade[s.shadeIndex(s.lm[luxel[i]], depthShade[i]) * 256 + col];
@@ -262,6 +297,26 @@ inline int ClipSpan(int lx, int width, int& nx, FloatFrac* fracs, int numFracs)
 }
 
 using CoverRun = RasterCoverage::Run;
+
+// Whether every pixel of a run is a hole, from its first values and the
+// next run's: they bound the run's values, and when both lie in one repeat
+// of the texture, so do the blocks of its texels.
+inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32_t v1)
+{
+    if ((u0 >> s.tileShiftU) != (u1 >> s.tileShiftU) || (v0 >> s.tileShiftV) != (v1 >> s.tileShiftV))
+        return false;
+    int bu0 = ((u0 >> 16) & s.uMask) >> s.blockShiftU, bu1 = ((u1 >> 16) & s.uMask) >> s.blockShiftU;
+    int bv0 = ((v0 >> 16) & s.vMask) >> s.blockShiftV, bv1 = ((v1 >> 16) & s.vMask) >> s.blockShiftV;
+    if (bu0 > bu1)
+        std::swap(bu0, bu1);
+    if (bv0 > bv1)
+        std::swap(bv0, bv1);
+    const uint64_t column = (uint64_t(0xFF) >> (7 - bv1)) & (uint64_t(0xFF) << bv0);
+    uint64_t met = 0;
+    for (int bu = bu0; bu <= bu1; ++bu)
+        met |= column << (bu * 8);
+    return (met & s.openBlocks) == 0;
+}
 
 // The columns of one span to draw: all of them (no pieces), or the pieces,
 // sorted and apart; depth is written in the runs that meet zFrom..zTo - 1.
@@ -414,6 +469,10 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
         int k = (x0 - start) / kRun;
         for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
             const int len = k == runs - 1 ? lastLen : kRun;
+            if constexpr (Holes && Mode != 0) {
+                if (s.openBlocks != ~uint64_t(0) && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
+                    continue;
+            }
             fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
             const int a = x0 > col ? x0 : col, b = x1 < col + len ? x1 : col + len;
             if (a == col && b == col + len) {
@@ -624,6 +683,13 @@ void Raster::drawTexturedPoly() const
     s.vMask = texture.nv - 1;
     s.nv = 1 << texture.nvLog2;
     s.nvLog2 = texture.nvLog2;
+    s.openBlocks = openBlocks;
+    if (texture.nuLog2 < 3 || texture.nvLog2 < 3)
+        s.openBlocks = ~uint64_t(0);  // blocks of at least a texel
+    s.tileShiftU = 16 + texture.nuLog2;
+    s.tileShiftV = 16 + texture.nvLog2;
+    s.blockShiftU = texture.nuLog2 - 3;
+    s.blockShiftV = texture.nvLog2 - 3;
     if (mode != 0) {
         VX_ASSERT(lightmapTexture.tex != nullptr);
         VX_ASSERT(lightmapTexture.nuLog2 <= texture.nuLog2 && lightmapTexture.nvLog2 <= texture.nvLog2);

@@ -37,6 +37,11 @@ struct RasterTexture {
     void computeLogDims();
 };
 
+// The openBlocks of a texture (with a patch for mode 3): a block is open
+// where a texel is not 255 (for the patch, where either is not). All blocks
+// for textures not a power of two by a power of two of at least 8.
+uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch);
+
 struct RasterScreen {
     byte* vbuf = nullptr;     // first pixel of the frame buffer
     int pitch = 0;            // bytes per row
@@ -153,6 +158,10 @@ struct Raster {
     RasterPass::e pass = RasterPass::plain;
     RasterCoverage* coverage = nullptr;
     uint16_t owner = 0;
+    // Which of the texture's 8 by 8 blocks (bit block-u * 8 + block-v) hold
+    // a texel that is drawn (for mode 3 with its patch); runs that meet only
+    // the others are skipped. All of them unless the caller knows better.
+    uint64_t openBlocks = ~uint64_t(0);
 
     void drawPoly() const;
     void drawTexturedPoly() const;
