@@ -152,14 +152,20 @@ double ThreadCpuMs()
 // frame that writes every pixel and its depth could take.
 double MemsetBoundMs()
 {
+    // A sky-box level leaves the screen keyed, its pixels reachable only
+    // under a lock.
+    byte* pixels = VL_LockSurface(screen.swsurf);
+    if (!pixels)
+        return 0;
     std::vector<double> ms(301);
     for (size_t i = 0; i < ms.size(); i++) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::memset(screen.swsurf->pixels, int(i & 0xFF), size_t(screen.swsurf->pitch) * screen.h);
+        std::memset(pixels, int(i & 0xFF), size_t(screen.swsurf->pitch) * screen.h);
         std::memset(screen.zbuf, int(i & 0xFF), sizeof(int32_t) * screen.w * screen.h);
         benchmark::ClobberMemory();
         ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     }
+    VL_UnlockSurface(screen.swsurf);
     std::sort(ms.begin(), ms.end());
     return Median(ms);
 }
@@ -203,7 +209,7 @@ void BM_Frame(benchmark::State& state, Pose pose, bool stored)
     const double bound = MemsetBoundMs();
     state.counters["median_ms"] = Median(ms);
     state.counters["memset_ms"] = bound;
-    state.counters["x_memset"] = Median(ms) / bound;
+    state.counters["x_memset"] = bound > 0 ? Median(ms) / bound : 0;
     state.counters["min_ms"] = ms.front();  // the least disturbed on a busy machine
     state.counters["cpu_median_ms"] = Median(cpu);
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
