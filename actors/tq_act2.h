@@ -69,6 +69,10 @@ extern const dirtypeinfo_t dirtypeinfos[9];
 
 namespace SunkFloor {
 constexpr double deep = 0.3;  // the flooded floor's height in tiles
+constexpr double sunk = 0.1;  // a floating item rests this far below the surface
+constexpr double waveAmplitude = 0.05;
+constexpr double wavePeriod = 2.0;  // seconds
+constexpr double riseSpeed = deep / 3;  // a body's rise, a second
 bool enabled();
 int moveSpeed(int v);
 // Whether a static floats on the water, and the wave height at a map position.
@@ -95,11 +99,16 @@ constexpr classtype ClassOfEnemy(enemy_t kind) { return classtype(kind + 3); }
 
 // Hit points by difficulty (0 easiest .. 3 hardest) and kind.
 extern const int16_t starthitpoints[4][en_max];
+// The game's difficulty as a row of such tables: a damaged saved game's
+// value reads the nearest row.
+int DifficultyRow();
 
 // Spawns by map code; each leaves the new actor in `newobj`. dir 0..3 is
 // east, north, west, south; for SpawnStand -1 is asleep.
 void SpawnStand(enemy_t which, int tilex, int tiley, int dir);
 void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir);
+// A new patroller spawned on (tilex, tiley) claims the tile it faces.
+void ClaimPatrolTile(objstruct* ob, int tilex, int tiley);
 // An ambush marker under the actor: no wall, a neighbour's area, FL_AMBUSH.
 void ProcessAmbushTile(objstruct* ob, int tilex, int tiley);
 void SpawnDeadGuard(int tilex, int tiley);
@@ -109,6 +118,9 @@ void SpawnWill(int tilex, int tiley);
 void SpawnRavelle(int tilex, int tiley);
 void SpawnDruvek(int tilex, int tiley);
 void SpawnTillock(int tilex, int tiley);
+// A registry boss on its tile in `state`: class anyactorobj, the hit points,
+// FL_SHOOTABLE and `flags`, counted toward the level's kills.
+void SpawnRegistryBoss(int tilex, int tiley, statetype* state, int hitpoints, uint32_t flags);
 // The companion hero's standing body where `ob` stands, while the drone flies.
 void Corvane_Spawn(objstruct* ob);
 
@@ -130,6 +142,14 @@ void T_Stand(objstruct* ob);
 void T_Path(objstruct* ob);
 void SelectPathDir(objstruct* ob);
 void T_Chase(objstruct* ob);
+// The movement half of the chase: `move` units from tile centre to tile
+// centre, waiting at doors; at each centre the item there (and, with
+// `drown`, the water) and a new direction, dodging or not. Ends on nodir.
+void ChaseMove(objstruct* ob, int32_t move, bool dodge, bool drown);
+// A new chase direction: SelectDodgeDir when dodging, else SelectChaseDir.
+void ChooseChaseDir(objstruct* ob, bool dodge);
+// A chaser waiting at a door it opens: false while the door is not open yet.
+bool ChaseDoorWait(objstruct* ob);
 void T_DogChase(objstruct* ob);
 void T_Shoot(objstruct* ob);
 void T_DualShoot(objstruct* ob);
@@ -140,6 +160,8 @@ void A_DeathScream(objstruct* ob);
 void A_EndLevel(objstruct* ob);
 void A_Victory(objstruct* ob);
 void T_Rise(objstruct* ob);
+// This frame's time in seconds, through whole milliseconds.
+double FrameSecs();
 // Periodic wake tests of sleepers; true when it wakes.
 bool Guard_CheckWake(objstruct* ob);
 bool Hobo_CheckWake(objstruct* ob);
@@ -181,7 +203,8 @@ void doPainState(objstruct* ob);
 void doReactionTime(objstruct* ob);
 void biteTakeDamage(objstruct* ob);
 void deathScream(objstruct* ob);
-void tryLeap(objstruct* ob);
+bool tryLeap(objstruct* ob);
+void airbourne(objstruct* ob);
 void kill(objstruct* ob, int dmgtype);
 } // namespace Ninja
 namespace BowNinja {
@@ -197,6 +220,7 @@ void kill(objstruct* ob, int dmgtype);
 } // namespace BowNinja
 namespace VeltraneContainer {
 void spawnStand(int x, int y, int code);
+void checkLevelEnd(objstruct* ob);
 int spawnCount();
 int left();
 bool immunity(objstruct* ob, damagetype kind);
@@ -218,8 +242,11 @@ extern statetype s_chase1;
 void spawnStand(int x, int y, int code);
 void doChaseState(objstruct* ob);
 void doAttackState(objstruct* ob);
+void launch(objstruct* ob);
 } // namespace RocketSoldier
 namespace Missile {
+extern statetype s_proj, s_boom1;
+void spawn(objstruct* shooter);
 // The rocket soldier's missile bursts where it is.
 void explode(objstruct* ob);
 }
@@ -237,6 +264,8 @@ const byte* getShadeScale();
 
 // Per-frame updates of the play loop.
 void Portal_ProcessPendingTransport();
+// The tile is a portal wall (by its object code, wall patch or wall code).
+bool TileIsPortal(int x, int y);
 void PL_GasAttack();
 void PL_ResetGasAttack();
 void Brassick_UpdateTimer();
@@ -279,8 +308,9 @@ extern statetype s_grdshock1, s_grdchokedie1, s_grddie1, s_grddie4, s_ofcshock1,
     s_mutshock1, s_mutchokedie1, s_mutdie1, s_ssshock1, s_sschokedie1, s_ssdie1, s_mlbgshock1, s_mlbgchokedie1,
     s_mlbgdie1, s_dogdie1, s_pigdie1, s_piggib1, s_pigdead0, s_pigdead1, s_pigdead6, s_spectredie1, s_angeldie1,
     s_transdie0, s_uberdie0, s_willdie1, s_deathdie1, s_ravelledie1, s_druvekdie1, s_tillockdie1;
-// Boss states the spawns enter or retime.
-extern statetype s_angelstand, s_willstand, s_willdie2, s_ravellestand, s_druvekstand, s_druvekdie2,
+// Boss states the spawns enter or retime, and where a pause of the will
+// boss's chase leads.
+extern statetype s_angelstand, s_willstand, s_willdie2, s_willchase1s, s_ravellestand, s_druvekstand, s_druvekdie2,
     s_tillockstand, s_tillockdie2;
 // Markers and bodies.
 extern statetype s_enemyentry, s_corvane;

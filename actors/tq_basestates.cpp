@@ -4,8 +4,8 @@
 // kept: saved games and the id + k steps name states by number, and the
 // numbers come from state_ids.h, so a row may move here but not there.
 #include "actors/tq_act2.h"
+#include "actors/tq_statetable.h"
 #include "engine/tq_sprites.h"
-#include "play/tq_stateindex.h"
 
 namespace {
 constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every side
@@ -26,13 +26,8 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     X(s_##k##chokedie5, 0, SPR_##K##_DIE_3, 20, nullptr, nullptr, s_##k##chokedie6, 0)   \
     X(s_##k##chokedie6, 0, SPR_##K##_DEAD, 0, T_Rise, nullptr, s_##k##chokedie6, 0)
 
-#define CHASE_GROUP(X, k, K, chase)                                                      \
-    X(s_##k##chase1, 1, SPR_##K##_W1_1, 10, chase, nullptr, s_##k##chase1s, 0)           \
-    X(s_##k##chase1s, 1, SPR_##K##_W1_1, 3, nullptr, nullptr, s_##k##chase2, 0)          \
-    X(s_##k##chase2, 1, SPR_##K##_W2_1, 8, chase, nullptr, s_##k##chase3, 0)             \
-    X(s_##k##chase3, 1, SPR_##K##_W3_1, 10, chase, nullptr, s_##k##chase3s, 0)           \
-    X(s_##k##chase3s, 1, SPR_##K##_W3_1, 3, nullptr, nullptr, s_##k##chase4, 0)          \
-    X(s_##k##chase4, 1, SPR_##K##_W4_1, 8, chase, nullptr, s_##k##chase1, 0)
+#define CHASE_GROUP(X, k, K, chase) \
+    CHASE_CYCLE(X, k, 1, SPR_##K##_W1_1, SPR_##K##_W2_1, SPR_##K##_W3_1, SPR_##K##_W4_1, chase)
 
 #define PATH_GROUP(X, k, K)                                                              \
     X(s_##k##path1, 1, SPR_##K##_W1_1, 20, T_Path, nullptr, s_##k##path1s, 0)            \
@@ -184,16 +179,4 @@ constexpr int32_t kAny = int32_t(FL_ANYANGLE);  // drawn the same from every sid
     GUARD_STATES(X) OFFICER_STATES(X) SS_STATES(X) MLBG_STATES(X) MUTANT_STATES(X)       \
     DOG_STATES(X) PIG_STATES(X)
 
-#define DECLARE_STATE(name, rotate, sprite, tics, think, action, next, flags) extern statetype name;
-#define DEFINE_STATE(name, rotate, sprite, tics, think, action, next, flags) \
-    statetype name = {StateId::name, rotate, sprite, tics, think, action, &next, flags, nullptr, 0.0, nullptr};
-#define REGISTER_STATE(name, rotate, sprite, tics, think, action, next, flags) StateIndex_Register(name);
-
-BASE_STATES(DECLARE_STATE)
-BASE_STATES(DEFINE_STATE)
-
-namespace {
-struct BaseStateIndex {
-    BaseStateIndex() { BASE_STATES(REGISTER_STATE) }
-} baseStateIndex;
-} // namespace
+STATE_TABLE(BASE_STATES)

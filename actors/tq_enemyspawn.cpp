@@ -38,9 +38,7 @@ void CountTowardKills(objstruct* ob)
 
 int16_t HitPoints(enemy_t which)
 {
-    // A difficulty from a damaged saved game reads the nearest row.
-    const int d = std::clamp<int>(gamestate.difficulty, 0, 3);
-    return starthitpoints[d][which];
+    return starthitpoints[DifficultyRow()][which];
 }
 
 void SetKind(objstruct* ob, classtype cls, enemy_t which)
@@ -101,6 +99,21 @@ int16_t SpeechTics()
 
 } // namespace
 
+int DifficultyRow()
+{
+    // A difficulty from a damaged saved game reads the nearest row.
+    return std::clamp<int>(gamestate.difficulty, 0, 3);
+}
+
+void SpawnRegistryBoss(int tilex, int tiley, statetype* state, int hitpoints, uint32_t flags)
+{
+    SpawnNewObj(unsigned(tilex), unsigned(tiley), state);
+    newobj->obclass = anyactorobj;
+    newobj->hitpoints = newobj->starthitpoints = int16_t(hitpoints);
+    newobj->flags |= FL_SHOOTABLE | flags;
+    CountTowardKills(newobj);
+}
+
 void SpawnStand(enemy_t which, int tilex, int tiley, int dir)
 {
     const int code = MapCode(1, tilex, tiley);
@@ -157,17 +170,21 @@ void SpawnPatrol(enemy_t which, int tilex, int tiley, int dir)
     newobj->distance = TILEGLOBAL;
     newobj->flags |= FL_SHOOTABLE;
     newobj->active = ac_yes;
+    ClaimPatrolTile(newobj, tilex, tiley);
+}
 
+void ClaimPatrolTile(objstruct* ob, int tilex, int tiley)
+{
     // The patroller already owns the tile it walks into; x and y stay at the
     // spawn tile's centre. One facing off the map keeps its own tile.
-    const vxlib::Point2i step = dirtypeinfos[newobj->dir].move;
+    const vxlib::Point2i step = dirtypeinfos[ob->dir].move;
     const int nx = tilex + step.v[0], ny = tiley + step.v[1];
     if (!TileInMap(nx, ny))
         return;
     actorat[tilex][tiley] = ActorCell();
-    newobj->tilex = word(nx);
-    newobj->tiley = word(ny);
-    actorat[nx][ny] = ActorCell::Object(newobj);
+    ob->tilex = word(nx);
+    ob->tiley = word(ny);
+    actorat[nx][ny] = ActorCell::Object(ob);
 }
 
 void ProcessAmbushTile(objstruct* ob, int tilex, int tiley)

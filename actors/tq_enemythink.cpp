@@ -35,11 +35,6 @@ bool InDemo()
     return demorecord || demoplayback;
 }
 
-void PlayAt(const objstruct* ob, soundnames sound)
-{
-    PlaySoundLocGlobal(uint16_t(sound), ob->x, ob->y, ob->id);
-}
-
 void SnapToTileCentre(objstruct* ob)
 {
     ob->x = (fixed(ob->tilex) << TILESHIFT) + 0x8000;
@@ -78,21 +73,14 @@ bool StepEndsInTile(objstruct* ob, int32_t move)
 }
 
 // A chaser reaching the centre of its tile: the rest of its step, and the
-// item and the water there.
-void ReachTileCentre(objstruct* ob, int32_t& move)
+// item and (for those that drown) the water there.
+void ReachTileCentre(objstruct* ob, int32_t& move, bool drown = true)
 {
     SnapToTileCentre(ob);
     move -= ob->distance;
     CheckItemPickup(ob);
-    Oxygen::tryDamageEnemy(ob);
-}
-
-void ChooseDir(objstruct* ob, bool dodge)
-{
-    if (dodge)
-        SelectDodgeDir(ob);
-    else
-        SelectChaseDir(ob);
+    if (drown)
+        Oxygen::tryDamageEnemy(ob);
 }
 
 // The chance out of 256 that a chasing actor with a clear line fires now.
@@ -208,6 +196,11 @@ bool SeesTheLitPlayer(objstruct* ob)
 
 } // namespace
 
+bool ChaseDoorWait(objstruct* ob)
+{
+    return PassDoor(ob);
+}
+
 // ---- Waiting and patrolling --------------------------------------------------
 
 void T_Stand(objstruct* ob)
@@ -268,22 +261,34 @@ void T_Chase(objstruct* ob)
         ob->hidden = 1;
     }
 
+    // A ticscale below 1 (a damaged saved game) counts as 1.
+    const unsigned scale = ob->ticscale > 0 ? unsigned(ob->ticscale) : 1u;
     if (ob->dir == nodir) {
-        ChooseDir(ob, dodge);
+        ChooseChaseDir(ob, dodge);
         if (ob->dir == nodir)
             return;
     }
-    // A ticscale below 1 (a damaged saved game) counts as 1.
-    const unsigned scale = ob->ticscale > 0 ? unsigned(ob->ticscale) : 1u;
-    int32_t move = SunkFloor::moveSpeed(int(unsigned(ob->speed * tics) / scale));
+    ChaseMove(ob, SunkFloor::moveSpeed(int(unsigned(ob->speed * tics) / scale)), dodge, true);
+}
+
+void ChaseMove(objstruct* ob, int32_t move, bool dodge, bool drown)
+{
     while (move) {
         if (StepEndsInTile(ob, move))
             return;
-        ReachTileCentre(ob, move);
-        ChooseDir(ob, dodge);
+        ReachTileCentre(ob, move, drown);
+        ChooseChaseDir(ob, dodge);
         if (ob->dir == nodir)
             return;
     }
+}
+
+void ChooseChaseDir(objstruct* ob, bool dodge)
+{
+    if (dodge)
+        SelectDodgeDir(ob);
+    else
+        SelectChaseDir(ob);
 }
 
 void T_DogChase(objstruct* ob)
@@ -334,7 +339,7 @@ void T_Shoot(objstruct* ob)
     if (reg->actorPlayShootSound)
         reg->actorPlayShootSound(ob);
     else
-        PlayAt(ob, ShotSound(AnyActor_StepClass(ob->obclass, reg, reg->actorPlayShootSound)));
+        PlaySoundAt(ob, ShotSound(AnyActor_StepClass(ob->obclass, reg, reg->actorPlayShootSound)));
     LT_SpawnLightPredef(ob->x, ob->y, LT_LIGHT_PREDEF_MUZZLEFLASH);
     madenoise = 2;
 }
@@ -357,7 +362,7 @@ void T_DualShoot(objstruct* ob)
 void T_Bite(objstruct* ob)
 {
     const soundnames bite = Object_ClassInfo(ob)->biteSnd;
-    PlayAt(ob, bite != 0 ? bite : DOGATTACKSND);
+    PlaySoundAt(ob, bite != 0 ? bite : DOGATTACKSND);
     if (std::abs(camobj->x - ob->x) > 0x20000 || std::abs(camobj->y - ob->y) > 0x20000)
         return;
     if (US_RndT() >= 180)
@@ -402,16 +407,16 @@ void A_DeathScream(objstruct* ob)
 {
     const objclassinfo_t* info = Object_ClassInfo(ob);
     if (ob->killdmgtype == dmg_gas && info->chokeDeathSnd != 0) {
-        PlayAt(ob, info->chokeDeathSnd);
+        PlaySoundAt(ob, info->chokeDeathSnd);
         return;
     }
     if (ob->killdmgtype == dmg_flame && info->flameDeathSnd != 0) {
-        PlayAt(ob, info->flameDeathSnd);
+        PlaySoundAt(ob, info->flameDeathSnd);
         return;
     }
     if ((mapon == 18 || mapon == 19) && US_RndT() == 0
         && ((ob->obclass >= guardobj && ob->obclass <= pigobj) || ob->obclass == mutantobj)) {
-        PlayAt(ob, DEATHSCREAM6SND);
+        PlaySoundAt(ob, DEATHSCREAM6SND);
         return;
     }
 
@@ -424,13 +429,13 @@ void A_DeathScream(objstruct* ob)
                                                     DEATHSCREAM4SND, DEATHSCREAM5SND, DEATHSCREAM6SND,
                                                     DOGDEATHSND};
     switch (AnyActor_StepClass(ob->obclass, reg, reg->actorDeathScream)) {
-    case guardobj: PlayAt(ob, kGuardScreams[US_RndT() % 7]); break;
-    case officerobj: PlayAt(ob, NEINSOVASSND); break;
-    case ssobj: PlayAt(ob, LEBENSND); break;
-    case mlbgobj: PlayAt(ob, MLBGDEATHSND); break;
-    case dogobj: PlayAt(ob, SPLASHSND); break;
-    case pigobj: PlayAt(ob, PIGDIESND); break;
-    case mutantobj: PlayAt(ob, AHHHGSND); break;
+    case guardobj: PlaySoundAt(ob, kGuardScreams[US_RndT() % 7]); break;
+    case officerobj: PlaySoundAt(ob, NEINSOVASSND); break;
+    case ssobj: PlaySoundAt(ob, LEBENSND); break;
+    case mlbgobj: PlaySoundAt(ob, MLBGDEATHSND); break;
+    case dogobj: PlaySoundAt(ob, SPLASHSND); break;
+    case pigobj: PlaySoundAt(ob, PIGDIESND); break;
+    case mutantobj: PlaySoundAt(ob, AHHHGSND); break;
     // The bosses scream over the whole level.
     case angelobj: SD_PlaySound(ANGELDEATHSND); break;
     case transobj: SD_PlaySound(TRANSDEATHSND); break;
@@ -457,6 +462,11 @@ void A_EndLevel(objstruct*)
 void A_Victory(objstruct*)
 {
     playstate = ex_victorious;
+}
+
+double FrameSecs()
+{
+    return (tics * 100 / GetBrakTicRate()) / 1000.0;
 }
 
 void T_Rise(objstruct* ob)

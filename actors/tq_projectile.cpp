@@ -120,13 +120,19 @@ void T_Launch(objstruct* ob)
     proj->active = ac_yes;
 }
 
-void T_Projectile(objstruct* ob)
+void ProjectileStep(const objstruct* ob, int& movex, int& movey)
 {
     const unsigned step = unsigned(ob->speed) * unsigned(tics) / TimeScale(ob);
     const int angle = WrapDegrees(ob->angle);
     // Limited to a tile a tic each way: west and north are not faster.
-    const int movex = std::clamp(FixedMul(fixed(step), costable[angle]), -0x10000, 0x10000);
-    const int movey = std::clamp(-FixedMul(fixed(step), sintable[angle]), -0x10000, 0x10000);
+    movex = std::clamp(FixedMul(fixed(step), costable[angle]), -0x10000, 0x10000);
+    movey = std::clamp(-FixedMul(fixed(step), sintable[angle]), -0x10000, 0x10000);
+}
+
+void T_Projectile(objstruct* ob)
+{
+    int movex, movey;
+    ProjectileStep(ob, movex, movey);
 
     if (!ProjectileTryMove(ob, movex, movey, true)) {
         EndShot(ob);

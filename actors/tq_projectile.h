@@ -18,6 +18,8 @@ objstruct* NewProjectileAt(const objstruct* from, statetype* state, int ticcount
 
 // Action of an enemy's shoot state: one projectile at the camera object.
 void T_Launch(objstruct* ob);
+// This frame's step along the projectile's angle, at most a tile each way.
+void ProjectileStep(const objstruct* ob, int& movex, int& movey);
 // Think of a straight-flying enemy projectile.
 void T_Projectile(objstruct* ob);
 // T_Projectile with a light that travels along.

@@ -25,6 +25,8 @@
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
 #include "bench/sample_level.h"
+#include "play/tq_stateindex.h"
+#include "play/tq_maptables.h"
 
 namespace {
 
@@ -192,5 +194,73 @@ static void BM_ActorPassBarracksChase(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ActorPassBarracksChase)->ArgName("enemies")->Arg(100)->Arg(500);
+
+// The yard's hazards at their busiest: every free tile holds a metal block
+// rising and sinking (they crush nobody: the player stands off the map's
+// rows they fill), and a row of explosive barrels blows up one after the
+// other, each blast testing the whole list. Timed per frame of one tic.
+static void BM_ActorPassBlocksAndBarrelChain(benchmark::State& state)
+{
+    SetUpLevel();
+    for (objtype* ob = player->next; ob;) {
+        objtype* next = ob->next;
+        RemoveObj(ob);
+        ob = next;
+    }
+    for (auto& col : actorat)
+        for (auto& cell : col)
+            cell = ActorCell();
+    player->x = player->y = 0x8000;
+    player->tilex = player->tiley = 0;
+    player->state = &s_dummyobj;
+    gamestate.health = 100;
+    godmode = 1;
+    InitAreas();
+    constexpr int kChain = 60;
+    auto chain = [] {
+        for (int x = 2; x < 2 + kChain; ++x) {
+            mapsegs[1][40 * MAPSIZE + x] = 232;
+            SpawnActorTile(x, 40, 232);
+            newobj->active = ac_allways;
+            newobj->state = GetStatePtr(newobj->state->id + 1);  // idle
+            newobj->flags |= FL_ATTACKMODE;
+        }
+    };
+    for (int i = 0; objcount < MAXACTORS - kChain - 1; ++i) {
+        const int x = 2 + i % 60, y = 2 + i / 60 % 36;
+        if (y == 40)
+            continue;
+        mapsegs[1][y * MAPSIZE + x] = 233;
+        SpawnActorTile(x, y, 233);
+        newobj->active = ac_allways;
+        newobj->statetics = 1000;  // past its wait: it rises at once
+    }
+    chain();
+    objtype* first = nullptr;
+    tics = 1;
+    int frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 400 == 0) {
+            state.PauseTiming();
+            // The row stands whole again and the first one is hit.
+            for (objtype* ob = player->next; ob; ob = ob->next)
+                if (ob->obclass == trashcanobj) {
+                    ob->state = GetStatePtr(TrashCan_States(232)->id + 1);
+                    ob->ticcount = 3;
+                    ob->flags = (ob->flags | FL_SHOOTABLE) & ~FL_NEVERMARK;
+                    actorat[ob->tilex][ob->tiley] = ActorCell::Object(ob);
+                    if (ob->tilex == 2)
+                        first = ob;
+                }
+            DamageActor(first, 1, dmg_normal);
+            state.ResumeTiming();
+        }
+        DoActors();
+    }
+    godmode = 0;
+    state.counters["us_per_frame"] =
+        benchmark::Counter(double(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ActorPassBlocksAndBarrelChain);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/tq_portal.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_vh.h"
@@ -666,6 +667,8 @@ void Commit(const Body& b)
     lastobjindex = b.lastobjindex;
     player = &objlist[0];
     camobj = &objlist[b.camobj];
+    // A transport queued before the load would land on the loaded level.
+    Portal_ResetTransport();
 
     for (int i = 0; i < MAXSTATS; ++i) {
         statobjlist[i] = b.statics[i];

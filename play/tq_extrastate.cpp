@@ -50,6 +50,13 @@ void ObjSticky::releaseOid(int oid)
         oids.erase(it);
 }
 
+vxlib::Point3f ObjNinja::calcPos(double height, double totalTime, double z0) const
+{
+    const double u = t < totalTime ? t / totalTime : 1.0;
+    return vxlib::vec3f(startPos.v[0] + (endPos.v[0] - startPos.v[0]) * u,
+                        startPos.v[1] + (endPos.v[1] - startPos.v[1]) * u, z0 + 4 * height * (u - u * u));
+}
+
 void World::removeObj(int oid)
 {
     for (auto& [key, obj] : objs)

@@ -55,7 +55,11 @@ struct ObjSticky {
 // A ninja's jump.
 struct ObjNinja {
     vxlib::Point2f startPos, endPos;
-    double t = 0;  // progress along the jump
+    double t = 0;  // seconds since take-off
+
+    // Where the flight is after `t`: a straight line on the map, a parabola
+    // in height whose apex is `height` above z0 halfway.
+    vxlib::Point3f calcPos(double height, double totalTime, double z0) const;
 };
 
 struct Obj {

@@ -9,6 +9,7 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_anyactor.h"
+#include "actors/tq_portal.h"
 #include "engine/gamepal.h"
 #include "engine/gfx_chunks.h"
 #include "engine/qe_ca.h"
@@ -121,7 +122,7 @@ bool Allowed(spawntable::Gate gate)
     return false;
 }
 
-void SpawnRegistered(const AnyActor_Reg_t* reg, int x, int y, int code)
+void SpawnRegistered(const AnyActor_t* reg, int x, int y, int code)
 {
     if (reg->actorSpawnEx)
         reg->actorSpawnEx(code, x, y);
@@ -225,8 +226,8 @@ void SpawnActorTile(int x, int y, int code)
 {
     using spawntable::Act;
     // Codes claimed twice go to the registry first.
-    if (const AnyActor_Reg_t* reg = AnyActor_IsReg(code) ? AnyActor_GetReg(code) : nullptr) {
-        SpawnRegistered(reg, x, y, code);
+    if (AnyActor_IsReg(code)) {
+        SpawnRegistered(AnyActor_Get(code), x, y, code);
         return;
     }
     const spawntable::Row* row = spawntable::Find(code);
@@ -374,6 +375,7 @@ void SetupGameLevel()
         }
 
     InitActorList();
+    Portal_ResetTransport();
     InitDoorList();
     InitStaticList();
     LT_ResetLights();

@@ -101,6 +101,11 @@ int PlaySoundLocGlobal(uint16_t sound, int gx, int gy, int objId)
     return result;
 }
 
+int PlaySoundAt(const objstruct* ob, int sound)
+{
+    return PlaySoundLocGlobal(uint16_t(sound), ob->x, ob->y, ob->id);
+}
+
 void UpdateSoundLoc()
 {
     for (int channel = 0; channel < NUMMIXCHANNELS; ++channel) {

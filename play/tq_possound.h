@@ -22,6 +22,9 @@ void SetSoundLoc(fixed gx, fixed gy, int maxTileDist);
 // Plays a sound positioned at a world point, following object `objId` (1-based, 0 none).
 // The mixer channel + 1 when a digitised sound started, else 0.
 int PlaySoundLocGlobal(uint16_t sound, int gx, int gy, int objId);
+struct objstruct;
+// The same at an object's position, following it.
+int PlaySoundAt(const objstruct* ob, int sound);
 // Moves every remembered sound with its object and re-pans it; once a frame.
 void UpdateSoundLoc();
 // The object's sounds stop following it and stay where it was last seen.

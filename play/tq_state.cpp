@@ -228,7 +228,10 @@ void DoActor(objtype* ob)
     if (ob->flags & FL_STATELIGHT)
         UpdateStateLight(ob);
 
-    if (!(ob->flags & (FL_NEVERMARK | FL_NONMARK)) && TileInMap(ob->tilex, ob->tiley))
+    // Only the object's own mark is lifted: another actor on its tile stays
+    // visible to its think (a rising block, a truck releasing its next guard).
+    if (!(ob->flags & (FL_NEVERMARK | FL_NONMARK)) && TileInMap(ob->tilex, ob->tiley)
+        && actorat[ob->tilex][ob->tiley] == ActorCell::Object(ob))
         actorat[ob->tilex][ob->tiley] = ActorCell();
 
     // A null state (NewState(ob, nullptr)) removes the object like s_removeobj.
@@ -280,6 +283,9 @@ void DoActor(objtype* ob)
     if (!TileInMap(ob->tilex, ob->tiley))
         return;
     if ((ob->flags & FL_NONMARK) && !actorat[ob->tilex][ob->tiley].isFree())
+        return;
+    // Nor is another actor's mark overwritten when the object puts its own back.
+    if (actorat[ob->tilex][ob->tiley].isObject() && actorat[ob->tilex][ob->tiley] != ActorCell::Object(ob))
         return;
     actorat[ob->tilex][ob->tiley] = ActorCell::Object(ob);
 }

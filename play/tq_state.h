@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/audiosnd.h"
 #include "engine/tq_types.h"
 #include "play/tq_enums.h"
 #include "vxlib/vx_vec.h"
@@ -307,6 +308,8 @@ bool CheckSightDir(objtype* ob, objtype* check);
 bool SightPlayer(objtype* ob);
 // Puts the actor into its chase.
 void FirstSighting(objtype* ob);
+// A boss's sighting: its shout over the whole level, its chase at `speed`.
+void EnterBossChase(objtype* ob, soundnames sound, statetype* chase, int32_t speed);
 void DamageActor(objtype* ob, int damage, damagetype dmgtype);
 void KillActor(objtype* ob, int dmgtype);
 void FlameActor(objtype* ob);

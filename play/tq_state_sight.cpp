@@ -174,13 +174,6 @@ void Chase(objtype* ob, soundnames sound, statetype* chase, statetype* wake, int
     ob->speed *= speedFactor;
 }
 
-void Boss(objtype* ob, soundnames sound, statetype* chase, int32_t speed)
-{
-    SD_PlaySound(sound);
-    NewState(ob, chase);
-    ob->speed = speed;
-}
-
 void EnterChase(objtype* ob)
 {
     const AnyActor_t* reg = AnyActor_Get(ob->tile);
@@ -194,15 +187,15 @@ void EnterChase(objtype* ob)
     case dogobj: Chase(ob, SPLASHSND, &s_dogchase1, nullptr, 2); break;
     case pigobj: Chase(ob, PIGSIGHTSND, &s_pigchase1, nullptr, 2); break;
     case mutantobj: Chase(ob, MUTANTSND, &s_mutchase1, nullptr, 3); break;
-    case spectreobj: Boss(ob, GHOSTSIGHTSND, &s_spectrechase1, 1000); break;
-    case angelobj: Boss(ob, ANGELSIGHTSND, &s_angelchase1, 1400); break;
-    case transobj: Boss(ob, TRANSSIGHTSND, &s_transchase1, 1536); break;
-    case uberobj: Boss(ob, UBERSIGHTSND, &s_uberchase1, 2000); break;
-    case willobj: Boss(ob, OSTRELSIGHTSND, &s_willchase1, 2048); break;
-    case deathobj: Boss(ob, KNIGHTSIGHTSND, &s_deathchase1, 2048); break;
-    case ravelleobj: Boss(ob, RAVELLESIGHTSND, &s_ravellechase1, ob->speed * 3); break;
-    case druvekobj: Boss(ob, DRUVEKSIGHTSND, &s_druvekchase1, ob->speed * 3); break;
-    case tillockobj: Boss(ob, TILLOCKSIGHTSND, &s_tillockchase1, ob->speed * 3); break;
+    case spectreobj: EnterBossChase(ob, GHOSTSIGHTSND, &s_spectrechase1, 1000); break;
+    case angelobj: EnterBossChase(ob, ANGELSIGHTSND, &s_angelchase1, 1400); break;
+    case transobj: EnterBossChase(ob, TRANSSIGHTSND, &s_transchase1, 1536); break;
+    case uberobj: EnterBossChase(ob, UBERSIGHTSND, &s_uberchase1, 2000); break;
+    case willobj: EnterBossChase(ob, OSTRELSIGHTSND, &s_willchase1, 2048); break;
+    case deathobj: EnterBossChase(ob, KNIGHTSIGHTSND, &s_deathchase1, 2048); break;
+    case ravelleobj: EnterBossChase(ob, RAVELLESIGHTSND, &s_ravellechase1, ob->speed * 3); break;
+    case druvekobj: EnterBossChase(ob, DRUVEKSIGHTSND, &s_druvekchase1, ob->speed * 3); break;
+    case tillockobj: EnterBossChase(ob, TILLOCKSIGHTSND, &s_tillockchase1, ob->speed * 3); break;
     case ninjaobj: Ninja::doChaseState(ob); break;
     case bowninjaobj: BowNinja::doChaseState(ob); break;
     case veltranesoldierobj: VeltraneSoldier::doChaseState(ob); break;
@@ -232,6 +225,13 @@ void NewHealthBar(objtype* ob)
 }
 
 } // namespace
+
+void EnterBossChase(objtype* ob, soundnames sound, statetype* chase, int32_t speed)
+{
+    SD_PlaySound(sound);
+    NewState(ob, chase);
+    ob->speed = speed;
+}
 
 bool CheckLine(objtype* ob, LineGoal::e lineGoal, objtype* target)
 {

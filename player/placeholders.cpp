@@ -19,15 +19,3 @@
 #include "render/tq_math.h"
 #include "vxlib/vx_fixed.h"
 
-// PLACEHOLDER: the voice companion notes that the player walked.
-void CorvaneVoice_Thrust(objstruct* voice, int speed)
-{
-    if (voice->obclass != corvaneobj)
-        return;
-    voice->u.corvanevoice.gotThrust = true;
-    voice->u.corvanevoice.thrustSpeed = speed;
-}
-
-// PLACEHOLDER: no camp alert yet.
-void CampAlert::tryDisable() {}
-

@@ -198,7 +198,8 @@ TEST_F(Projectiles, TheCameraObjectIsHitWithinItsReachUnlessTheStepIsBlocked)
             EXPECT_GE(lost, c.minDamage);
             EXPECT_LE(lost, c.maxDamage);
             EXPECT_EQ(LastAttacker, shooter);
-            EXPECT_EQ(ob->state, nullptr);
+            // An arrow is gone; a missile bursts.
+            EXPECT_EQ(ob->state, c.cls == missileobj ? &Missile::s_boom1 : nullptr);
         } else {
             EXPECT_EQ(lost, 0);
             EXPECT_EQ(ob->state == nullptr, c.wall);  // an arrow stopped by a wall is removed
@@ -294,8 +295,15 @@ TEST_F(Projectiles, AMissilesLightTravelsWithItAndGoesOutWithIt)
     const int id = ob->lightId;
     DrawTiles(21, 20, {"#"});
     ob->speed = 0x8000;
-    T_RocketProjectile(ob);  // explodes on the wall
-    EXPECT_EQ(ob->lightId, 0);
+    ob->ticcount = 3;  // counting down its flight state, as in flight
+    T_RocketProjectile(ob);  // bursts on the wall, its light still on it
+    EXPECT_EQ(ob->state, &Missile::s_boom1);
+    EXPECT_EQ(ob->lightId, id);
+    // The burst runs out its frames; the missile and its light go together.
+    tics = 1;
+    for (int i = 0; i < 40 && ob->id; ++i)
+        DoActor(ob);
+    EXPECT_EQ(ob->id, 0);
     EXPECT_EQ(LT_GetLightById(id), nullptr);
 }
 

@@ -273,6 +273,7 @@ TEST_F(Spawns, AsleepOrAwake)
     EXPECT_EQ(newobj->speed, 512);
     EXPECT_EQ(newobj->obclass, mutantobj);
     EXPECT_EQ(gamestate.killtotal, 3);
+    playtest::SetCode(1, 20, 10 + en_portal, 242);  // a portal's state comes from its map code
     for (enemy_t prop : {en_trashcan, en_portal, en_metalblock}) {
         SpawnStand(prop, 20, 10 + prop, 0);
         EXPECT_EQ(newobj->minactordist, 0x8000);

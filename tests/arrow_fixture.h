@@ -14,6 +14,8 @@
 
 #include "engine/qe_sd.h"
 #include "engine/qe_sd_digi.h"
+#include "engine/tq_params.h"
+#include "engine/tq_view.h"
 #include "engine/tq_sprites.h"
 #include "play/tq_act1.h"
 #include "play/tq_game.h"
@@ -68,6 +70,31 @@ public:
 
 private:
     digitest::PausedMixer mixer_;
+};
+
+// A small level round the player at (px, py), one tic a frame, the mixer
+// paused with silent samples for the sounds a test listens for.
+class SoundLevel : public testing::Test {
+protected:
+    playtest::QuietStatusBar quietBar;
+    Sounds sounds;
+
+    void Begin(int px, int py, std::initializer_list<soundnames> listen, int health)
+    {
+        BuildTables();
+        playtest::ResetLevel(px, py);
+        ASSERT_TRUE(sounds.Start(listen));
+        tics = 1;
+        godmode = 0;
+        madenoise = 0;
+        gamestate.health = int16_t(health);
+    }
+    void TearDown() override
+    {
+        tics = 1;
+        madenoise = 0;
+        sounds.Stop();
+    }
 };
 
 } // namespace arrowtest

@@ -86,7 +86,7 @@ TEST(DebugNames, EveryShapeAndSoundHasOne)
     EXPECT_STREQ(spritestrs[SPR_DEMO], "SPR_DEMO");
     EXPECT_STREQ(spritestrs[SPR_STAT_0], "SPR_STAT_0");
     EXPECT_STREQ(spritestrs[SPR_REDSCENERY5], "SPR_REDSCENERY5");
-    EXPECT_STREQ(spritestrs[NUMSPRITES - 1], "#1775");
+    EXPECT_STREQ(spritestrs[NUMSPRITES - 1], "SPR_PROP_COLLAPSE");
     for (const char* name : spritestrs)
         ASSERT_NE(name, nullptr);
     EXPECT_STREQ(soundnames_str[HITWALLSND], "HITWALLSND");

@@ -137,21 +137,22 @@ TEST(TextMaps, BadSourcesAreRefusedWithFileAndLine)
 TEST_F(MapFileFixture, AddingOneTextFileAddsAMap)
 {
     std::filesystem::copy(kMapSources, "maps");
-    std::ofstream("maps/map07_annex.txt") << "name: Annex\nnumber: 7\ngrid:\n#####\n#>.s#\n#####\n";
+    // 18 is a number the sample episode leaves empty.
+    std::ofstream("maps/map18_annex.txt") << "name: Annex\nnumber: 18\ngrid:\n#####\n#>.s#\n#####\n";
     std::vector<TextMap> maps;
     std::string error;
     ASSERT_TRUE(databuild::LoadAllMaps("maps", maps, error)) << error;
     std::vector<uint8_t> head, data;
     databuild::MapFileBytes(maps, head, data);
     Start(head, data);
-    ASSERT_NE(mapheaderseg[7], nullptr);
-    CA_CacheMap(7);
+    ASSERT_NE(mapheaderseg[18], nullptr);
+    CA_CacheMap(18);
     EXPECT_EQ(mapsegs[1][1 * 64 + 1], 20);
     EXPECT_EQ(mapsegs[1][1 * 64 + 3], 111);
 
-    std::ofstream("maps/map08_twin.txt") << "name: Twin\nnumber: 7\ngrid:\n#\n";
+    std::ofstream("maps/map08_twin.txt") << "name: Twin\nnumber: 18\ngrid:\n#\n";
     EXPECT_FALSE(databuild::LoadAllMaps("maps", maps, error));
-    EXPECT_NE(error.find("map number 7 is also used by"), std::string::npos) << error;
+    EXPECT_NE(error.find("map number 18 is also used by"), std::string::npos) << error;
 }
 
 TEST_F(MapFileFixture, HeaderAtOffsetZeroIsReadAndNegativeIsAbsent)

@@ -85,6 +85,12 @@ public:
     int looks() const { return looks_; }
 
     size_t reached() const { return next_; }
+    // Sets off along a new route from where the player stands.
+    void walkOn(std::vector<Waypoint> route)
+    {
+        route_ = std::move(route);
+        next_ = 0;
+    }
     // Holds or lets go a key for the caller (the attack key, say), pressed
     // again like the pilot's own when the loading screen clears it.
     void hold(SDLKey key, bool down) { set(key, down); }

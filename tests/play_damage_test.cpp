@@ -282,6 +282,7 @@ TEST_F(Damage, SpecialDeaths)
     // A trash can killed outright goes to its own damage handling only: its
     // bar, flags and the kill count stay as they were.
     objtype* can = Actor(trashcanobj, 0, 32, 30);
+    can->tile = 228;
     can->healthMeterBarId = 3;
     gamestate.killcount = 0;
     KillActor(can, dmg_explode);

@@ -7,19 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "actors/tq_act2.h"
 #include "engine/qe_ca.h"
 #include "engine/qe_pm.h"
+#include "engine/qe_rnd.h"
 #include "engine/tq_main.h"
+#include "engine/tq_params.h"
 #include "lighting/lt_lights.h"
 #include "play/tq_act1.h"
 #include "play/tq_areas.h"
 #include "play/tq_extrastate.h"
+#include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "play/tq_maptables.h"
 #include "play/tq_play.h"
 #include "play/tq_state.h"
+#include "player/tq_agent.h"
+#include "player/tq_healthmeter.h"
 #include "player/tq_statusbar.h"
 #include "render/tq_draw.h"
+#include "render/tq_vbuf.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_env.h"
 
@@ -54,6 +61,15 @@ inline void EnsurePageFile()
     testenv::ScratchDir dir;
     dir.CopyIn(testenv::DataPath("vswap.qvd"), "vswap.qvd");
     PM_Startup();
+}
+
+// The shade tables, built once for the whole run.
+inline void EnsureShadeTables()
+{
+    static bool built = false;
+    if (!built)
+        VBufInitTables();
+    built = true;
 }
 
 // Resets every table the play code touches. The whole map is area 0; the
@@ -93,6 +109,24 @@ inline void ResetLevel(int playerx = 32, int playery = 32)
     InitAreas();
 }
 
+// An actors test's level: the player in play at full health, nothing alerted
+// or noisy, no boss bars, and the status bar hidden (no pictures are loaded).
+inline void ResetActorLevel(int playerx, int playery)
+{
+    ResetLevel(playerx, playery);
+    HealthMeter_Reset();
+    gamestate.health = 100;
+    ingame = true;
+    viewsize = 21;
+    playstate = ex_stillplaying;
+    madenoise = 0;
+    notargetmode = 0;
+    CampAlert::tripped() = false;
+    wakeHobos = 0;
+    thrustspeed = 0;
+    godmode = 0;
+}
+
 // Puts an object at (x, y) in tile units, its tile and area with it.
 inline objtype* Place(objtype* ob, double x, double y)
 {
@@ -129,6 +163,20 @@ inline void DrawTiles(int x0, int y0, const std::vector<std::string>& rows, uint
                 doorposition[doornum - 1] = doorPos;
             }
         }
+}
+
+// Makes the next random byte the first of the table that `ok` accepts.
+template <typename Pred>
+inline bool NextRnd(Pred ok)
+{
+    for (int i = 0; i < 256; ++i) {
+        rndindex = i;
+        if (ok(US_RndT())) {
+            rndindex = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 // While it lives the status bar draws nothing: for tests that hurt or heal

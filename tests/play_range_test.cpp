@@ -13,6 +13,7 @@
 
 #include "actors/tq_act2.h"
 #include "actors/tq_skelbin.h"
+#include "engine/qe_rnd.h"
 #include "engine/tq_main.h"
 #include "engine/tq_params.h"
 #include "menus/tq_dataset.h"
@@ -66,6 +67,9 @@ TEST(Range, TheBowBreaksAnArrowOnTheFarSwitchAndHitsASeenGuard)
             if (!w.guard)
                 Quit("the range's guard is missing");
             w.guardHitpoints = w.guard->hitpoints;
+            // The guard's and the arrows' draws from a fixed place in the
+            // table, whatever the level's set-up drew before.
+            rndindex = 237;
             w.ammoBefore = gamestate.ammo[wp_pistol];
             pilottest::Face(31.0, player->y / 65536.0);  // straight down the hall
             testenv::PushKey(SDLK_LCTRL, true);

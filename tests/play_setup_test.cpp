@@ -164,8 +164,9 @@ std::vector<Rule> DesignTable()
         {"224-227", st(43)},
         {"228-232,492,493,498,499", still(trashcanobj)},
         {"233", still(metalblockobj)},
-        {"242-249,395-402,494-497", still(portalobj)},
-        {"250", still(arrowobj)},
+        {"242-245", actor(portalobj)},  // a wall portal faces its direction
+        {"246-249,395-402,494-497", still(portalobj)},
+        {"250", still(metalblockobj)},
         {"260-266,268,271-298", st(-193)},
         {"299", fixed(229)},
         {"300", still(inertobj)},
@@ -183,7 +184,7 @@ std::vector<Rule> DesignTable()
         {"433-436", actor(inertobj)},
         {"448", still(rocketsoldierobj), 2}, {"449", still(rocketsoldierobj), 1}, {"450", still(rocketsoldierobj)},
         {"500-503", st(-290)},
-        {"512", still(inertobj)},
+        {"512", still(nothing)},
     };
     runs(t, guardobj, 108, 144, 180);
     runs(t, guardobj, 112, 148, 184);
@@ -275,6 +276,7 @@ TEST(SpawnTable, EveryPlaneOneCodeAtEveryDifficulty)
             *LevelSpec::singleton() = LevelSpec();
             gamestate.difficulty = int16_t(difficulty);
             gamestate.mapon = 0;
+            playtest::SetCode(1, 10, 10, code);  // as the map has it: portals read their own tile
             SpawnActorTile(10, 10, code);
             EXPECT_EQ(Observed(), want) << "code " << code << " difficulty " << difficulty;
         }

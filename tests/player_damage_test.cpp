@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/tq_act2.h"
+#include "actors/tq_drone.h"
 #include "engine/gfx_chunks.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
@@ -121,7 +122,7 @@ TEST_F(Hurt, AFlownDroneTakesTheHitAndEndsItsFlight)
     TakeDamage(30, nullptr, dmg_normal);
     EXPECT_EQ(gamestate.health, 100);
     EXPECT_EQ(camobj, player);
-    EXPECT_EQ(drone->state, &s_removeobj);
+    EXPECT_EQ(drone->state, &Drone::s_smoke1);  // it ends in a puff of smoke
     EXPECT_EQ(player->u.player.arrowHeldTics, 0);  // the hold starts again all the same
 }
 

@@ -311,9 +311,8 @@ TEST_F(Movement, OutsideTheMapBlocks)
 
 TEST_F(Movement, CompanionHearsTheWholeSpeedAskedFor)
 {
-    GetNewActor();
+    CorvaneVoice_Spawn();
     objstruct* voice = newobj;
-    voice->obclass = corvaneobj;
     player->u.player.corvaneVoiceObjNum = int32_t(voice - objlist);
     Place(32 * T + kCentre, 32 * T + kCentre);
 

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "actors/tq_blinkinglights.h"
 #include "lighting/lt_lights.h"
+#include "play/tq_extrastate.h"
 #include "lighting/lt_world.h"
 #include "play/tq_game.h"
 #include "play/tq_gamestate.h"
@@ -15,13 +17,8 @@
 #include "render/tq_full3dmode.h"
 #include "render/tq_vbuf.h"
 #include "tests/lt_textmap.h"
+#include "tests/play_fixture.h"
 #include "tests/support/scratch_dir.h"
-
-namespace BlinkingLights {
-// The stand-ins' table and scale, which the test gives values of its own.
-extern byte* placeholderShadeTable;
-extern const byte* placeholderShadeScale;
-} // namespace BlinkingLights
 
 using namespace lighting;
 using lttest::P;
@@ -37,18 +34,11 @@ struct Lightmaps : testing::Test {
     unsigned char* pages[4] = {};
     unsigned char* sprites[1] = {};
     Full3DMode mode;
-    byte blinkTable[256 * 256] = {};
-    byte halfScale[256];
-    byte* const oldTable = BlinkingLights::placeholderShadeTable;
-    const byte* const oldScale = BlinkingLights::placeholderShadeScale;
     const int oldFlags = ffDataTopRight;
 
     void SetUp() override
     {
-        static bool tables = false;
-        if (!tables)
-            VBufInitTables();
-        tables = true;
+        playtest::EnsureShadeTables();
         gamestate = gametype{};
         gamestate.mapon = 7;
         InitActorList();
@@ -59,14 +49,12 @@ struct Lightmaps : testing::Test {
         LT_ResetWorld();
         LT_world->setMapData(P(20, 20), map.floorceil, statshape, dirstatshape, map.tilemap, map.allowvismap,
                              doorhorz, pages, map.pageflags, sprites, 0, 0);
-        for (int i = 0; i < 256; i++)
-            halfScale[i] = byte(i / 2);
+        esWorld = ExtraState::World();
         ffDataTopRight = 0;
     }
     void TearDown() override
     {
-        BlinkingLights::placeholderShadeTable = oldTable;
-        BlinkingLights::placeholderShadeScale = oldScale;
+        esWorld = ExtraState::World();
         ffDataTopRight = oldFlags;
         LT_ResetLights();
     }
@@ -182,9 +170,10 @@ TEST_F(Lightmaps, StoredShadesAreUsedAsTheyStandUnlessLightFallsOnThem)
 
 TEST_F(Lightmaps, BlinkingLightsTablesAndTheScaleOfStoredShades)
 {
+    // Half light: full light's shade 255 scaled to 128, so 100 to 50.
     ffDataTopRight = 0x100;
-    BlinkingLights::placeholderShadeTable = blinkTable;
-    BlinkingLights::placeholderShadeScale = halfScale;
+    BlinkingLights::intensity() = 128.5 / 255;
+    const byte* blinkTable = BlinkingLights::getShadeTable();
 
     // No dynamic light: the blinking table, the shades as they are.
     Store(25, 20, SurfFace::bottom, 3, 100);

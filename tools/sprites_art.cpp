@@ -11,6 +11,8 @@ namespace {
 using GamePal::Ramp;
 using GamePal::Shade;
 
+} // namespace
+
 View ViewOf(int dir)
 {
     switch (dir & 7) {
@@ -20,8 +22,6 @@ View ViewOf(int dir)
     default: return View::Left;
     }
 }
-
-} // namespace
 
 // A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash)
@@ -368,6 +368,7 @@ void StaticArt(int row, Image& img)
     case 28: BowItem(img, GamePal::Steel); return;
     case 29: case 30: case 31: case 32: Treasure(img, row - 29); return;
     case 33: Medkit(img, true); return;
+    case 45: Table(img, GamePal::Wood); return;  // the bench a sleeper left
     case 49: Ammo(img, 5); return;
     default: break;
     }

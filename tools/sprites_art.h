@@ -14,6 +14,8 @@ struct Outfit {
 };
 
 enum class View { Front, Right, Back, Left };
+// The side shown in view `dir` (0..7) of a rotating sprite.
+View ViewOf(int dir);
 
 // A standing or walking figure, feet on row 62.
 void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int flash);
@@ -22,6 +24,31 @@ void Figure(Image& img, const Outfit& o, View view, int step, bool aiming, int f
 // views, 4 walking steps of 8 views, pain, 3 falling, pain, body, aim, fire, aim.
 constexpr int kSoldierPictures = 49;
 void SoldierArt(int i, const Outfit& o, Image& img);
+
+// A figure's fall: `up` tipped over and squashed toward the floor at stage
+// 1..stages, and lying on the floor, with `blood` beneath.
+void Topple(Image& img, const Image& up, int stage, int stages, GamePal::Ramp blood);
+void Lying(Image& img, const Image& up, GamePal::Ramp blood);
+
+// The falling pictures `first`..`first + stages - 1` and the body `dead` of
+// the figure `up` draws; false for other shapes.
+template <typename Up>
+bool FallSet(int shape, int first, int stages, int dead, Image& img, Up up)
+{
+    if (shape >= first && shape < first + stages) {
+        Image upright(64, 64, GamePal::Hole);
+        up(upright);
+        Topple(img, upright, shape - first + 1, stages + 1, GamePal::Red);
+        return true;
+    }
+    if (shape == dead) {
+        Image upright(64, 64, GamePal::Hole);
+        up(upright);
+        Lying(img, upright, GamePal::Red);
+        return true;
+    }
+    return false;
+}
 
 // Draws sprite `shape` into `img` (64x64, filled with 255 first); false when
 // the sample set leaves this shape absent.

@@ -326,6 +326,26 @@ Image SwitchPatch(bool on)
     return img;
 }
 
+// Iron grating for a floor or ceiling: bars with open gaps (colour 255)
+// between them, the ceiling's bars the other way and wider apart.
+Image OpenGrate(bool ceiling)
+{
+    Image img(64, 64, GamePal::Hole);
+    const int pitch = ceiling ? 16 : 8;
+    for (int i = 0; i < 64; i += pitch)
+        for (int k = 0; k < 64; k++)
+            for (int w = 0; w < 4; w++) {
+                const uint8_t c = Shade(GamePal::Steel, 5 + w + static_cast<int>(Noise(k, i + w, 19) % 2));
+                if (ceiling)
+                    img.at(k, i + w) = c;
+                else
+                    img.at(i + w, k) = c;
+            }
+    img.frame(0, 0, 64, 64, Shade(GamePal::Steel, 4));  // the frame the grating rests in
+    img.frame(1, 1, 62, 62, Shade(GamePal::Steel, 6));
+    return img;
+}
+
 Image Water(int frame)
 {
     Image img(64, 64, 0);
@@ -346,6 +366,10 @@ bool SpecialPage(int page, Image& img)
     case kVending: img = VendingMachine(41); return true;
     case kSwitchOn: case kSwitchOff: img = SwitchPatch(code == kSwitchOn); return true;
     default: break;
+    }
+    if (page == GRATEFLOORPAGE || page == GRATECEILINGPAGE) {
+        img = OpenGrate(page == GRATECEILINGPAGE);
+        return true;
     }
     for (int i = 0; i < 3; i++)
         if (page == kWaterPages[i]) {
