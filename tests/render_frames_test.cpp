@@ -21,16 +21,6 @@ using namespace sampleframes;
 
 const std::string kGoldenFile = std::string(VANTOR_SOURCE_DIR) + "/tests/golden/render_frames.txt";
 
-std::map<std::string, uint32_t> ReadGolden()
-{
-    std::map<std::string, uint32_t> values;
-    std::ifstream in(kGoldenFile);
-    std::string name, hex;
-    while (in >> name >> hex)
-        values[name] = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
-    return values;
-}
-
 uint32_t Fnv(const std::vector<byte>& frame)
 {
     uint32_t h = 2166136261u;
@@ -48,7 +38,7 @@ class FrameNet : public SampleData {};
 TEST_F(FrameNet, EveryPoseOfEverySampleMapKeepsItsPicture)
 {
     const bool update = std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr;
-    std::map<std::string, uint32_t> golden = ReadGolden();
+    std::map<std::string, uint32_t> golden = rendertest::ReadChecksums(kGoldenFile);
     const Size sizes[] = {{320, 200, 8}, {640, 400, 6}, {1920, 1200, 1}};
     const int viewSizes[] = {21, 19, 16, 20};
     const uint16_t doors[] = {0, 0x8000, 0xFFFF, 0x3000};
@@ -90,14 +80,8 @@ TEST_F(FrameNet, EveryPoseOfEverySampleMapKeepsItsPicture)
     EXPECT_GT(checked, 0);
     rendertest::OpenScreen(320, 200);
     NewViewSize(21);
-    if (update) {
-        std::ofstream out(kGoldenFile);
-        for (const auto &[n, sum] : golden) {
-            char line[80];
-            std::snprintf(line, sizeof line, "%s %08x\n", n.c_str(), sum);
-            out << line;
-        }
-    }
+    if (update)
+        rendertest::WriteChecksums(kGoldenFile, golden);
 }
 
 // Each pose is drawn over two different screens; a view pixel that shows
