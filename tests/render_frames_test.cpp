@@ -1,9 +1,9 @@
 // Whole frames of every sample map: a net of checksums over many poses,
 // with stored lightmaps, at full light and with computed lightmaps, at
 // several view sizes and window sizes (against tests/golden/render_frames.txt;
-// VANTOR_UPDATE_GOLDEN=1 rewrites it after a deliberate change to the
-// picture), and a sweep of reachable poses that finds no view pixel left as
-// the screen held it before the frame.
+// VANTOR_UPDATE_GOLDEN=1, or scripts/frame_net_update.sh, rewrites it after
+// a map or the picture changed on purpose), and a sweep of reachable poses
+// that finds no view pixel left as the screen held it before the frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,7 +38,10 @@ class FrameNet : public SampleData {};
 TEST_F(FrameNet, EveryPoseOfEverySampleMapKeepsItsPicture)
 {
     const bool update = std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr;
-    std::map<std::string, uint32_t> golden = rendertest::ReadChecksums(kGoldenFile);
+    // Rewritten whole, so the entries of maps that are gone go with them.
+    std::map<std::string, uint32_t> golden;
+    if (!update)
+        golden = rendertest::ReadChecksums(kGoldenFile);
     const Size sizes[] = {{320, 200, 8}, {640, 400, 6}, {1920, 1200, 1}};
     const int viewSizes[] = {21, 19, 16, 20};
     const uint16_t doors[] = {0, 0x8000, 0xFFFF, 0x3000};
