@@ -442,6 +442,33 @@ TEST(RasterBlocks, OpenBlocksOfTextures)
     EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 48, 64), RasterTexture()), ~uint64_t(0));
 }
 
+// Every block of several sizes (a block one texel high, eight, sixteen),
+// with and without a patch, against the texels one by one; each texture is
+// all holes but for a few scattered texels.
+TEST(RasterBlocks, OpenBlocksOfEverySizeMatchTheTexels)
+{
+    const int sizes[][2] = {{8, 8}, {64, 64}, {16, 128}, {128, 16}, {32, 64}};
+    for (const auto& [nu, nv] : sizes)
+        for (bool patched : {false, true}) {
+            SCOPED_TRACE(std::to_string(nu) + "x" + std::to_string(nv) + (patched ? " patched" : ""));
+            std::vector<byte> tex(nu * nv, 255), patch(nu * nv, 255);
+            for (int i = 0; i < nu * nv; i += 37 + i % 101)
+                (patched && i % 2 ? patch : tex)[i] = static_cast<byte>(i % 250);
+            uint64_t want = 0;
+            for (int u = 0; u < nu; ++u)
+                for (int v = 0; v < nv; ++v) {
+                    const int i = u * nv + v;
+                    if ((patched ? tex[i] & patch[i] : tex[i]) != 255)
+                        want |= uint64_t(1) << ((u * 8 / nu) * 8 + v * 8 / nv);
+                }
+            EXPECT_NE(want, 0u);
+            EXPECT_NE(want, ~uint64_t(0));
+            EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), nu, nv),
+                                       patched ? RasterTexture(patch.data(), nu, nv) : RasterTexture()),
+                      want);
+        }
+}
+
 TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
 {
     // A sprite-like texture: holes but for a figure in the middle and a

@@ -28,14 +28,37 @@ uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch)
     const uint64_t all = ~uint64_t(0);
     if (!tex.tex || tex.nuLog2 < 3 || tex.nvLog2 < 3 || tex.nu != 1 << tex.nuLog2 || tex.nv != 1 << tex.nvLog2)
         return all;
-    const int su = tex.nuLog2 - 3, sv = tex.nvLog2 - 3;
+    // A block's stretch of a column is open unless every texel is 255, that
+    // is unless the AND of its texels is. Faces with holes are mostly
+    // sprites, whose texture is scanned each frame they are in view: the
+    // stretches of 8 texels and more are ANDed a word at a time.
+    const int su = tex.nuLog2 - 3, stretch = tex.nv >> 3;
     uint64_t open = 0;
     for (int u = 0; u < tex.nu; ++u) {
         const byte* column = tex.tex + (u << tex.nvLog2);
         const byte* patchColumn = patch.tex ? patch.tex + (u << tex.nvLog2) : nullptr;
-        for (int v = 0; v < tex.nv; ++v)
-            if ((patchColumn ? column[v] & patchColumn[v] : column[v]) != 255)
-                open |= uint64_t(1) << (((u >> su) << 3) + (v >> sv));
+        for (int bv = 0; bv < 8; ++bv) {
+            const int from = bv * stretch;
+            bool drawn = false;
+            if (stretch >= 8) {
+                uint64_t texels = all;
+                for (int k = from; k < from + stretch; k += 8) {
+                    uint64_t w, p = all;
+                    std::memcpy(&w, column + k, sizeof w);
+                    if (patchColumn)
+                        std::memcpy(&p, patchColumn + k, sizeof p);
+                    texels &= w & p;
+                }
+                drawn = texels != all;
+            } else {
+                byte texels = 255;
+                for (int k = from; k < from + stretch; ++k)
+                    texels &= patchColumn ? column[k] & patchColumn[k] : column[k];
+                drawn = texels != 255;
+            }
+            if (drawn)
+                open |= uint64_t(1) << (((u >> su) << 3) + bv);
+        }
     }
     return open;
 }
