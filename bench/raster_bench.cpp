@@ -1,8 +1,13 @@
 // Fill rate of the rasteriser's textured modes on a full-screen quad, next to
-// a plain memset of the same buffer as the bound.
+// a plain memset of the same buffer as the bound (each quad also reports its
+// time over that of the memset, measured in the same process).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "vxlib/vx_raster.h"
@@ -56,22 +61,59 @@ struct Frame {
 };
 
 // Arguments: draw mode, width, height; for mode 4 a fourth argument 1 makes
-// every pixel hidden behind the stored depth (the run-skip path).
+// every pixel hidden behind the stored depth (the run-skip path); for the lit
+// modes 1 to 3 a fifth argument 1 draws the quad as the nearest-first pass
+// does a face without holes (no hole test, no depth, as the frame draws most
+// of its pixels).
+// The median time of a memset of a w by h frame, measured once per size.
+double MemsetMs(int w, int h)
+{
+    static std::map<std::pair<int, int>, double> measured;
+    auto found = measured.find({w, h});
+    if (found != measured.end())
+        return found->second;
+    std::vector<byte> pix(size_t(w) * h);
+    std::vector<double> ms(201);
+    for (size_t i = 0; i < ms.size(); ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::memset(pix.data(), int(i & 0xFF), pix.size());
+        benchmark::DoNotOptimize(pix.data());
+        benchmark::ClobberMemory();
+        ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    std::sort(ms.begin(), ms.end());
+    return measured[{w, h}] = ms[ms.size() / 2];
+}
+
 void BM_RasterQuad(benchmark::State& state)
 {
     Frame f(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     const bool hidden = state.range(3) != 0;
+    const bool front = state.range(4) != 0;
     Raster r = f.raster(static_cast<RasterDrawMode::e>(state.range(0)));
+    std::vector<double> drawn;
+    RasterCoverage coverage;
+    if (front) {
+        r.coverage = &coverage;
+        r.pass = RasterPass::front;
+        r.owner = 1;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         std::fill(f.z.begin(), f.z.end(), hidden ? 0x7FFFFFFF : 0);
+        if (front)
+            coverage.reset(f.w, f.h);
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         r.drawPoly();
         benchmark::DoNotOptimize(f.pix.data());
         benchmark::ClobberMemory();
+        drawn.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["pixels/s"] =
         benchmark::Counter(static_cast<double>(f.w) * f.h * state.iterations(), benchmark::Counter::kIsRate);
+    std::sort(drawn.begin(), drawn.end());
+    state.counters["x_memset"] = drawn[drawn.size() / 2] / MemsetMs(f.w, f.h);
 }
 
 void BM_MemsetBound(benchmark::State& state)
@@ -90,11 +132,13 @@ void BM_MemsetBound(benchmark::State& state)
 
 void QuadArgs(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"mode", "w", "h", "hidden"});
+    b->ArgNames({"mode", "w", "h", "hidden", "front"});
     for (auto [w, h] : {std::pair{640, 400}, std::pair{1920, 1200}}) {
         for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10})
-            b->Args({mode, w, h, 0});
-        b->Args({4, w, h, 1});
+            b->Args({mode, w, h, 0, 0});
+        b->Args({4, w, h, 1, 0});
+        for (int mode : {1, 2, 3})
+            b->Args({mode, w, h, 0, 1});
     }
 }
 

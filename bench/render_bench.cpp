@@ -10,12 +10,16 @@
 // the lightmaps are refined with the budget of a frame at the normal tic rate.
 //
 // Each benchmark reports the median and the 95th percentile of the frame
-// times in milliseconds, the pixels of the view per frame, and the median and
-// largest refinement time per frame against its budget. Every pose draws the
+// times in milliseconds (and the least, and the median of the thread's
+// processor time), the pixels of the view per frame, the median and
+// largest refinement time per frame against its budget, and the bound: a
+// memset of the frame and the depth buffer timed right after the frames, in
+// the same process, with the median frame's ratio to it. Every pose draws the
 // knife over the view; one also faces a squad of guards.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +139,37 @@ bool OpenLevel(int w, int h)
 
 double Median(std::vector<double>& v) { return v[v.size() / 2]; }
 
+// This thread's processor time: on a busy machine the frame's own work,
+// without the time other processes had the core.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The median time of clearing the whole frame and depth buffer: the least a
+// frame that writes every pixel and its depth could take.
+double MemsetBoundMs()
+{
+    // A sky-box level leaves the screen keyed, its pixels reachable only
+    // under a lock.
+    byte* pixels = VL_LockSurface(screen.swsurf);
+    if (!pixels)
+        return 0;
+    std::vector<double> ms(301);
+    for (size_t i = 0; i < ms.size(); i++) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::memset(pixels, int(i & 0xFF), size_t(screen.swsurf->pitch) * screen.h);
+        std::memset(screen.zbuf, int(i & 0xFF), sizeof(int32_t) * screen.w * screen.h);
+        benchmark::ClobberMemory();
+        ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    VL_UnlockSurface(screen.swsurf);
+    std::sort(ms.begin(), ms.end());
+    return Median(ms);
+}
+
 void BM_Frame(benchmark::State& state, Pose pose, bool stored)
 {
     // Each run starts from a fresh level, so the computed lightmaps start
@@ -151,23 +186,32 @@ void BM_Frame(benchmark::State& state, Pose pose, bool stored)
     camobj->tiley = static_cast<word>(camobj->y >> 16);
     camobj->angle = static_cast<int16_t>(pose.angle);
     camobj->fineangle = static_cast<int16_t>(pose.angle * 10);
-    std::vector<double> ms, refine;
+    std::vector<double> ms, cpu, refine;
     ms.reserve(4096);
+    cpu.reserve(4096);
     refine.reserve(4096);
     const int budget = 100 / GetBrakTicRate();
     for (auto _ : state) {
         LT_PrepareWorldForFrame();
+        const double c0 = ThreadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         ThreeDRefresh();
         const auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(ThreadCpuMs() - c0);
         LT_CacheSurfs(budget);
         const auto t2 = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         refine.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     std::sort(refine.begin(), refine.end());
+    const double bound = MemsetBoundMs();
     state.counters["median_ms"] = Median(ms);
+    state.counters["memset_ms"] = bound;
+    state.counters["x_memset"] = bound > 0 ? Median(ms) / bound : 0;
+    state.counters["min_ms"] = ms.front();  // the least disturbed on a busy machine
+    state.counters["cpu_median_ms"] = Median(cpu);
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     state.counters["pixels"] = static_cast<double>(viewwidth) * viewheight;
     state.counters["refine_median_ms"] = Median(refine);

@@ -305,7 +305,8 @@ void CountFrame()
 void ThreeDRefresh()
 {
     LT_InitFrame();
-    std::memset(screen.zbuf, 0, sizeof(int32_t) * screen.w * screen.h);
+    // NOTE: the depth buffer is cleared by the polygon world, only where a
+    // face tests against it.
     if (++LT_frameid == 0)
         LT_frameid = 1;
 
@@ -322,10 +323,15 @@ void ThreeDRefresh()
     vbuf = VBufOffset(vbuf, viewscreeny * vbuf.pitch + viewscreenx);
 
     CalcViewVariables();
+    // The sky waits for the world's faces when the view is the polygon
+    // world's viewport (it always is but for a full-height view off the left edge).
+    if (screen.h != viewheight || (viewscreenx == 0 && viewscreeny == 0))
+        SkyDeferral::begin();
     DrawSky(vbuf);
 
     static Full3DMode full3DMode;
     full3DMode.drawTiles();
+    SkyDeferral::fill(nullptr);
 
     if (param_debugmode && previewmode)
         PreviewScaleds();

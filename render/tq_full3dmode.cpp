@@ -3,6 +3,10 @@
 // so a frame allocates nothing once the largest view has been drawn.
 #include "render/tq_full3dmode.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "actors/tq_drone.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_view.h"
@@ -14,6 +18,7 @@
 #include "play/tq_state.h"
 #include "actors/tq_act2.h"
 #include "render/tq_draw.h"
+#include "render/tq_parallax.h"
 
 using namespace vxlib;
 
@@ -22,6 +27,91 @@ namespace {
 // Faces taken off the model at the start of a frame, kept with their corner
 // lists' storage and handed out again by addTileFace.
 std::vector<ModelFace> spareFaces;
+
+// One face ready to fill, its polygon in `polygons` from `first`.
+struct Prepared {
+    Raster raster;
+    size_t first;
+    int count;
+};
+
+// The frame's faces, their polygons and the front-to-back record; kept from
+// frame to frame so that a frame allocates nothing once the largest view has
+// been drawn.
+std::vector<Prepared> prepared;
+std::vector<RasterVertex> polygons;
+RasterCoverage coverage;
+
+// What the texels of a face's texture (with its patch, for modes 3 and 7) are:
+// whether every pixel the face covers is drawn (no texel of colour 255, or
+// with a patch none where both are), and otherwise which blocks hold a texel
+// drawn. Pages repeat from face to face, so the answers for the last few
+// textures of the frame are kept.
+class TextureMemo {
+public:
+    struct Texels {
+        bool opaque = false;
+        uint64_t openBlocks = ~uint64_t(0);
+    };
+
+    void reset() { std::fill(std::begin(keys_), std::end(keys_), Key{}); }
+    const Texels& of(const RasterTexture& tex, const RasterTexture& patch)
+    {
+        const size_t slot = ((reinterpret_cast<uintptr_t>(tex.tex) >> 6) ^ reinterpret_cast<uintptr_t>(patch.tex)) % kSlots;
+        Key& k = keys_[slot];
+        if (k.tex != tex.tex || k.patch != patch.tex || k.size != tex.nu * tex.nv) {
+            k = Key{tex.tex, patch.tex, tex.nu * tex.nv, Scan(tex, patch)};
+        }
+        return k.texels;
+    }
+
+private:
+    struct Key {
+        const byte* tex = nullptr;
+        const byte* patch = nullptr;
+        int size = 0;
+        Texels texels;
+    };
+    static constexpr size_t kSlots = 64;
+    Key keys_[kSlots];
+
+    static Texels Scan(const RasterTexture& tex, const RasterTexture& patch)
+    {
+        const int n = tex.nu * tex.nv;
+        if (!tex.tex || n <= 0)
+            return Texels{};
+        bool hole = false;
+        if (patch.tex) {
+            for (int i = 0; i < n; i++)
+                hole |= (tex.tex[i] & patch.tex[i]) == 255;
+        } else {
+            hole = std::memchr(tex.tex, 255, static_cast<size_t>(n)) != nullptr;
+        }
+        return hole ? Texels{false, RasterOpenBlocks(tex, patch)} : Texels{true, ~uint64_t(0)};
+    }
+} texelMemo;
+
+// Widens the kept stretches over every row a polygon may touch.
+void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
+{
+    int minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int i = 1; i < n; i++) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
+    }
+    minY = std::max(minY, 0);
+    maxY = std::min(maxY, c.height());
+    for (int y = minY; y < maxY; y++)
+        c.keep(y, minX, maxX);
+}
+
+bool LitWithoutDepthTest(RasterDrawMode::e mode)
+{
+    return mode == RasterDrawMode::mode1_floorCeil || mode == RasterDrawMode::mode2_wallsDoorsStats ||
+           mode == RasterDrawMode::mode3_wallPatches;
+}
 
 } // namespace
 
@@ -108,7 +198,64 @@ void Full3DMode::drawTiles()
     getObjectFaces();
     if (SunkFloor::enabled() && gamestate.weapon != -1)
         getPlayerWeaponFaces();
-    model.render();
+    renderModel();
+}
+
+void Full3DMode::renderModel()
+{
+    ModelRenderInfo& ri = model.renderInfo;
+    Raster raster;
+    raster.screen = ri.screen;
+    raster.viewport = ri.viewport;
+    ri.setupXforms(model.xform);
+    prepared.clear();
+    polygons.clear();
+    for (ModelFace& face : model.faceVec) {
+        const size_t first = polygons.size();
+        if (model.prepareFace(face, raster, polygons))
+            prepared.push_back({raster, first, static_cast<int>(polygons.size() - first)});
+    }
+    for (Prepared& p : prepared) {
+        p.raster.vertexs = polygons.data() + p.first;
+        p.raster.numVertexs = p.count;
+    }
+
+    // Painted in list order each lit face that does not test depth covers
+    // what came before it, so the faces before the first depth-tested one
+    // come out the same drawn nearest first, each pixel once: the opaque
+    // ones first, then the sky into what they left open, then those with
+    // holes in list order wherever no later opaque face covers them. Depth
+    // and owners are kept only where a face with holes or a depth-tested
+    // face (objects, push wall, weapon) may look at them.
+    size_t lead = 0;
+    while (lead < prepared.size() && lead < 65535 && LitWithoutDepthTest(prepared[lead].raster.drawMode))
+        lead++;
+    coverage.reset(ri.viewport.w, ri.viewport.h);
+    texelMemo.reset();
+    for (size_t i = 0; i < prepared.size(); i++) {
+        Raster& r = prepared[i].raster;
+        const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||
+                             r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
+        const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
+        r.openBlocks = texels.openBlocks;
+        if (i < lead) {
+            r.coverage = &coverage;
+            r.owner = static_cast<uint16_t>(i + 1);
+            r.pass = texels.opaque ? RasterPass::front : RasterPass::behind;
+        }
+        if (i >= lead || r.pass == RasterPass::behind)
+            KeepBounds(r.vertexs, r.numVertexs, coverage);
+    }
+    coverage.clearKept(ri.screen.zbuf + ri.viewport.y * ri.screen.zbufPitch + ri.viewport.x, ri.screen.zbufPitch);
+    for (size_t i = lead; i-- > 0;)
+        if (prepared[i].raster.pass == RasterPass::front)
+            prepared[i].raster.drawPoly();
+    SkyDeferral::fill(&coverage);
+    for (size_t i = 0; i < lead; i++)
+        if (prepared[i].raster.pass == RasterPass::behind)
+            prepared[i].raster.drawPoly();
+    for (size_t i = lead; i < prepared.size(); i++)
+        prepared[i].raster.drawPoly();
 }
 
 void Full3DMode::addTileFace(Point4f* corners, int* vertIndices, double* us, double* vs, RasterTexture texture,

@@ -30,6 +30,8 @@ public:
     void drawTiles();
     // Empties the model and sets its camera, screen and viewport for this frame.
     void setupModel();
+    // Draws the model's faces; the picture is the one list order paints.
+    void renderModel();
 
     // Every face of one traced tile (map coordinates).
     void getTileFaces(vxlib::Point2i tile);

@@ -2,7 +2,10 @@
 // column by column before the world. Hot path: allocates nothing.
 #include "render/tq_parallax.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/qe_pm.h"
 #include "engine/tq_view.h"
@@ -11,6 +14,7 @@
 #include "play/tq_levelinfo.h"
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
+#include "vxlib/vx_raster.h"
 
 namespace {
 
@@ -66,7 +70,108 @@ void ScrollCeiling()
     }
 }
 
+// What the sky would have drawn while it waits for the world.
+struct SkyLayer {
+    bool keyFill = false;              // the sky box's colour 255 over the view rectangle
+    SDL_Rect view{};                   // its rectangle on the screen
+    std::vector<const byte*> columns;  // parallax: each view column's texels
+    int firstRow = 0, skyheight = 0;
+    int32_t step = 0;
+    bool mirrorY = false;
+};
+
+struct Deferred {
+    bool active = false;
+    int layers = 0;
+    SkyLayer layer[3];  // at most the floor and ceiling skies and one fill
+} deferred;
+
+SkyLayer* NextLayer()
+{
+    if (deferred.layers == 3)
+        return nullptr;
+    return &deferred.layer[deferred.layers++];
+}
+
+// The texel row a parallax layer shows on view row y, or -1 when it leaves
+// the row alone: the later of its direct and mirrored writes wins.
+int LayerRow(const SkyLayer& l, int y)
+{
+    const int direct = y - l.firstRow;
+    const int mirrored = l.mirrorY ? viewheight - 1 - y - l.firstRow : -1;
+    const bool d = direct >= 0 && direct < l.skyheight, m = mirrored >= 0 && mirrored < l.skyheight;
+    if (!d && !m)
+        return -1;
+    const int r = d && m ? (direct > mirrored ? direct : mirrored) : d ? direct : mirrored;
+    return (r * l.step) >> 16;
+}
+
+// Columns x0..x1 - 1 of view row y from layer l.
+void FillLayer(const SkyLayer& l, int y, int x0, int x1)
+{
+    if (l.keyFill) {
+        std::memset(vbuf.start + (l.view.y + y) * vbuf.pitch + l.view.x + x0, 255, x1 - x0);
+        return;
+    }
+    const int texel = LayerRow(l, y);
+    if (texel < 0)
+        return;
+    byte* dst = vbuf.pix + y * vbuf.pitch;
+    const byte* lit = VBufLightTable[255];
+    for (int x = x0; x < x1; x++)
+        dst[x] = lit[l.columns[x][texel]];
+}
+
 } // namespace
+
+void SkyDeferral::begin()
+{
+    deferred.active = true;
+    deferred.layers = 0;
+}
+
+bool SkyDeferral::active() { return deferred.active; }
+
+void SkyDeferral::fill(const vxlib::RasterCoverage* coverage)
+{
+    if (!deferred.active)
+        return;
+    deferred.active = false;
+    for (int i = 0; i < deferred.layers; i++) {
+        const SkyLayer& l = deferred.layer[i];
+        const int w = l.keyFill ? l.view.w : viewwidth, h = l.keyFill ? l.view.h : viewheight;
+        for (int y = 0; y < h; y++) {
+            if (!coverage || y >= coverage->height()) {
+                FillLayer(l, y, 0, w);
+                continue;
+            }
+            int x = 0;
+            for (const vxlib::RasterCoverage::Run& r : coverage->covered(y)) {
+                if (r.x0 > x)
+                    FillLayer(l, y, x, std::min(r.x0, w));
+                x = r.x1;
+                if (x >= w)
+                    break;
+            }
+            if (x < w)
+                FillLayer(l, y, x, w);
+        }
+    }
+}
+
+void FillSkyKey(VBuf_t screenBuf, const SDL_Rect& view)
+{
+    if (deferred.active) {
+        if (SkyLayer* l = NextLayer()) {
+            *l = SkyLayer();
+            l->keyFill = true;
+            l->view = view;
+            return;
+        }
+    }
+    for (int row = 0; row < view.h; row++)
+        std::memset(screenBuf.start + (view.y + row) * screenBuf.pitch + view.x, 255, view.w);
+}
 
 int GetParallaxStartTexture(bool floorParallax)
 {
@@ -109,6 +214,15 @@ bool DrawParallax(VBuf_t vbuf, bool mirrorY, bool floorParallax)
     const int32_t step = 64 * 65536 / skyheight;
     const int firstRow = floorParallax ? skyheight : 0;
 
+    SkyLayer* later = deferred.active ? NextLayer() : nullptr;
+    if (later) {
+        later->keyFill = false;
+        later->columns.resize(viewwidth);
+        later->firstRow = firstRow;
+        later->skyheight = skyheight;
+        later->step = step;
+        later->mirrorY = mirrorY;
+    }
     int curpage = -1;
     const byte* tex = nullptr;
     for (int x = 0; x < viewwidth; x++) {
@@ -122,6 +236,10 @@ bool DrawParallax(VBuf_t vbuf, bool mirrorY, bool floorParallax)
             tex = PM_GetTexture(page);
         }
         const byte* column = tex + (63 - (xtex & 63)) * 64;
+        if (later) {
+            later->columns[x] = column;
+            continue;
+        }
         int32_t u = 0;
         for (int row = 0; row < skyheight; row++, u += step) {
             const byte texel = column[u >> 16];

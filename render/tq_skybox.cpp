@@ -336,11 +336,13 @@ void DrawSkyBox(int segment)
     const bool ownLock = vbuf.start == nullptr;
     const VBuf_t sw = ownLock ? VBufLockSurface() : vbuf;
     if (sw.start)
-        for (int row = 0; row < view.h; row++)
-            std::memset(sw.start + (view.y + row) * sw.pitch + view.x, 255, view.w);
+        FillSkyKey(sw, view);
     if (ownLock)
         VBufUnlockSurface();
-    SDL_SetColorKey(screen.swsurf, SDL_SRCCOLORKEY | SDL_RLEACCEL, 255);
+    // NOTE: the key without run-length coding: the surface is drawn afresh
+    // every frame, and a coded surface is decoded at the frame's lock and
+    // coded again at its blit, which cost a third of a sky-box frame.
+    SDL_SetColorKey(screen.swsurf, SDL_SRCCOLORKEY, 255);
 }
 
 void DropSkyColorKey()

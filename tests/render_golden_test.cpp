@@ -24,17 +24,6 @@ using namespace rendertest;
 
 const std::string kGoldenFile = std::string(VANTOR_SOURCE_DIR) + "/tests/golden/render_scenes.txt";
 
-std::map<std::string, uint32_t> ReadGolden()
-{
-    std::map<std::string, uint32_t> values;
-    std::ifstream in(kGoldenFile);
-    std::string name;
-    std::string hex;
-    while (in >> name >> hex)
-        values[name] = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
-    return values;
-}
-
 // FNV-1a over the screen buffer's rows.
 uint32_t FrameChecksum()
 {
@@ -76,7 +65,7 @@ protected:
     void Check(const std::vector<Pose>& poses, const std::string& suffix)
     {
         const bool update = std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr;
-        std::map<std::string, uint32_t> golden = ReadGolden();
+        std::map<std::string, uint32_t> golden = ReadChecksums(kGoldenFile);
         for (const Pose& p : poses) {
             const std::string name = p.name + suffix;
             SCOPED_TRACE(name);
@@ -95,14 +84,8 @@ protected:
                     << "frame changed: " << name << " " << std::hex << sum;
             }
         }
-        if (update) {
-            std::ofstream out(kGoldenFile);
-            for (const auto& [n, sum] : golden) {
-                char line[80];
-                std::snprintf(line, sizeof line, "%s %08x\n", n.c_str(), sum);
-                out << line;
-            }
-        }
+        if (update)
+            WriteChecksums(kGoldenFile, golden);
     }
 };
 

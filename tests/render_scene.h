@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -156,6 +159,27 @@ inline void FullLight()
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     LT_ResetWorld();
+}
+
+// A file of frame checksums, one "name hex" line each (the golden tests').
+inline std::map<std::string, uint32_t> ReadChecksums(const std::string& path)
+{
+    std::map<std::string, uint32_t> values;
+    std::ifstream in(path);
+    std::string name, hex;
+    while (in >> name >> hex)
+        values[name] = static_cast<uint32_t>(std::stoul(hex, nullptr, 16));
+    return values;
+}
+
+inline void WriteChecksums(const std::string& path, const std::map<std::string, uint32_t>& values)
+{
+    std::ofstream out(path);
+    for (const auto& [name, sum] : values) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%s %08x\n", name.c_str(), sum);
+        out << line;
+    }
 }
 
 // Opens the 8-bit window once per size; the shade and view tables are built once.

@@ -426,6 +426,113 @@ TEST(RasterModes, NoDrawAndUnknownModesLeaveBothBuffers)
     }
 }
 
+// --- Runs over closed blocks of a texture with holes are skipped.
+
+TEST(RasterBlocks, OpenBlocksOfTextures)
+{
+    std::vector<byte> tex(64 * 64, 255), patch(64 * 64, 255);
+    EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 64, 64), RasterTexture()), 0u);
+    tex[9 * 64 + 63] = 4;  // u 9, v 63: block (1, 7)
+    EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 64, 64), RasterTexture()), uint64_t(1) << (1 * 8 + 7));
+    patch[63 * 64 + 0] = 7;  // with a patch a texel is drawn where either is
+    EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 64, 64), RasterTexture(patch.data(), 64, 64)),
+              (uint64_t(1) << (1 * 8 + 7)) | (uint64_t(1) << (7 * 8 + 0)));
+    // Too small or not a power of two: every block.
+    EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 4, 4), RasterTexture()), ~uint64_t(0));
+    EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 48, 64), RasterTexture()), ~uint64_t(0));
+}
+
+// Every block of several sizes (a block one texel high, eight, sixteen),
+// with and without a patch, against the texels one by one; each texture is
+// all holes but for a few scattered texels.
+TEST(RasterBlocks, OpenBlocksOfEverySizeMatchTheTexels)
+{
+    const int sizes[][2] = {{8, 8}, {64, 64}, {16, 128}, {128, 16}, {32, 64}};
+    for (const auto& [nu, nv] : sizes)
+        for (bool patched : {false, true}) {
+            SCOPED_TRACE(std::to_string(nu) + "x" + std::to_string(nv) + (patched ? " patched" : ""));
+            std::vector<byte> tex(nu * nv, 255), patch(nu * nv, 255);
+            for (int i = 0; i < nu * nv; i += 37 + i % 101)
+                (patched && i % 2 ? patch : tex)[i] = static_cast<byte>(i % 250);
+            uint64_t want = 0;
+            for (int u = 0; u < nu; ++u)
+                for (int v = 0; v < nv; ++v) {
+                    const int i = u * nv + v;
+                    if ((patched ? tex[i] & patch[i] : tex[i]) != 255)
+                        want |= uint64_t(1) << ((u * 8 / nu) * 8 + v * 8 / nv);
+                }
+            EXPECT_NE(want, 0u);
+            EXPECT_NE(want, ~uint64_t(0));
+            EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), nu, nv),
+                                       patched ? RasterTexture(patch.data(), nu, nv) : RasterTexture()),
+                      want);
+        }
+}
+
+TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
+{
+    // A sprite-like texture: holes but for a figure in the middle and a
+    // speck at one corner, so that most runs lie over closed blocks.
+    std::vector<byte> tex(64 * 64, 255), patch(64 * 64, 255), lm(8 * 8);
+    for (int u = 0; u < 64; ++u)
+        for (int v = 0; v < 64; ++v) {
+            if (u >= 26 && u < 38 && v >= 10 && v < 60 && (u + v) % 7 != 0)
+                tex[u * 64 + v] = static_cast<byte>(20 + u + v);
+            if (u >= 50 && v < 3)
+                patch[u * 64 + v] = static_cast<byte>(100 + v);
+        }
+    tex[63 * 64 + 63] = 90;
+    for (int i = 0; i < 64; ++i)
+        lm[i] = static_cast<byte>(i * 3);
+    byte shade[256 * 256];
+    for (int i = 0; i < 256 * 256; ++i)
+        shade[i] = static_cast<byte>(i ^ (i >> 8));
+
+    constexpr int W = 96, H = 64;
+    auto draw = [&](RasterDrawMode::e mode, const std::vector<RasterVertex>& quad, bool blocks) {
+        std::vector<byte> pix(W * H, 1);
+        std::vector<fixedpt> z(W * H);
+        for (int i = 0; i < W * H; ++i)
+            z[i] = (i * 7919) % 140000;  // actors are hidden in places
+        Raster r;
+        r.screen = {pix.data(), W, z.data(), W};
+        r.viewport = {0, 0, W, H};
+        r.texture = RasterTexture(tex.data(), 64, 64);
+        r.patchTexture = RasterTexture(patch.data(), 64, 64);
+        r.lightmapTexture = RasterTexture(lm.data(), 8, 8);
+        r.shadetable = shade;
+        r.vertexs = quad.data();
+        r.numVertexs = static_cast<int>(quad.size());
+        r.drawMode = mode;
+        if (blocks)
+            r.openBlocks = RasterOpenBlocks(r.texture, mode == RasterDrawMode::mode3_wallPatches ? r.patchTexture
+                                                                                               : RasterTexture());
+        r.drawPoly();
+        return std::make_pair(pix, z);
+    };
+    struct Quad {
+        const char* name;
+        std::vector<RasterVertex> verts;
+    } quads[] = {
+        {"facing", {V(10, 2, 0, 0), V(80, 2, 64, 0), V(80, 62, 64, 64), V(10, 62, 0, 64)}},
+        {"receding", {V(0, 0, 0, 0, 1), V(96, 10, 64, 0, 0.25f), V(96, 54, 64, 64, 0.25f), V(0, 64, 0, 64, 1)}},
+        {"mirrored", {V(0, 0, 64, 0), V(96, 0, 0, 0), V(96, 64, 0, 64), V(0, 64, 64, 64)}},
+        {"repeated across", {V(0, 0, -70, 5, 0.8f), V(96, 0, 150, 5, 0.3f), V(96, 64, 150, 90, 0.3f),
+                             V(0, 64, -70, 90, 0.8f)}},
+        {"clipped", {V(-40, -20, 0, 0), V(130, -20, 64, 0), V(130, 90, 64, 64), V(-40, 90, 0, 64)}},
+        {"tiny steps", {V(0, 0, 31.9f, 20), V(96, 0, 32.1f, 20), V(96, 64, 32.1f, 21), V(0, 64, 31.9f, 21)}},
+    };
+    for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
+                                   RasterDrawMode::mode4_actors})
+        for (const Quad& q : quads) {
+            SCOPED_TRACE(std::string(q.name) + " in mode " + std::to_string(mode));
+            const auto all = draw(mode, q.verts, false);
+            const auto skipping = draw(mode, q.verts, true);
+            EXPECT_EQ(all.first, skipping.first);
+            EXPECT_EQ(all.second, skipping.second);
+        }
+}
+
 // --- Golden image: a perspective, lit, textured quad.
 
 std::string GoldenPath() { return std::string(VANTOR_SOURCE_DIR) + "/tests/golden/raster_quad.pgm"; }

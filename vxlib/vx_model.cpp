@@ -177,54 +177,66 @@ void Model::render()
     ri.setupXforms(xform);
 
     for (ModelFace& face : faceVec) {
-        if (!ri.backFacesEnable && !planeFacesCamera(face.plane))
+        rasterVertexs.clear();
+        if (!prepareFace(face, raster, rasterVertexs))
             continue;
-        raster.texture = face.texture;
-        raster.patchTexture = face.patchTexture;
-        raster.lightmapTexture = face.lightmapTexture;
-        raster.drawMode = face.drawMode;
-        raster.color = face.color;
-        raster.shadetable = face.shadetable ? face.shadetable : ri.shadetable;
-        const bool affine = RasterDrawMode::isAffine(face.drawMode);
-
-        const int corners = static_cast<int>(face.vertArr.size());
-        rasterVertexs.resize(corners);
-        int front = 0, behind = 0;
-        for (int i = 0; i < corners; ++i) {
-            ModelVert& vert = face.getVert(i);
-            if (ri.frameId == -1 || vert.frameId != ri.frameId) {
-                vert.frameId = ri.frameId;
-                computeVertProj(vert);
-                if (affine)
-                    vert.sz = 1;
-            }
-            if (vert.camPx < 0) {
-                ++behind;
-                continue;
-            }
-            ++front;
-            const ModelFaceVert& fv = face.vertArr[i];
-            rasterVertexs[i] = RasterVertex(vert.sx, vert.sy, vert.sz, static_cast<float>(fv.u) * vert.sz,
-                                            static_cast<float>(fv.v) * vert.sz);
-        }
-        if (front == 0)
-            continue;
-        if (behind > 0) {
-            clipFace.verts.reserve(front + behind + 2);
-            face.clipToNear(ri.planeEps, clipFace);
-            rasterVertexs.resize(clipFace.verts.size());
-            for (size_t i = 0; i < clipFace.verts.size(); ++i) {
-                ModelVert& cv = clipFace.verts[i];
-                computeVertProj(cv);
-                if (affine)
-                    cv.sz = 1;
-                rasterVertexs[i] = RasterVertex(cv.sx, cv.sy, cv.sz, cv.clipU * cv.sz, cv.clipV * cv.sz);
-            }
-        }
         raster.vertexs = rasterVertexs.data();
         raster.numVertexs = static_cast<int>(rasterVertexs.size());
         raster.drawPoly();
     }
+}
+
+bool Model::prepareFace(ModelFace& face, Raster& raster, std::vector<RasterVertex>& out)
+{
+    ModelRenderInfo& ri = renderInfo;
+    if (!ri.backFacesEnable && !planeFacesCamera(face.plane))
+        return false;
+    raster.texture = face.texture;
+    raster.patchTexture = face.patchTexture;
+    raster.lightmapTexture = face.lightmapTexture;
+    raster.drawMode = face.drawMode;
+    raster.color = face.color;
+    raster.shadetable = face.shadetable ? face.shadetable : ri.shadetable;
+    const bool affine = RasterDrawMode::isAffine(face.drawMode);
+
+    const size_t first = out.size();
+    const int corners = static_cast<int>(face.vertArr.size());
+    out.resize(first + corners);
+    int front = 0, behind = 0;
+    for (int i = 0; i < corners; ++i) {
+        ModelVert& vert = face.getVert(i);
+        if (ri.frameId == -1 || vert.frameId != ri.frameId) {
+            vert.frameId = ri.frameId;
+            computeVertProj(vert);
+            if (affine)
+                vert.sz = 1;
+        }
+        if (vert.camPx < 0) {
+            ++behind;
+            continue;
+        }
+        ++front;
+        const ModelFaceVert& fv = face.vertArr[i];
+        out[first + i] = RasterVertex(vert.sx, vert.sy, vert.sz, static_cast<float>(fv.u) * vert.sz,
+                                      static_cast<float>(fv.v) * vert.sz);
+    }
+    if (front == 0) {
+        out.resize(first);
+        return false;
+    }
+    if (behind > 0) {
+        clipFace.verts.reserve(front + behind + 2);
+        face.clipToNear(ri.planeEps, clipFace);
+        out.resize(first + clipFace.verts.size());
+        for (size_t i = 0; i < clipFace.verts.size(); ++i) {
+            ModelVert& cv = clipFace.verts[i];
+            computeVertProj(cv);
+            if (affine)
+                cv.sz = 1;
+            out[first + i] = RasterVertex(cv.sx, cv.sy, cv.sz, cv.clipU * cv.sz, cv.clipV * cv.sz);
+        }
+    }
+    return true;
 }
 
 void Model::addTileFace(Point3f q0, Point3f e0, Point3f e1, RasterDrawMode::e drawMode, unsigned char* tex,

@@ -101,6 +101,10 @@ struct Model {
     ~Model() = default;
 
     void render();
+    // Culls, projects and clips one face for drawing: sets the raster's face
+    // fields and appends its polygon to `out`. False (nothing appended) when
+    // the face is not drawn. render() draws each face so prepared.
+    bool prepareFace(ModelFace& face, Raster& raster, std::vector<RasterVertex>& out);
     void computeVertProj(ModelVert& vert);
     bool planeFacesCamera(PointPair<double, 4> plane);
     void addTileFace(Point3f q0, Point3f e0, Point3f e1, RasterDrawMode::e drawMode, unsigned char* tex,

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstring>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/tq_quit.h"
 
@@ -21,7 +23,55 @@ void RasterTexture::computeLogDims()
         ++nvLog2;
 }
 
+uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch)
+{
+    const uint64_t all = ~uint64_t(0);
+    if (!tex.tex || tex.nuLog2 < 3 || tex.nvLog2 < 3 || tex.nu != 1 << tex.nuLog2 || tex.nv != 1 << tex.nvLog2)
+        return all;
+    // A block's stretch of a column is open unless every texel is 255, that
+    // is unless the AND of its texels is. Faces with holes are mostly
+    // sprites, whose texture is scanned each frame they are in view: the
+    // stretches of 8 texels and more are ANDed a word at a time.
+    const int su = tex.nuLog2 - 3, stretch = tex.nv >> 3;
+    uint64_t open = 0;
+    for (int u = 0; u < tex.nu; ++u) {
+        const byte* column = tex.tex + (u << tex.nvLog2);
+        const byte* patchColumn = patch.tex ? patch.tex + (u << tex.nvLog2) : nullptr;
+        for (int bv = 0; bv < 8; ++bv) {
+            const int from = bv * stretch;
+            bool drawn = false;
+            if (stretch >= 8) {
+                uint64_t texels = all;
+                for (int k = from; k < from + stretch; k += 8) {
+                    uint64_t w, p = all;
+                    std::memcpy(&w, column + k, sizeof w);
+                    if (patchColumn)
+                        std::memcpy(&p, patchColumn + k, sizeof p);
+                    texels &= w & p;
+                }
+                drawn = texels != all;
+            } else {
+                byte texels = 255;
+                for (int k = from; k < from + stretch; ++k)
+                    texels &= patchColumn ? column[k] & patchColumn[k] : column[k];
+                drawn = texels != 255;
+            }
+            if (drawn)
+                open |= uint64_t(1) << (((u >> su) << 3) + bv);
+        }
+    }
+    return open;
+}
+
 namespace {
+
+// The run kernels are inlined into the span loop: a call per run of 8
+// pixels costs as much as the pixels.
+#if defined(__GNUC__)
+#define VX_RUN_INLINE inline __attribute__((always_inline))
+#else
+#define VX_RUN_INLINE inline
+#endif
 
 // Which edge fractions a fill routine walks.
 enum EdgeFields { edgeX = 1, edgeXUV = 2, edgeXUVZ = 3 };
@@ -30,9 +80,7 @@ enum EdgeFields { edgeX = 1, edgeXUV = 2, edgeXUVZ = 3 };
 // CPU's own conversion gives, without the undefined behaviour of a plain cast.
 inline int32_t Trunc(float f)
 {
-    if (f > -2147483648.0f && f < 2147483648.0f)
-        return static_cast<int32_t>(f);
-    return INT32_MIN;
+    return f > -2147483648.0f && f < 2147483648.0f ? static_cast<int32_t>(f) : INT32_MIN;
 }
 
 // Integer steps wrap like the 32-bit registers they model.
@@ -61,6 +109,11 @@ struct Sampler {
     int lmShiftU;  // rather than shifting by a variable: fewer register moves
     int lmShiftV;
     int lmNv;
+    int nvLog2;    // the run kernels shift: the vectorised index work has
+    int lmNvLog2;  // no 32-bit multiply
+    uint64_t openBlocks;  // as the raster's; all when every run is drawn
+    int tileShiftU, tileShiftV;    // from 16.16 to the texture's repeat
+    int blockShiftU, blockShiftV;  // from a texel to its block
 
     int texelIndex(int32_t u, int32_t v, int& uc, int& vc) const
     {
@@ -69,19 +122,19 @@ struct Sampler {
         return uc * nv + vc;
     }
     byte lightmap(int uc, int vc) const { return lm[(uc >> lmShiftU) * lmNv + (vc >> lmShiftV)]; }
-    byte shaded(byte lmValue, int32_t w, byte col) const
+    // The shade row of a luxel at a depth shade (w >> shadeAttShift).
+    static unsigned shadeIndex(byte lmValue, int32_t depthShade)
     {
-        unsigned s = static_cast<unsigned>(lmValue + (w >> shadeAttShift));
-        if (s > 255)  // also catches a negative depth
-            s = 255;
-        return shade[s * 256 + col];
+        const unsigned s = static_cast<unsigned>(lmValue + depthShade);
+        return s > 255 ? 255 : s;  // also catches a negative depth
     }
+    byte shaded(byte lmValue, int32_t w, byte col) const { return shade[shadeIndex(lmValue, w >> shadeAttShift) * 256 + col]; }
 };
 
 constexpr bool StepsDepth(int mode) { return mode >= 1 && mode <= 4; }
 
 // One pixel of a textured mode at the current u, v, w.
-template <int Mode>
+template <int Mode, bool WriteZ = true>
 inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, int32_t w)
 {
     int uc, vc;
@@ -100,20 +153,114 @@ inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, 
             return;
         if constexpr (StepsDepth(Mode)) {
             *dst = s.shaded(s.lightmap(uc, vc), w, col);
-            *z = w;
+            if constexpr (WriteZ)
+                *z = w;
         } else {
             *dst = s.lightmap(uc, vc);
         }
     }
 }
 
+// Pixels of the run at once: the index work of a full run is one loop the
+// compiler vectorises, the lookups follow pixel by pixel.
+constexpr int kRun = 8;
+
+// The colour of a lit mode's texel: a patch texel other than 255 covers the
+// page's.
+template <int Mode>
+inline byte LitColour(const Sampler& s, int texel)
+{
+    byte col = s.tex[texel];
+    if constexpr (Mode == 3) {
+        const byte p = s.patch[texel];
+        if (p != 255)
+            col = p;
+    }
+    return col;
+}
+
+// One run of a lit mode (1 to 3), n <= kRun pixels: each pixel not a hole
+// gets its colour through the shade row of its luxel and depth, and its
+// depth where asked. Holes false: the face has no hole (colour 255) to skip.
+template <int Mode, bool Holes, bool WriteZ, int FixedLen = 0>
+VX_RUN_INLINE void LitRun(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w,
+                          int32_t du, int32_t dv, int32_t dw)
+{
+    if constexpr (FixedLen != 0)
+        n = FixedLen;  // a full run is unrolled
+    // The indexes of every pixel of a full run, whatever n is. The steps wrap
+    // as 32-bit registers do; (u >> 16) & mask is the same for the logical
+    // shift as for the arithmetic one, masks being below 2^16.
+    int32_t texel[kRun], luxel[kRun], depthShade[kRun];
+    {
+        uint32_t ui = u, vi = v, wi = w;
+        for (int i = 0; i < kRun; ++i) {
+            const int uc = (ui >> 16) & s.uMask, vc = (vi >> 16) & s.vMask;
+            texel[i] = (uc << s.nvLog2) + vc;
+            luxel[i] = ((uc >> s.lmShiftU) << s.lmNvLog2) + (vc >> s.lmShiftV);
+            depthShade[i] = static_cast<int32_t>(wi) >> shadeAttShift;
+            ui += du;
+            vi += dv;
+            wi += dw;
+        }
+    }
+    if constexpr (WriteZ && !Holes) {
+        uint32_t wi = w;
+        for (int i = 0; i < n; ++i, wi += dw)
+            z[i] = static_cast<fixedpt>(wi);
+    }
+    byte colour[kRun] = {};
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i)
+        colour[i] = LitColour<Mode>(s, texel[i]);
+    if constexpr (Holes) {
+        // Faces with holes are mostly sprites, and most of their runs are
+        // all hole.
+        bool shows = false;
+#pragma GCC unroll 8
+        for (int i = 0; i < n; ++i)
+            shows |= colour[i] != 255;
+        if (!shows)
+            return;
+    }
+    // Mostly every pixel of a run has one luxel and one depth shade, so one
+    // shade row. (Pixels past n are looked at too: they only make it rarer.)
+    int32_t differ = 0;
+    for (int i = 0; i < kRun; ++i)
+        differ |= (luxel[i] ^ luxel[0]) | (depthShade[i] ^ depthShade[0]);
+    if (differ == 0) {
+        const byte* shadeRow = s.shade + s.shadeIndex(s.lm[luxel[0]], depthShade[0]) * 256;
+#pragma GCC unroll 8
+        for (int i = 0; i < n; ++i) {
+            const byte col = colour[i];
+            if (Holes && col == 255)
+                continue;
+            dst[i] = shadeRow[col];
+            if constexpr (WriteZ && Holes)
+                z[i] = Add(w, Mul(dw, i));
+        }
+        return;
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < n; ++i) {
+        const byte col = colour[i];
+        if (Holes && col == 255)
+            continue;
+        dst[i] = s.shade[s.shadeIndex(s.lm[luxel[i]], depthShade[i]) * 256 + col];
+        if constexpr (WriteZ && Holes)
+            z[i] = Add(w, Mul(dw, i));
+    }
+}
+
 // A run of pixels with constant steps. NOTE: the sampler is taken by value:
 // pixel stores through byte pointers may alias anything, and a local copy
 // keeps the table pointers in registers.
-template <int Mode, int FixedLen = 0>
+template <int Mode, int FixedLen = 0, bool WriteZ = true>
 inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, int32_t v, int32_t w, int32_t du,
                     int32_t dv, int32_t dw)
 {
+    if constexpr (FixedLen != 0)
+        len = FixedLen;  // lets the compiler unroll the full runs
     if constexpr (Mode == 4) {
         int i = 0;
         while (i < len) {
@@ -136,10 +283,8 @@ inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, 
             i += k;
         }
     } else {
-        if constexpr (FixedLen != 0)
-            len = FixedLen;  // lets the compiler unroll the full runs
         for (int i = 0; i < len; ++i) {
-            Plot<Mode>(s, dst + i, StepsDepth(Mode) ? z + i : nullptr, u, v, w);
+            Plot<Mode, WriteZ>(s, dst + i, StepsDepth(Mode) && WriteZ ? z + i : nullptr, u, v, w);
             u = Add(u, du);
             v = Add(v, dv);
             if constexpr (StepsDepth(Mode))
@@ -152,10 +297,10 @@ struct SpanValues {
     int32_t u, v, w;
 };
 
-inline SpanValues PerspectiveValues(const FloatFrac& uiz, const FloatFrac& viz, const FloatFrac& iz)
+inline SpanValues PerspectiveValues(float uiz, float viz, float iz)
 {
-    float z = 65536.0f / iz.val;
-    return {Trunc(uiz.val * z), Trunc(viz.val * z), Trunc(iz.val * 65536.0f)};
+    const float z = 65536.0f / iz;
+    return {Trunc(uiz * z), Trunc(viz * z), Trunc(iz * 65536.0f)};
 }
 
 // The fractions of a span from its left edge to its right, clipped to the
@@ -174,56 +319,193 @@ inline int ClipSpan(int lx, int width, int& nx, FloatFrac* fracs, int numFracs)
     return start;
 }
 
-template <int Mode>
-void TexturedSpan(const Sampler& s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
-                  const RasterEdge& right)
+using CoverRun = RasterCoverage::Run;
+
+// Whether every pixel of a run is a hole, from its first values and the
+// next run's: they bound the run's values, and when both lie in one repeat
+// of the texture, so do the blocks of its texels.
+inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32_t v1)
+{
+    if ((u0 >> s.tileShiftU) != (u1 >> s.tileShiftU) || (v0 >> s.tileShiftV) != (v1 >> s.tileShiftV))
+        return false;
+    int bu0 = ((u0 >> 16) & s.uMask) >> s.blockShiftU, bu1 = ((u1 >> 16) & s.uMask) >> s.blockShiftU;
+    int bv0 = ((v0 >> 16) & s.vMask) >> s.blockShiftV, bv1 = ((v1 >> 16) & s.vMask) >> s.blockShiftV;
+    if (bu0 > bu1)
+        std::swap(bu0, bu1);
+    if (bv0 > bv1)
+        std::swap(bv0, bv1);
+    const uint64_t column = (uint64_t(0xFF) >> (7 - bv1)) & (uint64_t(0xFF) << bv0);
+    uint64_t met = 0;
+    for (int bu = bu0; bu <= bu1; ++bu)
+        met |= column << (bu * 8);
+    return (met & s.openBlocks) == 0;
+}
+
+// The columns of one span to draw: all of them (no pieces), or the pieces,
+// sorted and apart; depth is written in the runs that meet zFrom..zTo - 1.
+struct SpanGate {
+    const CoverRun* pieces = nullptr;
+    int numPieces = 0;
+    int zFrom = 0, zTo = INT_MAX;
+};
+
+// Draws n pixels of the current run from dst on: the lit modes by their run
+// kernel, the others pixel by pixel.
+template <int Mode, bool Holes>
+VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w, int32_t du,
+                      int32_t dv, int32_t dw)
+{
+    if constexpr (Mode >= 1 && Mode <= 3) {
+        if (z) {
+            if (n == kRun)
+                LitRun<Mode, Holes, true, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
+            else
+                LitRun<Mode, Holes, true>(s, dst, z, n, u, v, w, du, dv, dw);
+        } else {
+            if (n == kRun)
+                LitRun<Mode, Holes, false, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
+            else
+                LitRun<Mode, Holes, false>(s, dst, z, n, u, v, w, du, dv, dw);
+        }
+    } else if (n == kRun) {
+        DrawRun<Mode, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
+    } else {
+        DrawRun<Mode>(s, dst, z, n, u, v, w, du, dv, dw);
+    }
+}
+
+// The loops below take restrict pointers: the compiler vectorises them only
+// when it knows the arrays apart.
+
+// The perspective-correct values at each of n fractions.
+void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
+               int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
+        u[k] = p.u;
+        v[k] = p.v;
+        w[k] = p.w;
+    }
+}
+
+// The step of each full run from one value to the next.
+void RunSteps(const int32_t* __restrict value, int32_t* __restrict step, int runs)
+{
+    for (int k = 0; k < runs; ++k)
+        step[k] = Sub(value[k + 1], value[k]) >> 3;
+}
+
+// The perspective values where each run of a span starts, and its steps.
+// Storage grows to the widest span and is kept.
+struct SpanRuns {
+    std::vector<float> uiz, viz, iz;
+    std::vector<int32_t> u, v, w, du, dv, dw;
+
+    void fit(int n)
+    {
+        if (static_cast<int>(u.size()) >= n)
+            return;
+        for (std::vector<float>* f : {&uiz, &viz, &iz})
+            f->resize(n);
+        for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
+            i->resize(n);
+    }
+};
+
+template <int Mode, bool Holes>
+void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
+                  const RasterEdge& right, const SpanGate& gate)
 {
     int nx = rx - lx;
     float fnx = static_cast<float>(nx);
     FloatFrac fr[3] = {vxlib_FloatFracInit(left.uizfrac.val, right.uizfrac.val - left.uizfrac.val, fnx),
                        vxlib_FloatFracInit(left.vizfrac.val, right.vizfrac.val - left.vizfrac.val, fnx),
                        vxlib_FloatFracInit(left.izfrac.val, right.izfrac.val - left.izfrac.val, fnx)};
-    int start = ClipSpan(lx, width, nx, fr, 3);
-    FloatFrac& uiz = fr[0];
-    FloatFrac& viz = fr[1];
-    FloatFrac& iz = fr[2];
+    const int start = ClipSpan(lx, width, nx, fr, 3);
+    if (nx <= 0)
+        return;
+    const int end = start + nx;
+    const int runs = (nx + kRun - 1) / kRun;
+    const int lastLen = nx - (runs - 1) * kRun;
 
-    const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
-    SpanValues cur = PerspectiveValues(uiz, viz, iz);
-    byte* dst = row + start;
-    fixedpt* z = zrow ? zrow + start : nullptr;
-    while (nx > 0) {
-        int len;
-        SpanValues end;
-        int32_t du, dv, dw;
-        if (nx >= 8) {
-            len = 8;
+    // The fractions where each run starts and where the last one ends: full
+    // runs of 8 and the span's last few pixels. Then every run's division
+    // and steps, each a loop the compiler vectorises.
+    static thread_local SpanRuns spanRuns;
+    SpanRuns& r = spanRuns;
+    r.fit(runs + 1);
+    float* const fu = r.uiz.data();
+    float* const fv = r.viz.data();
+    float* const fz = r.iz.data();
+    {
+        FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
+        const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
+        for (int k = 0; k < runs - 1; ++k) {
+            fu[k] = uiz.val;
+            fv[k] = viz.val;
+            fz[k] = iz.val;
             uiz.val += uinc8;
             viz.val += vinc8;
             iz.val += zinc8;
-            end = PerspectiveValues(uiz, viz, iz);
-            du = Sub(end.u, cur.u) >> 3;
-            dv = Sub(end.v, cur.v) >> 3;
-            dw = Sub(end.w, cur.w) >> 3;
-        } else {
-            len = nx;
-            vxlib_FloatFracIncMany(uiz, len);
-            vxlib_FloatFracIncMany(viz, len);
-            vxlib_FloatFracIncMany(iz, len);
-            end = PerspectiveValues(uiz, viz, iz);
-            du = Sub(end.u, cur.u) / len;
-            dv = Sub(end.v, cur.v) / len;
-            dw = Sub(end.w, cur.w) / len;
         }
-        if (len == 8)
-            DrawRun<Mode, 8>(s, dst, z, len, cur.u, cur.v, cur.w, du, dv, dw);
-        else
-            DrawRun<Mode>(s, dst, z, len, cur.u, cur.v, cur.w, du, dv, dw);
-        cur = end;
-        dst += len;
-        if (z)
-            z += len;
-        nx -= len;
+        fu[runs - 1] = uiz.val;
+        fv[runs - 1] = viz.val;
+        fz[runs - 1] = iz.val;
+        if (lastLen == kRun) {
+            uiz.val += uinc8;
+            viz.val += vinc8;
+            iz.val += zinc8;
+        } else {
+            vxlib_FloatFracIncMany(uiz, lastLen);
+            vxlib_FloatFracIncMany(viz, lastLen);
+            vxlib_FloatFracIncMany(iz, lastLen);
+        }
+        fu[runs] = uiz.val;
+        fv[runs] = viz.val;
+        fz[runs] = iz.val;
+    }
+    int32_t* const pu = r.u.data();
+    int32_t* const pv = r.v.data();
+    int32_t* const pw = r.w.data();
+    RunValues(fu, fv, fz, pu, pv, pw, runs + 1);
+    int32_t* const du = r.du.data();
+    int32_t* const dv = r.dv.data();
+    int32_t* const dw = r.dw.data();
+    RunSteps(pu, du, runs);
+    RunSteps(pv, dv, runs);
+    RunSteps(pw, dw, runs);
+    if (lastLen != kRun) {
+        const int k = runs - 1;
+        du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
+        dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
+        dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
+    }
+
+    // Each piece to draw, run by run; without a gate the whole span.
+    const CoverRun whole{start, end};
+    const CoverRun* const pieces = gate.pieces ? gate.pieces : &whole;
+    const int numPieces = gate.pieces ? gate.numPieces : 1;
+    for (int p = 0; p < numPieces; ++p) {
+        const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
+        const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        int k = (x0 - start) / kRun;
+        for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
+            const int len = k == runs - 1 ? lastLen : kRun;
+            if constexpr (Holes && Mode != 0) {
+                if (s.openBlocks != ~uint64_t(0) && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
+                    continue;
+            }
+            fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
+            const int a = x0 > col ? x0 : col, b = x1 < col + len ? x1 : col + len;
+            if (a == col && b == col + len) {
+                DrawPiece<Mode, Holes>(s, row + col, z, len, pu[k], pv[k], pw[k], du[k], dv[k], dw[k]);
+            } else {
+                const int m = a - col;
+                DrawPiece<Mode, Holes>(s, row + a, z ? z + m : nullptr, b - a, Add(pu[k], Mul(du[k], m)),
+                                       Add(pv[k], Mul(dv[k], m)), Add(pw[k], Mul(dw[k], m)), du[k], dv[k], dw[k]);
+            }
+        }
     }
 }
 
@@ -238,6 +520,52 @@ void StepEdge(RasterEdge& e)
     if constexpr (Fields >= edgeXUVZ)
         vxlib_FloatFracInc(e.izfrac);
     --e.count;
+}
+
+inline int x0Of(int lx) { return lx > 0 ? lx : 0; }
+inline int x1Of(int rx, int width) { return rx < width ? rx : width; }
+
+// The columns x0..x1 - 1 of row y not yet covered.
+void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector<CoverRun>& out)
+{
+    out.clear();
+    int x = x0;
+    for (const CoverRun& r : c.covered(y)) {
+        if (r.x1 <= x)
+            continue;
+        if (r.x0 >= x1)
+            break;
+        if (r.x0 > x)
+            out.push_back({x, r.x0});
+        x = r.x1;
+        if (x >= x1)
+            return;
+    }
+    if (x < x1)
+        out.push_back({x, x1});
+}
+
+// The columns x0..x1 - 1 of row y whose pixel no polygon later in paint order
+// covers: inside the kept stretch by the owners, elsewhere by the coverage.
+void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, std::vector<CoverRun>& out)
+{
+    const int k0 = c.keptFrom(y), k1 = c.keptTo(y);
+    if (x0 < k0 || x1 > k1) {
+        UncoveredPieces(c, y, x0, x1, out);  // not expected: kept stretches hold every such polygon
+        return;
+    }
+    out.clear();
+    const uint16_t* own = c.ownerRow(y);
+    int x = x0;
+    while (x < x1) {
+        while (x < x1 && own[x] > owner)
+            ++x;
+        const int from = x;
+        while (x < x1 && own[x] <= owner)
+            ++x;
+        if (x > from)
+            out.push_back({from, x});
+    }
 }
 
 } // namespace
@@ -377,12 +705,21 @@ void Raster::drawTexturedPoly() const
     s.uMask = texture.nu - 1;
     s.vMask = texture.nv - 1;
     s.nv = 1 << texture.nvLog2;
+    s.nvLog2 = texture.nvLog2;
+    s.openBlocks = openBlocks;
+    if (texture.nuLog2 < 3 || texture.nvLog2 < 3)
+        s.openBlocks = ~uint64_t(0);  // blocks of at least a texel
+    s.tileShiftU = 16 + texture.nuLog2;
+    s.tileShiftV = 16 + texture.nvLog2;
+    s.blockShiftU = texture.nuLog2 - 3;
+    s.blockShiftV = texture.nvLog2 - 3;
     if (mode != 0) {
         VX_ASSERT(lightmapTexture.tex != nullptr);
         VX_ASSERT(lightmapTexture.nuLog2 <= texture.nuLog2 && lightmapTexture.nvLog2 <= texture.nvLog2);
         s.lmShiftU = texture.nuLog2 - lightmapTexture.nuLog2;
         s.lmShiftV = texture.nvLog2 - lightmapTexture.nvLog2;
         s.lmNv = 1 << lightmapTexture.nvLog2;
+        s.lmNvLog2 = lightmapTexture.nvLog2;
     }
     if (mode == 3 || mode == 7)
         VX_ASSERT(patchTexture.tex != nullptr);
@@ -392,13 +729,48 @@ void Raster::drawTexturedPoly() const
     }
 
     const int width = viewport.w;
+    // The front and behind passes draw only lit modes that do not test depth.
+    const bool gated = pass != RasterPass::plain && coverage && mode >= 1 && mode <= 3 &&
+                       coverage->width() == width && coverage->height() == viewport.h;
+    if (pass != RasterPass::plain && !gated)
+        return;
+    static thread_local std::vector<CoverRun> pieces;
+    // The nearest-first pass draws only faces without holes.
+    const bool opaque = gated && pass == RasterPass::front;
     auto draw = [&](auto modeTag) {
         constexpr int M = decltype(modeTag)::value;
         walkPoly<edgeXUVZ>([&](int y, int lx, int rx, const RasterEdge& l, const RasterEdge& r) {
             int row = y + viewport.y;
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
             fixedpt* zrow = StepsDepth(M) ? screen.zbuf + row * screen.zbufPitch + viewport.x : nullptr;
-            TexturedSpan<M>(s, vrow, zrow, width, lx, rx, l, r);
+            SpanGate gate;
+            if (gated) {
+                const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
+                if (pass == RasterPass::front)
+                    UncoveredPieces(*coverage, y, x0, x1, pieces);
+                else
+                    PiecesBelowOwner(*coverage, y, x0, x1, owner, pieces);
+                if (pieces.empty())
+                    return;
+                gate.pieces = pieces.data();
+                gate.numPieces = static_cast<int>(pieces.size());
+                gate.zFrom = coverage->keptFrom(y);
+                gate.zTo = coverage->keptTo(y);
+            }
+            if (opaque)
+                TexturedSpan<M, false>(s, vrow, zrow, width, lx, rx, l, r, gate);
+            else
+                TexturedSpan<M, true>(s, vrow, zrow, width, lx, rx, l, r, gate);
+            if (gated && pass == RasterPass::front) {
+                // The covering polygon of every kept pixel, for the pass behind.
+                uint16_t* own = coverage->ownerRow(y);
+                for (const CoverRun& p : pieces) {
+                    const int k0 = p.x0 > gate.zFrom ? p.x0 : gate.zFrom, k1 = p.x1 < gate.zTo ? p.x1 : gate.zTo;
+                    for (int x = k0; x < k1; ++x)
+                        own[x] = owner;
+                }
+                coverage->cover(y, x0Of(lx), x1Of(rx, width));
+            }
         });
     };
     switch (mode) {
@@ -450,6 +822,64 @@ void Raster::drawMode10Poly() const
         int start = ClipSpan(lx, width, nx, nullptr, 0);
         std::memset(screen.vbuf + (y + viewport.y) * screen.pitch + viewport.x + start, color, nx);
     });
+}
+
+void RasterCoverage::reset(int w, int h)
+{
+    w_ = w;
+    h_ = h;
+    if (static_cast<int>(rows_.size()) < h)
+        rows_.resize(h);
+    for (int y = 0; y < h; ++y)
+        rows_[y].clear();
+    keep0_.assign(h, w);
+    keep1_.assign(h, 0);
+    if (owner_.size() < static_cast<size_t>(w) * h)
+        owner_.resize(static_cast<size_t>(w) * h);
+}
+
+void RasterCoverage::keep(int y, int x0, int x1)
+{
+    if (y < 0 || y >= h_)
+        return;
+    x0 = x0 < 0 ? 0 : x0;
+    x1 = x1 > w_ ? w_ : x1;
+    if (x0 >= x1)
+        return;
+    keep0_[y] = x0 < keep0_[y] ? x0 : keep0_[y];
+    keep1_[y] = x1 > keep1_[y] ? x1 : keep1_[y];
+}
+
+void RasterCoverage::clearKept(fixedpt* zbuf, int zbufPitch)
+{
+    for (int y = 0; y < h_; ++y) {
+        const int n = keep1_[y] - keep0_[y];
+        if (n <= 0)
+            continue;
+        std::memset(zbuf + static_cast<size_t>(y) * zbufPitch + keep0_[y], 0, sizeof(fixedpt) * n);
+        std::memset(ownerRow(y) + keep0_[y], 0, sizeof(uint16_t) * n);
+    }
+}
+
+void RasterCoverage::cover(int y, int x0, int x1)
+{
+    if (x0 >= x1)
+        return;
+    std::vector<Run>& r = rows_[y];
+    // The first run that ends at or after x0 and the first that starts after x1.
+    size_t i = 0;
+    while (i < r.size() && r[i].x1 < x0)
+        ++i;
+    size_t j = i;
+    while (j < r.size() && r[j].x0 <= x1)
+        ++j;
+    if (i == j) {
+        r.insert(r.begin() + static_cast<std::ptrdiff_t>(i), Run{x0, x1});
+        return;
+    }
+    r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
+    r[i].x1 = x1 > r[j - 1].x1 ? x1 : r[j - 1].x1;
+    r.erase(r.begin() + static_cast<std::ptrdiff_t>(i) + 1, r.begin() + static_cast<std::ptrdiff_t>(j));
 }
 
 } // namespace vxlib

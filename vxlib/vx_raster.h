@@ -3,7 +3,9 @@
 // Hot path: nothing is allocated while drawing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/tq_types.h"
 #include "vxlib/vx_fixed.h"
@@ -34,6 +36,11 @@ struct RasterTexture {
     RasterTexture(byte* tex_, int nu_, int nv_) : tex(tex_), nu(nu_), nv(nv_) { computeLogDims(); }
     void computeLogDims();
 };
+
+// The openBlocks of a texture (with a patch for mode 3): a block is open
+// where a texel is not 255 (for the patch, where either is not). All blocks
+// for textures not a power of two by a power of two of at least 8.
+uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch);
 
 struct RasterScreen {
     byte* vbuf = nullptr;     // first pixel of the frame buffer
@@ -90,6 +97,49 @@ inline bool isAffine(e mode) { return mode == mode9_plainTextureCheck || mode ==
 // Nearer surfaces are brighter on top of their lightmap: shade = lm + (w >> 10).
 constexpr int shadeAttShift = 10;
 
+// A record of the viewport's pixels for drawing polygons front to back, each
+// pixel once: which columns of every row are covered so far, and the rows'
+// kept stretches, where the depth and the covering polygon's owner number are
+// stored for polygons drawn later that test against them. Outside the kept
+// stretches no depth is written and none is cleared. Storage grows to the
+// largest view and is kept from frame to frame.
+class RasterCoverage {
+public:
+    struct Run {
+        int x0, x1;  // columns x0..x1 - 1
+    };
+
+    // Every pixel uncovered and nothing kept, for a viewport of w by h.
+    void reset(int w, int h);
+    // Widens row y's kept stretch to hold columns x0..x1 - 1.
+    void keep(int y, int x0, int x1);
+    // Clears depth and owners in the kept stretches of every row.
+    void clearKept(fixedpt* zbuf, int zbufPitch);
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    const std::vector<Run>& covered(int y) const { return rows_[y]; }
+    int keptFrom(int y) const { return keep0_[y]; }
+    int keptTo(int y) const { return keep1_[y]; }
+    uint16_t* ownerRow(int y) { return owner_.data() + static_cast<std::size_t>(y) * w_; }
+    // Marks columns x0..x1 - 1 of row y covered.
+    void cover(int y, int x0, int x1);
+
+private:
+    int w_ = 0, h_ = 0;
+    std::vector<std::vector<Run>> rows_;  // sorted, disjoint and apart
+    std::vector<int> keep0_, keep1_;
+    std::vector<uint16_t> owner_;
+};
+
+namespace RasterPass {
+enum e : int {
+    plain = 0,  // every pixel of the polygon, as its mode says
+    front = 1,  // an opaque lit polygon drawn nearest first: only uncovered pixels, then covers them
+    behind = 2, // a lit polygon with holes: only pixels whose owner is below this polygon's
+};
+}
+
 // One polygon to fill. The textures, the shade table and the vertices belong
 // to the caller; nothing is kept after a call.
 struct Raster {
@@ -103,6 +153,15 @@ struct Raster {
     int numVertexs = 0;
     RasterDrawMode::e drawMode = RasterDrawMode::mode0_skyBox;
     uint8_t color = 0;
+    // Front-to-back drawing of modes 1 to 3 (null: plain drawing): the pass,
+    // the record and this polygon's owner number (its place in paint order, from 1).
+    RasterPass::e pass = RasterPass::plain;
+    RasterCoverage* coverage = nullptr;
+    uint16_t owner = 0;
+    // Which of the texture's 8 by 8 blocks (bit block-u * 8 + block-v) hold
+    // a texel that is drawn (for mode 3 with its patch); runs that meet only
+    // the others are skipped. All of them unless the caller knows better.
+    uint64_t openBlocks = ~uint64_t(0);
 
     void drawPoly() const;
     void drawTexturedPoly() const;
