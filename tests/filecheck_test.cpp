@@ -71,7 +71,7 @@ TEST(FileCheck, AnAlteredFileEndsTheProgram)
 TEST(FileCheck, TheGameChecksUnlessToldNotTo)
 {
     testenv::ScratchDir dir;
-    std::filesystem::copy(testenv::DataPath(""), ".", std::filesystem::copy_options::recursive);
+    testenv::CopySampleData(".");
     std::ofstream("msgs.qvd", std::ios::app) << "x";
     const std::string here = std::filesystem::current_path().string();
     const auto checked = testenv::RunVantor("--nowait --nosound", here);

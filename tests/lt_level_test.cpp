@@ -185,7 +185,7 @@ TEST(MapOneBinary, ADamagedLightFileEndsTheLevelTestWithItsMessage)
 {
     testenv::ScratchDir dir;
     for (const auto& entry : std::filesystem::directory_iterator(VANTOR_TEST_DATA_DIR))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && !testenv::IsPlayersFile(entry.path().filename().string()))
             dir.CopyIn(entry.path().string(), entry.path().filename().string());
     std::ifstream in("lights.qvd");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -105,10 +105,7 @@ TEST(PlayedLighting, NearSurfacesFinishFirstAndEveryPassKeepsItsBudget)
 {
     // The whole data set but its stored lightmaps.
     testenv::ScratchDir dir;
-    for (const auto& entry : std::filesystem::directory_iterator(testenv::DataPath("")))
-        if (entry.path().filename() != "lightdata")
-            std::filesystem::copy(entry.path(), std::filesystem::current_path() / entry.path().filename(),
-                                  std::filesystem::copy_options::recursive);
+    testenv::CopySampleData(std::filesystem::current_path().string(), false);
     ASSERT_FALSE(std::filesystem::exists("lightdata"));
     char arg0[] = "vantor", arg1[] = "--tedlevel", arg2[] = "0", arg3[] = "--nowait", arg4[] = "--windowed";
     char* argv[] = {arg0, arg1, arg2, arg3, arg4, nullptr};

@@ -29,8 +29,7 @@ namespace pilottest {
 // starts up as "vantor <args>" would, up to the title loop.
 inline void StartGame(std::vector<std::string> args)
 {
-    std::filesystem::copy(std::filesystem::path(testenv::DataPath("")), std::filesystem::current_path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    testenv::CopySampleData(std::filesystem::current_path().string());
     args.insert(args.begin(), "vantor");
     std::vector<char*> argv;
     for (std::string& a : args)

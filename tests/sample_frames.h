@@ -66,7 +66,7 @@ protected:
     {
         const std::filesystem::path data = testenv::DataPath("");
         for (const auto& entry : std::filesystem::directory_iterator(data))
-            if (entry.path().filename() != "lightdata")
+            if (entry.path().filename() != "lightdata" && !testenv::IsPlayersFile(entry.path().filename().string()))
                 std::filesystem::create_symlink(entry.path(), entry.path().filename());
         std::filesystem::create_directory("lightdata");
         rendertest::OpenScreen(320, 200);

@@ -57,8 +57,7 @@ void Touch(const std::string& path) { std::ofstream(path, std::ios::binary); }
 // has no page file of its own yet, an empty one stands in for it.
 void CopySampleData(const TempDir& dir)
 {
-    std::error_code ec;
-    fs::copy(fs::path(testenv::DataPath("")), dir.path(), fs::copy_options::recursive, ec);
+    testenv::CopySampleData(dir.path());
     if (!fs::exists(dir / "vswap.qvd"))
         Touch(dir / "vswap.qvd");
 }

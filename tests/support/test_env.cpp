@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sys/wait.h>
 
 #include "play/tq_gamestate.h"
@@ -26,6 +27,20 @@ void Environment::TearDown()
 vclock::ManualSource& Clock() { return clock; }
 
 std::string DataPath(const std::string& name) { return std::string(VANTOR_TEST_DATA_DIR) + "/" + name; }
+
+bool IsPlayersFile(const std::string& name) { return name.starts_with("config.") || name.starts_with("savegam"); }
+
+void CopySampleData(const std::string& to, bool withLightmaps)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(DataPath(""))) {
+        const std::string name = entry.path().filename().string();
+        if (IsPlayersFile(name) || (!withLightmaps && name == "lightdata"))
+            continue;
+        std::filesystem::copy(entry.path(), std::filesystem::path(to) / name,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+}
 
 std::string QueueText(int queue)
 {

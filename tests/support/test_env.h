@@ -23,6 +23,15 @@ vclock::ManualSource& Clock();
 // Path of a file of the sample data set.
 std::string DataPath(const std::string& name);
 
+// A file the game writes for the player (his configuration, saved games).
+// A game played in the built data set leaves them there; tests that copy the
+// data set leave them behind, so they see the set as it was built.
+bool IsPlayersFile(const std::string& name);
+
+// Copies the sample data set into `to`, but the player's files; without
+// `withLightmaps` the stored lightmaps stay behind too.
+void CopySampleData(const std::string& to, bool withLightmaps = true);
+
 // Runs `body`, expects it to Quit, and returns what Quit would have done.
 template <typename F>
 quitseam::QuitEvent ExpectQuit(F&& body)
