@@ -37,6 +37,7 @@ mkdir -p "$logs"
 # where the map is absent.
 mapfile -t held < <(od -An -v -t d4 -j 2 "$data/maphead.qvd" | tr -s ' ' '\n' | grep -v '^$' |
                     awk '$1 >= 0 { print NR - 1 }')
+[ ${#held[@]} -gt 0 ] || { echo "no map found in $data/maphead.qvd" >&2; exit 1; }
 maps=("$@")
 [ ${#maps[@]} -gt 0 ] || maps=("${held[@]}")
 for m in "${maps[@]}"; do

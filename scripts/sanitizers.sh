@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sourced: the callers read the array
 # Sourced by the scripts that build or run the sanitized game: one place for
 # the build's options and the runtime's settings.
 
