@@ -138,6 +138,15 @@ LevelEnd FindLevelEnd(int map, bool wantSecret)
     return end;
 }
 
+// Whoever stands on the way is killed: only the level's end is under test.
+void ClearTheWay(const std::vector<Tile>& way)
+{
+    for (const Tile& t : way)
+        for (objtype* ob = player->next; ob; ob = ob->next)
+            if ((ob->flags & FL_SHOOTABLE) && ob->tilex == t.x && ob->tiley == t.y)
+                KillActor(ob, dmg_normal);
+}
+
 void PutPlayerAt(const Tile& t, const Tile& facing)
 {
     player->x = (t.x << TILESHIFT) + TILEGLOBAL / 2;
@@ -193,7 +202,11 @@ EpisodeRun Play(int first)
             // The secret ways out: from map 4 to 15 and from 12 to 16.
             end = FindLevelEnd(gamestate.mapon, gamestate.mapon == 4 || gamestate.mapon == 12);
             pilot.reset();
+            // A level begun again (its play given up) has not been left.
+            if (std::count(run.maps.begin(), run.maps.end(), gamestate.mapon) > 1)
+                Quit("map %d started again", int(gamestate.mapon));
             if (end.how == LevelEnd::walk && !end.way.empty()) {
+                ClearTheWay(end.way);
                 PutPlayerAt(end.way[0], end.way[1]);
                 std::vector<pilottest::Waypoint> route;
                 for (size_t i = 1; i < end.way.size(); ++i)
