@@ -20,87 +20,14 @@
 #include "play/tq_state.h"
 #include "player/tq_agent.h"
 #include "tests/game_fixture.h"
+#include "tests/screen_reader.h"
 #include "tests/support/key_script.h"
 #include "tools/grfile.h"
 
 namespace {
 
-// The test clock, which also lets a script act whenever the game reads it,
-// and a reader whenever the game waits.
-class ScriptedClock : public vclock::ManualSource {
-public:
-    std::function<void()> onRead;
-    std::function<void()> onWait;
-    uint32_t ticks() override
-    {
-        if (onRead)
-            onRead();
-        if (onWait)
-            onWait();
-        now += 1;  // time passes while the game runs
-        return now;
-    }
-    void delay(uint32_t ms) override
-    {
-        ManualSource::delay(ms);
-        if (onWait)
-            onWait();
-    }
-};
-
-// Between levels a reader answers the screens on show: a key every 300 ms,
-// one event at a time, and `name` typed where the high-score entry shows its bar.
-// Before each key it keeps what the screen shows.
-struct Reader {
-    std::string name = "robin";
-    bool typed = false;
-    std::vector<std::vector<byte>> shots;
-    uint32_t next = 0;
-    std::vector<SDLKey> keys;  // still to press
-    bool down = false;
-
-    // The entry's bar: 145 by 15 pixels of colour 156 on a row of the table.
-    static bool EntryShown()
-    {
-        for (int row = 0; row < MaxScores; ++row) {
-            bool bar = true;
-            for (int y = 74 + 16 * row; y < 89 + 16 * row; ++y)
-                bar = bar && testenv::ScreenPixel(14, y) == 156 && testenv::ScreenPixel(158, y) == 156;
-            if (bar)
-                return true;
-        }
-        return false;
-    }
-    void Read(uint32_t now)
-    {
-        // Nothing is pressed while a screen fades or is faded out.
-        if (ingame || screenfaded || now < next || !screen.swsurf ||
-            std::memcmp(curpal, gamepal, sizeof curpal) != 0)
-            return;
-        next = now + 300;
-        if (down) {
-            testenv::PushKey(keys.front(), false);
-            keys.erase(keys.begin());
-            down = false;
-            return;
-        }
-        if (keys.empty()) {
-            if (EntryShown() && !typed) {
-                for (char c : name)
-                    keys.push_back(SDLKey(c));  // lower-case letters are their own symbols
-                typed = true;
-            }
-            keys.push_back(SDLK_RETURN);
-            std::vector<byte> shot(320 * 200);
-            for (int y = 0; y < 200; ++y)
-                for (int x = 0; x < 320; ++x)
-                    shot[y * 320 + x] = testenv::ScreenPixel(x, y);
-            shots.push_back(shot);
-        }
-        testenv::PushKey(keys.front(), true);
-        down = true;
-    }
-};
+using gametest::Reader;
+using gametest::ScriptedClock;
 
 struct Visit {
     int map;
