@@ -163,7 +163,9 @@ void Thrust(int angle, int32_t speed)
     Point4f move = (xform_rot(angle, 2) * vec4f(1, 0, 0, 0)) * s;
 
     // On a rolling level the sway pushes the player sideways, even standing.
-    const double pitch = camobj ? camobj->pitchangle : 0.0;
+    // The sway is kept between levels, so a still level must not slide by it.
+    const bool rolling = LevelSpec::singleton()->roll != Roll::none;
+    const double pitch = camobj && rolling ? camobj->pitchangle : 0.0;
     const Point4f up = xform_rot(pitch, 0) * vec4f(0, 0, 1, 0);
     const PointPair4f floorPlane = vec_pair(vec4f(0, 0, 0, 0), vec4f(0, 0, 1, 0));
     move = move - vec_proj(up, floorPlane) * 0.3;

@@ -10,6 +10,7 @@
 #include "engine/tq_params.h"
 #include "play/tq_act1.h"
 #include "play/tq_autoplay.h"
+#include "play/tq_levelinfo.h"
 #include "play/tq_play.h"
 #include "player/tq_agent.h"
 #include "render/tq_draw.h"
@@ -120,13 +121,33 @@ TEST_F(Movement, OppositeStrafesCancel)
 
 TEST_F(Movement, RollSlidesEvenWithoutSpeed)
 {
+    for (const Roll::e mode : {Roll::sky, Roll::world}) {
+        LevelSpec::singleton()->roll = mode;
+        Place(32 * T + kCentre, 32 * T + kCentre);
+        player->pitchangle = 30;
+        funnyticount = 500;
+        Thrust(0, 0);
+        EXPECT_EQ(player->x, 32 * T + kCentre);
+        EXPECT_EQ(player->y, 32 * T + kCentre - 9830);  // 0.3 sin 30 of a tile
+        EXPECT_EQ(funnyticount, 500);
+    }
+    LevelSpec::singleton()->roll = Roll::none;
+}
+
+// The sway is left as it was when a rolling level ends; the next, still level
+// must not drift the player by it, walking or standing.
+TEST_F(Movement, ASwayLeftFromARollingLevelDoesNotSlideOnAStillOne)
+{
+    LevelSpec::singleton()->roll = Roll::none;
     Place(32 * T + kCentre, 32 * T + kCentre);
-    player->pitchangle = 30;
-    funnyticount = 500;
+    player->pitchangle = 3.5;
     Thrust(0, 0);
     EXPECT_EQ(player->x, 32 * T + kCentre);
-    EXPECT_EQ(player->y, 32 * T + kCentre - 9830);  // 0.3 sin 30 of a tile
-    EXPECT_EQ(funnyticount, 500);
+    EXPECT_EQ(player->y, 32 * T + kCentre);
+    Thrust(0, 5250);
+    EXPECT_EQ(player->x, 32 * T + kCentre + 5250);
+    EXPECT_EQ(player->y, 32 * T + kCentre);
+    EXPECT_EQ(player->pitchangle, 3.5);
 }
 
 TEST_F(Movement, WallsStopTheBoxAndTheFreeAxisSlides)
