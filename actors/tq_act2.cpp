@@ -109,7 +109,7 @@ const dirtypeinfo_t dirtypeinfos[9] = {
 
 // Rows by difficulty, columns by enemy_t; kinds no spawn reads keep 0.
 const int16_t starthitpoints[4][en_max] = {
-    // guard ofc  ss mlbg dog  pig  can port blk any boss q fake grv  mut  torvy..fat    spec angel trans uber will death rav  druvek tillock ninja bow cont soldier
+    // guard ofc  ss mlbg dog  pig  can port blk any boss q fake grv  mut  torvy..fat    spectre angel trans uber will death rav  druvek tillock ninja bow cont soldier
     {25, 80, 100, 100, 25, 25, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 150, 500, 550, 950, 750, 400, 850, 950, 80, 60, 200, 200},
     {25, 80, 100, 100, 25, 25, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 175, 600, 600, 1050, 800, 450, 950, 1050, 80, 60, 200, 225},
     {25, 80, 100, 100, 25, 25, 0, 0, 0, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 200, 650, 700, 1150, 900, 600, 1550, 1550, 80, 60, 200, 250},
