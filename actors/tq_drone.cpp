@@ -52,11 +52,6 @@ void TakeControl(objstruct* ob)
     updateAreanumber(camobj);
 }
 
-Point3f OnPlane(Point3f p, const Plane3f& plane, double offset)
-{
-    return p - plane.p[1] * vec_planedot(p, plane) + plane.p[1] * offset;
-}
-
 } // namespace
 
 bool checkType(const objstruct* ob) { return ob && ob->obclass == droneobj; }
@@ -82,14 +77,14 @@ bool spawnOnWall(Point3f p, Point2i wallPos)
         if (!(vec_planedot(p, plane) > 0))
             continue;
         if (!foundFirst) {
-            p = OnPlane(p, plane, Constants::offPlaneDist);
+            p = ontoPlane(p, plane, Constants::offPlaneDist);
             xform = xform_rot(angles[i], 2);
             walkPlaneNum = i;
             walkPlane = plane;
             foundFirst = true;
         } else {
             // Near a vertical edge: out from the second face too, on the first face's heading.
-            p = OnPlane(p, plane, kEdgeOffset);
+            p = ontoPlane(p, plane, kEdgeOffset);
             break;
         }
     }

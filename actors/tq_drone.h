@@ -83,6 +83,8 @@ void setPos(objstruct* ob, const vxlib::Point4f& p);
 vxlib::Xform orientation(const objstruct* ob);
 vxlib::Point4f forwardDir(const objstruct* ob);
 vxlib::Point4f downDir(const objstruct* ob);
+// p moved along the plane's normal to `offset` from it.
+vxlib::Point3f ontoPlane(const vxlib::Point3f& p, const Plane3f& plane, double offset);
 
 // ---- Movement and clipping ------------------------------------------------------
 

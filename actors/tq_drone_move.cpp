@@ -67,11 +67,6 @@ bool SolidForClip(int x, int y, int z)
 
 Plane3f PlaneThroughOrigin(const Point3f& normal) { return vec_pair(vec3f_zero(), normal); }
 
-Point3f OntoPlane(const Point3f& p, const Plane3f& plane, double offset)
-{
-    return p - plane.p[1] * vec_planedot(p, plane) + plane.p[1] * offset;
-}
-
 // The best hit of one pass.
 struct Hit {
     double t = 2.0;
@@ -111,6 +106,11 @@ Xform orientation(const objstruct* ob)
 Point4f forwardDir(const objstruct* ob) { return orientation(ob) * vec4f(1, 0, 0, 0); }
 
 Point4f downDir(const objstruct* ob) { return orientation(ob) * vec4f(0, 0, -1, 0); }
+
+Point3f ontoPlane(const Point3f& p, const Plane3f& plane, double offset)
+{
+    return p - plane.p[1] * vec_planedot(p, plane) + plane.p[1] * offset;
+}
 
 // ---- Tile tests ----------------------------------------------------------------
 
@@ -305,7 +305,7 @@ void move(objstruct* ob, double disp)
         rec.walkPlaneNum = planeHitNums[0];
         rec.walkPlane = planeHits[0];
         // Onto the new face at once; the view turns over the next tics.
-        setPos(ob, vec4f_point(OntoPlane(vec3(pos(ob)), rec.walkPlane, Constants::offPlaneDist)));
+        setPos(ob, vec4f_point(ontoPlane(vec3(pos(ob)), rec.walkPlane, Constants::offPlaneDist)));
     }
 
     for (const Point2i& wall : hitPortals)
