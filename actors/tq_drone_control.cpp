@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/tq_act2.h"
 #include "actors/tq_drone.h"
 #include "actors/tq_objutil.h"
 #include "play/tq_autoplay.h"
@@ -66,8 +67,7 @@ void tilt(objstruct* ob)
     Persistence::Obj& rec = Record(ob);
     if (vec_equal(rec.tiltNormal, Point4f()))
         return;
-    const int ms = (tics * 100) / GetBrakTicRate();
-    rec.tiltAngle = std::min(rec.tiltAngle + ms / 1000.0 * Constants::tiltSpeed, 90.0);
+    rec.tiltAngle = std::min(rec.tiltAngle + FrameSecs() * Constants::tiltSpeed, 90.0);
     if (rec.tiltAngle >= 90.0) {
         rec.xform = xform_rot(rec.tiltAngle, rec.tiltNormal) * rec.xform;
         rec.tiltNormal = Point4f();
