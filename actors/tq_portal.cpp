@@ -2,9 +2,8 @@
 // while facing it, or pressing against a wall portal's wall, queues a move to
 // the partner portal found along the portal's direction. The move is made at
 // the start of the next frame, never in the middle of the actor pass.
-#include <cstdlib>
-
 #include "actors/tq_act2.h"
+#include "actors/tq_drone.h"
 #include "actors/tq_portal.h"
 #include "actors/tq_statetable.h"
 #include "engine/qe_sd.h"
@@ -190,7 +189,7 @@ void Portal_Think(objstruct* ob)
         int wallDir;
         if (Portal_FindWall(ob, wallPos, wallDir))
             ob->dir = dirtype(wallDir * 2);
-        if (std::abs(view->x - ob->x) > ob->minactordist || std::abs(view->y - ob->y) > ob->minactordist)
+        if (!InBox(view->x - ob->x, view->y - ob->y, ob->minactordist))
             return;
     } else if (!SteppedOnto(ob, view)) {
         return;
@@ -242,7 +241,7 @@ void Portal_TeleportPlayer(fixed x, fixed y, int angle)
     if (view == player)
         Thrust(0, 0);
     else
-        view->areanumber = byte(MapCode(0, view->tilex, view->tiley) - AREATILE);
+        Drone::updateAreanumber(view);
 }
 
 void Portal_ProcessPendingTransport()
