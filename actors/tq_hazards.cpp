@@ -95,7 +95,7 @@ void ToxicPool_Think(objstruct* ob)
     const fixed dx = camobj->x - ob->x, dy = camobj->y - ob->y;
     if (std::abs(dx) > 0x10000 || std::abs(dy) > 0x10000)
         return;
-    if (fixedpt_mul(dx, dx) + fixedpt_mul(dy, dy) > 0x10000)
+    if (Object_DistSq(camobj, ob) > 0x10000)
         return;
     gamestate.gasattack_shadegen = 64;
     gamestate.gasattack_tics = 10;

@@ -202,8 +202,7 @@ void TrashCan_ActionSplashDamage(objstruct* ob)
             continue;
         if (!CheckLine(ob, LineGoal::shoot, check))
             continue;
-        const fixed dx = check->x - ob->x, dy = check->y - ob->y;
-        const fixed distSq = fixed(fixedpt_mul(dx, dx) + fixedpt_mul(dy, dy));
+        const fixed distSq = Object_DistSq(check, ob);
         if (distSq < 0 || int64_t(distSq) > (int64_t(radius) * radius >> 16))
             continue;
         if (check->obclass == trashcanobj && distSq > 0x20000)
