@@ -19,11 +19,6 @@
 #include "player/tq_agent.h"
 #include "vxlib/vx_fixed.h"
 
-void TrashCan_ActionAttackMode(objstruct* ob);
-void TrashCan_Think(objstruct* ob);
-void TrashCan_ActionDestroy(objstruct* ob);
-void TrashCan_ActionSplashDamage(objstruct* ob);
-
 // A trolley's run: whole, a short first breaking frame, two more, the wreck.
 #define TROLLEY_RUN(X, n, whole, brk)                                                         \
     X(s_trashcan##n##_1, 0, whole, 3, nullptr, TrashCan_ActionAttackMode, s_trashcan##n##_2, 0) \
