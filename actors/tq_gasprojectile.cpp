@@ -106,8 +106,7 @@ objstruct* GasProjectile_Throw(const objstruct* thrower, statetype* state, class
 
 fixed GasProjectile_TargetDist(const objstruct* a, const objstruct* b)
 {
-    const fixed dx = b->x - a->x, dy = a->y - b->y;
-    return fixedpt_sqrt(fixedpt_mul(dx, dx) + fixedpt_mul(dy, dy));
+    return fixedpt_sqrt(Object_DistSq(a, b));
 }
 
 void T_EnemyDartThrow(objstruct* ob)

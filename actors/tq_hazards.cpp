@@ -13,10 +13,6 @@
 #include "render/tq_draw.h"
 #include "vxlib/vx_fixed.h"
 
-void MetalBlock_Think(objstruct* ob);
-void MetalBlock_RemoveShootable(objstruct* ob);
-void ToxicPool_Think(objstruct* ob);
-
 // Up over frames 2-8, down over 7-3, then frame 2 and waiting again.
 #define METALBLOCK_STATES(X)                                                                        \
     X(s_metalblock1, 0, SPR_METALBLOCK1, 3, MetalBlock_Think, nullptr, s_metalblock1, 0)            \
@@ -95,7 +91,7 @@ void ToxicPool_Think(objstruct* ob)
     const fixed dx = camobj->x - ob->x, dy = camobj->y - ob->y;
     if (std::abs(dx) > 0x10000 || std::abs(dy) > 0x10000)
         return;
-    if (fixedpt_mul(dx, dx) + fixedpt_mul(dy, dy) > 0x10000)
+    if (Object_DistSq(camobj, ob) > 0x10000)
         return;
     gamestate.gasattack_shadegen = 64;
     gamestate.gasattack_tics = 10;

@@ -55,7 +55,7 @@ void T_StickyArrow(objstruct* ob)
 
     // NOTE: whole milliseconds of the frame, and the arrow's time scale left
     // out: a slowed game does not slow the fuse.
-    sticky.timeElapsed += (tics * 100 / GetBrakTicRate()) / 1000.0;
+    sticky.timeElapsed += FrameSecs();
     switch (sticky.mode) {
     case ExtraState::StickyMode::timed:
         if (sticky.timeElapsed > kTimedSeconds)

@@ -167,7 +167,7 @@ bool TinBarrel_CheckHit(objstruct* ob, int movex, int movey)
 void TinBarrel_Think(objstruct* ob)
 {
     auto& barrel = ob->u.tinbarrel;
-    const double dt = double(tics * 100 / GetBrakTicRate()) / 1000.0;
+    const double dt = FrameSecs();
     const Point3f target = Object_GetPos3(ob) + ob->phys.v * dt;
 
     // The world's tilt pulls it downhill; only the part in the floor plane counts.

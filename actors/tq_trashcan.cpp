@@ -19,11 +19,6 @@
 #include "player/tq_agent.h"
 #include "vxlib/vx_fixed.h"
 
-void TrashCan_ActionAttackMode(objstruct* ob);
-void TrashCan_Think(objstruct* ob);
-void TrashCan_ActionDestroy(objstruct* ob);
-void TrashCan_ActionSplashDamage(objstruct* ob);
-
 // A trolley's run: whole, a short first breaking frame, two more, the wreck.
 #define TROLLEY_RUN(X, n, whole, brk)                                                         \
     X(s_trashcan##n##_1, 0, whole, 3, nullptr, TrashCan_ActionAttackMode, s_trashcan##n##_2, 0) \
@@ -202,8 +197,7 @@ void TrashCan_ActionSplashDamage(objstruct* ob)
             continue;
         if (!CheckLine(ob, LineGoal::shoot, check))
             continue;
-        const fixed dx = check->x - ob->x, dy = check->y - ob->y;
-        const fixed distSq = fixed(fixedpt_mul(dx, dx) + fixedpt_mul(dy, dy));
+        const fixed distSq = Object_DistSq(check, ob);
         if (distSq < 0 || int64_t(distSq) > (int64_t(radius) * radius >> 16))
             continue;
         if (check->obclass == trashcanobj && distSq > 0x20000)

@@ -1,46 +1,10 @@
 // PLACEHOLDER: stand-ins for routines of modules not built yet. Each does
 // the least its callers rely on; delete a row when its module lands.
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
 #include "actors/tq_act2.h"
-#include "actors/tq_anyactor.h"
-#include "actors/tq_drone.h"
-#include "actors/tq_registrykinds.h"
-#include "actors/tq_skelbin.h"
-#include "engine/gfx_chunks.h"
-#include "engine/qe_ca.h"
-#include "engine/qe_rnd.h"
-#include "engine/tq_main.h"
-#include "engine/qe_clock.h"
-#include "engine/qe_sd.h"
-#include "engine/qe_us.h"
-#include "engine/qe_vh.h"
-#include "engine/qe_vl.h"
-#include "engine/tq_params.h"
-#include "engine/tq_quit.h"
-#include "engine/tq_view.h"
-#include "menus/tq_inter.h"
-#include "menus/tq_menu.h"
-#include "play/tq_act1.h"
-#include "play/tq_areas.h"
-#include "play/tq_autoplay.h"
-#include "play/tq_extrastate.h"
-#include "play/tq_game.h"
-#include "play/tq_gamestate.h"
-#include "play/tq_play.h"
-#include "play/tq_possound.h"
+#include "engine/tq_sprites.h"
+#include "play/state_ids.h"
 #include "play/tq_state.h"
 #include "play/tq_stateindex.h"
-#include "play/state_ids.h"
-#include "play/tq_maptables.h"
-#include "player/tq_agent.h"
-#include "player/tq_statusbar.h"
-#include "render/tq_draw.h"
-#include "vxlib/vx_fixed.h"
 
 
 // PLACEHOLDER: the state records of kinds not built yet. Each keeps its
