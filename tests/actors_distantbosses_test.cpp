@@ -25,6 +25,7 @@
 #include "tests/play_fixture.h"
 #include "tests/render_scene.h"
 #include "tests/support/sample_graphics.h"
+#include "tests/yard_fixture.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ protected:
     static constexpr soundnames kSounds[] = {DRUVEKSIGHTSND, DRUVEKSNAPARROWSND, DRUVEKTAUNT1SND, DRUVEKTAUNT2SND,
                                              DRUVEKDEATHSND, TILLOCKSIGHTSND, TILLOCKDEATHSND, RAVELLETHROWSND,
                                              RAVELLESIGHTSND, ANGELSIGHTSND};
-    static objtype* Spawn(int code, int x, int y)
-    {
-        playtest::SetCode(1, x, y, code);
-        SpawnActorTile(x, y, code);
-        return newobj;
-    }
+    static objtype* Spawn(int code, int x, int y) { return yardtest::Spawn(code, x, y); }
     static objtype* Sighted(int code, int x, int y)
     {
         objtype* ob = Spawn(code, x, y);
@@ -81,12 +77,7 @@ protected:
         }
         ADD_FAILURE() << "no such run of random bytes";
     }
-    static void Run(objtype* ob, int n)
-    {
-        tics = 1;
-        for (int i = 0; i < n && ob->id; ++i)
-            DoActor(ob);
-    }
+    static void Run(objtype* ob, int n) { yardtest::Frames(ob, n); }
     static Pred Below(int n) { return [n](int r) { return r < n; }; }
     static Pred AtLeast(int n) { return [n](int r) { return r >= n; }; }
 };

@@ -16,6 +16,7 @@
 #include "play/tq_game.h"
 #include "player/tq_agent.h"
 #include "tests/play_fixture.h"
+#include "tests/yard_fixture.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ protected:
         tics = 1;
         rndindex = 0;
     }
-    static objtype* Spawn(int code, int x, int y)
-    {
-        playtest::SetCode(1, x, y, code);
-        SpawnActorTile(x, y, code);
-        return newobj;
-    }
+    static objtype* Spawn(int code, int x, int y) { return yardtest::Spawn(code, x, y); }
     // Where a leap from the ninja's tile toward the player lands with the
     // random table at `index`: the three draws the leap takes.
     static vxlib::Point2i TargetAt(const objtype* ob, int index)
@@ -73,12 +69,7 @@ protected:
         return -1;
     }
     static bool InMap(vxlib::Point2i t) { return TileInMap(t.v[0], t.v[1]); }
-    static void Run(objtype* ob, int n)
-    {
-        tics = 1;
-        for (int i = 0; i < n && ob->id; ++i)
-            DoActor(ob);
-    }
+    static void Run(objtype* ob, int n) { yardtest::Frames(ob, n); }
     static const ExtraState::ObjNinja& Flight(const objtype* ob) { return esWorld.objs[int(ob - objlist)].ninja; }
 };
 

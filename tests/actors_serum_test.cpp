@@ -22,6 +22,7 @@
 #include "render/tq_draw.h"
 #include "tests/digi_fixture.h"
 #include "tests/play_fixture.h"
+#include "tests/yard_fixture.h"
 
 extern statetype s_gravmudspawnchase1;
 
@@ -63,18 +64,8 @@ protected:
     }
     static constexpr soundnames kSounds[] = {VELTRANECONTEXPLSND, VELTRANESOLDIERSIGHTSND, VELTRANESOLDIERDIESND,
                                              VELTRANESOLDIERSHOOTSND, MISSILEFLIGHTSND, EXPLODESND};
-    static objtype* Spawn(int code, int x, int y)
-    {
-        playtest::SetCode(1, x, y, code);
-        SpawnActorTile(x, y, code);
-        return newobj;
-    }
-    static void Run(objtype* ob, int n)
-    {
-        tics = 1;
-        for (int i = 0; i < n && ob->id; ++i)
-            DoActor(ob);
-    }
+    static objtype* Spawn(int code, int x, int y) { return yardtest::Spawn(code, x, y); }
+    static void Run(objtype* ob, int n) { yardtest::Frames(ob, n); }
     static bool AtmShows(const char* text)
     {
         return MsgQ_CheckMessageDisplay(&gamestate.msgQs[MsgQId::atm], text, MSG_LAST);

@@ -32,6 +32,7 @@
 #include "play/tq_state.h"
 #include "render/tq_draw.h"
 #include "tests/game_fixture.h"
+#include "tests/support/scripted_clock.h"
 
 namespace {
 
@@ -64,25 +65,6 @@ void DrainEvents()
     while (SDL_PollEvent(&e)) {
     }
 }
-
-// The test clock, which lets a script act whenever the game reads it or waits.
-class DemoClock : public vclock::ManualSource {
-public:
-    std::function<void()> onRead, onDelay;
-    uint32_t ticks() override
-    {
-        if (onRead)
-            onRead();
-        now += 1;  // time passes while the game runs
-        return now;
-    }
-    void delay(uint32_t ms) override
-    {
-        ManualSource::delay(ms);
-        if (onDelay)
-            onDelay();
-    }
-};
 
 // Types keys into a prompt one at a time, each once the last is used up.
 struct Typist {
@@ -119,7 +101,7 @@ void LoadPromptGraphics()
 
 // Levels of plain rooms, numbered 0..20, each with the player in the middle.
 struct DemoRecording : gametest::LevelTest {
-    DemoClock clock;
+    gametest::ScriptedClock clock;
     Typist typist;
     char oldDemoName[13];
 
@@ -533,7 +515,7 @@ struct Pilot {
 };
 
 struct DemoRoundTrip : gametest::LevelTest {
-    DemoClock clock;
+    gametest::ScriptedClock clock;
     Typist typist;
     Harness harness;
     char oldDemoName[13];

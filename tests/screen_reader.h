@@ -5,42 +5,18 @@
 #include <SDL.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/gamepal.h"
-#include "engine/qe_clock.h"
 #include "engine/qe_vl.h"
 #include "menus/tq_inter.h"
 #include "play/tq_game.h"
 #include "tests/support/key_script.h"
 #include "tests/support/sample_graphics.h"
+#include "tests/support/scripted_clock.h"
 
 namespace gametest {
-
-// The test clock, which also lets a script act whenever the game reads it,
-// and a reader whenever the game waits.
-class ScriptedClock : public vclock::ManualSource {
-public:
-    std::function<void()> onRead;
-    std::function<void()> onWait;
-    uint32_t ticks() override
-    {
-        if (onRead)
-            onRead();
-        if (onWait)
-            onWait();
-        now += 1;  // time passes while the game runs
-        return now;
-    }
-    void delay(uint32_t ms) override
-    {
-        ManualSource::delay(ms);
-        if (onWait)
-            onWait();
-    }
-};
 
 // Between levels a reader answers the screens on show: a key every 300 ms,
 // one event at a time, and `name` typed where the high-score entry shows its bar.

@@ -1,5 +1,6 @@
 // Spawning from map codes and running one object's state machine, for the
-// tests of the yard's props, hazards, barrels, bed and trucks.
+// tests of the yard's props, hazards, barrels, bed and trucks, the ninjas,
+// the serum containers and the distant bosses.
 #pragma once
 
 #include "play/tq_game.h"
