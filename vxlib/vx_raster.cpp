@@ -521,9 +521,6 @@ void StepEdge(RasterEdge& e)
     --e.count;
 }
 
-inline int x0Of(int lx) { return lx > 0 ? lx : 0; }
-inline int x1Of(int rx, int width) { return rx < width ? rx : width; }
-
 // The columns x0..x1 - 1 of row y not yet covered.
 void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector<CoverRun>& out)
 {
@@ -743,8 +740,8 @@ void Raster::drawTexturedPoly() const
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
             fixedpt* zrow = StepsDepth(M) ? screen.zbuf + row * screen.zbufPitch + viewport.x : nullptr;
             SpanGate gate;
+            const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
             if (gated) {
-                const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
                 if (pass == RasterPass::front)
                     UncoveredPieces(*coverage, y, x0, x1, pieces);
                 else
@@ -768,7 +765,7 @@ void Raster::drawTexturedPoly() const
                     for (int x = k0; x < k1; ++x)
                         own[x] = owner;
                 }
-                coverage->cover(y, x0Of(lx), x1Of(rx, width));
+                coverage->cover(y, x0, x1);
             }
         });
     };
