@@ -130,8 +130,6 @@ void SkyDeferral::begin()
     deferred.layers = 0;
 }
 
-bool SkyDeferral::active() { return deferred.active; }
-
 void SkyDeferral::fill(const vxlib::RasterCoverage* coverage)
 {
     if (!deferred.active)

@@ -27,7 +27,6 @@ bool DrawParallax(VBuf_t vbuf, bool mirrorY, bool floorParallax);
 // view's pixels the coverage leaves open (all of them without one).
 namespace SkyDeferral {
 void begin();
-bool active();
 void fill(const vxlib::RasterCoverage* coverage);
 } // namespace SkyDeferral
 // The see-through fill of a shown sky box: colour 255 over the view rectangle,

@@ -134,7 +134,7 @@ struct Sampler {
 constexpr bool StepsDepth(int mode) { return mode >= 1 && mode <= 4; }
 
 // One pixel of a textured mode at the current u, v, w.
-template <int Mode, bool WriteZ = true>
+template <int Mode>
 inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, int32_t w)
 {
     int uc, vc;
@@ -153,8 +153,7 @@ inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, 
             return;
         if constexpr (StepsDepth(Mode)) {
             *dst = s.shaded(s.lightmap(uc, vc), w, col);
-            if constexpr (WriteZ)
-                *z = w;
+            *z = w;
         } else {
             *dst = s.lightmap(uc, vc);
         }
@@ -255,7 +254,7 @@ VX_RUN_INLINE void LitRun(const Sampler& s, byte* dst, fixedpt* z, int n, int32_
 // A run of pixels with constant steps. NOTE: the sampler is taken by value:
 // pixel stores through byte pointers may alias anything, and a local copy
 // keeps the table pointers in registers.
-template <int Mode, int FixedLen = 0, bool WriteZ = true>
+template <int Mode, int FixedLen = 0>
 inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, int32_t v, int32_t w, int32_t du,
                     int32_t dv, int32_t dw)
 {
@@ -284,7 +283,7 @@ inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, 
         }
     } else {
         for (int i = 0; i < len; ++i) {
-            Plot<Mode, WriteZ>(s, dst + i, StepsDepth(Mode) && WriteZ ? z + i : nullptr, u, v, w);
+            Plot<Mode>(s, dst + i, StepsDepth(Mode) ? z + i : nullptr, u, v, w);
             u = Add(u, du);
             v = Add(v, dv);
             if constexpr (StepsDepth(Mode))
@@ -522,9 +521,6 @@ void StepEdge(RasterEdge& e)
     --e.count;
 }
 
-inline int x0Of(int lx) { return lx > 0 ? lx : 0; }
-inline int x1Of(int rx, int width) { return rx < width ? rx : width; }
-
 // The columns x0..x1 - 1 of row y not yet covered.
 void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector<CoverRun>& out)
 {
@@ -744,8 +740,8 @@ void Raster::drawTexturedPoly() const
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
             fixedpt* zrow = StepsDepth(M) ? screen.zbuf + row * screen.zbufPitch + viewport.x : nullptr;
             SpanGate gate;
+            const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
             if (gated) {
-                const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
                 if (pass == RasterPass::front)
                     UncoveredPieces(*coverage, y, x0, x1, pieces);
                 else
@@ -769,7 +765,7 @@ void Raster::drawTexturedPoly() const
                     for (int x = k0; x < k1; ++x)
                         own[x] = owner;
                 }
-                coverage->cover(y, x0Of(lx), x1Of(rx, width));
+                coverage->cover(y, x0, x1);
             }
         });
     };
