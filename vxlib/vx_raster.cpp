@@ -373,6 +373,122 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
     }
 }
 
+// The lit modes (1 to 3) draw a span in phases over blocks of runs rather
+// than run by run: one loop computes every pixel's texel, luxel and depth
+// shade, and whether its run has one shade row; a second fetches, shades
+// and stores. The index arrays are laid out run-minor ([pixel of run][run])
+// so that the first loop is vectorised across runs, 4 at a time, in plain
+// x86-64 code without a 32-bit multiply or a gather.
+constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cache
+
+struct LitIndexes {
+    int32_t texel[kRun][kLitBlock];
+    int32_t luxel[kRun][kLitBlock];
+    int32_t depthShade[kRun][kLitBlock];
+    int32_t differ[kLitBlock];
+};
+
+// The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
+// pixel of each run, whatever its length.
+void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
+                  const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
+                  const int32_t* __restrict dw, int m, LitIndexes& __restrict out)
+{
+    const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
+    const int lmShiftU = s.lmShiftU, lmShiftV = s.lmShiftV, lmNvLog2 = s.lmNvLog2;
+    for (int j = 0; j < m; ++j) {
+        // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
+        // the logical shift as for the arithmetic one, masks being below 2^16.
+        uint32_t ui = pu[j], vi = pv[j], wi = pw[j];
+        const uint32_t dui = du[j], dvi = dv[j], dwi = dw[j];
+        int32_t lux0 = 0, ds0 = 0, differ = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i) {
+            const int uc = (ui >> 16) & uMask, vc = (vi >> 16) & vMask;
+            const int32_t lux = ((uc >> lmShiftU) << lmNvLog2) + (vc >> lmShiftV);
+            const int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
+            out.texel[i][j] = (uc << nvLog2) + vc;
+            out.luxel[i][j] = lux;
+            out.depthShade[i][j] = ds;
+            if (i == 0) {
+                lux0 = lux;
+                ds0 = ds;
+            }
+            differ |= (lux ^ lux0) | (ds ^ ds0);
+            ui += dui;
+            vi += dvi;
+            wi += dwi;
+        }
+        out.differ[j] = differ;
+    }
+}
+
+// Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
+template <int Mode, bool Holes>
+VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
+                              int32_t w, int32_t dw)
+{
+    if (z && !Holes) {
+        uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
+        for (int i = a; i < b; ++i, wi += static_cast<uint32_t>(dw))
+            z[i] = static_cast<fixedpt>(wi);
+    }
+    if (ix.differ[j] == 0) {
+        // One luxel and one depth shade: one shade row. (Pixels past the
+        // piece count too: they only make it rarer.)
+        const byte* shadeRow = s.shade + s.shadeIndex(s.lm[ix.luxel[0][j]], ix.depthShade[0][j]) * 256;
+        for (int i = a; i < b; ++i) {
+            const byte col = LitColour<Mode>(s, ix.texel[i][j]);
+            if constexpr (Holes) {
+                if (col == 255)
+                    continue;
+                if (z)
+                    z[i] = Add(w, Mul(dw, i));
+            }
+            dst[i] = shadeRow[col];
+        }
+        return;
+    }
+    for (int i = a; i < b; ++i) {
+        const byte col = LitColour<Mode>(s, ix.texel[i][j]);
+        if constexpr (Holes) {
+            if (col == 255)
+                continue;
+            if (z)
+                z[i] = Add(w, Mul(dw, i));
+        }
+        dst[i] = s.shade[s.shadeIndex(s.lm[ix.luxel[i][j]], ix.depthShade[i][j]) * 256 + col];
+    }
+}
+
+// Columns x0..x1 - 1 of a lit span whose runs start at column start with
+// values pu, pv, pw and steps du, dv, dw, and end at column end.
+template <int Mode, bool Holes>
+void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1, const int32_t* pu,
+              const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw,
+              const SpanGate& gate)
+{
+    LitIndexes ix;
+    const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
+    for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
+        const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
+        LitIndexPass(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
+        for (int j = 0; j < m; ++j) {
+            const int k = k0 + j;
+            const int col = start + k * kRun;
+            if constexpr (Holes) {
+                if (s.openBlocks != ~uint64_t(0) && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
+                    continue;
+            }
+            // Runs past the span's end are not reached: x1 is within it.
+            const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
+            const int len = end - col < kRun ? end - col : kRun;
+            fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
+            LitDrawRun<Mode, Holes>(s, ix, j, a, b, row + col, z, pw[k], dw[k]);
+        }
+    }
+}
+
 // The loops below take restrict pointers: the compiler vectorises them only
 // when it knows the arrays apart.
 
@@ -488,6 +604,11 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     for (int p = 0; p < numPieces; ++p) {
         const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
         const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        if constexpr (Mode >= 1 && Mode <= 3) {
+            if (x0 < x1)
+                LitPiece<Mode, Holes>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+            continue;
+        }
         int k = (x0 - start) / kRun;
         for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
             const int len = k == runs - 1 ? lastLen : kRun;
