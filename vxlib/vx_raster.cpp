@@ -3,6 +3,7 @@
 // integers in between.
 #include "vxlib/vx_raster.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <type_traits>
@@ -423,6 +424,17 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     }
 }
 
+// Eight pixels from the low byte up, as they lie in memory.
+inline void StoreLE(byte* dst, uint64_t pixels)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(dst, &pixels, sizeof pixels);
+    } else {
+        for (int i = 0; i < 8; ++i)
+            dst[i] = static_cast<byte>(pixels >> (8 * i));
+    }
+}
+
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
 template <int Mode, bool Holes>
 VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
@@ -437,6 +449,15 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
         // One luxel and one depth shade: one shade row. (Pixels past the
         // piece count too: they only make it rarer.)
         const byte* shadeRow = s.shade + s.shadeIndex(s.lm[ix.luxel[0][j]], ix.depthShade[0][j]) * 256;
+        if (!Holes && a == 0 && b == kRun) {
+            // A whole run: its pixels are gathered into one word and stored at once.
+            uint64_t pixels = 0;
+#pragma GCC unroll 8
+            for (int i = 0; i < kRun; ++i)
+                pixels |= uint64_t(shadeRow[LitColour<Mode>(s, ix.texel[i][j])]) << (8 * i);
+            StoreLE(dst, pixels);
+            return;
+        }
         for (int i = a; i < b; ++i) {
             const byte col = LitColour<Mode>(s, ix.texel[i][j]);
             if constexpr (Holes) {
@@ -447,6 +468,16 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
             }
             dst[i] = shadeRow[col];
         }
+        return;
+    }
+    if (!Holes && a == 0 && b == kRun) {
+        uint64_t pixels = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i) {
+            const byte col = LitColour<Mode>(s, ix.texel[i][j]);
+            pixels |= uint64_t(s.shade[s.shadeIndex(s.lm[ix.luxel[i][j]], ix.depthShade[i][j]) * 256 + col]) << (8 * i);
+        }
+        StoreLE(dst, pixels);
         return;
     }
     for (int i = a; i < b; ++i) {
