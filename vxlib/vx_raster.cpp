@@ -391,10 +391,26 @@ struct LitIndexes {
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
+template <bool Lit>
 void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
                   const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
                   const int32_t* __restrict dw, int m, LitIndexes& __restrict out)
 {
+    if constexpr (!Lit) {
+        // The sky box: texels only.
+        const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
+        for (int j = 0; j < m; ++j) {
+            uint32_t ui = pu[j], vi = pv[j];
+            const uint32_t dui = du[j], dvi = dv[j];
+#pragma GCC unroll 8
+            for (int i = 0; i < kRun; ++i) {
+                out.texel[i][j] = (((ui >> 16) & uMask) << nvLog2) + ((vi >> 16) & vMask);
+                ui += dui;
+                vi += dvi;
+            }
+        }
+        return;
+    }
     const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
     const int lmShiftU = s.lmShiftU, lmShiftV = s.lmShiftV, lmNvLog2 = s.lmNvLog2;
     for (int j = 0; j < m; ++j) {
@@ -503,7 +519,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
-        LitIndexPass(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
+        LitIndexPass<true>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
         for (int j = 0; j < m; ++j) {
             const int k = k0 + j;
             const int col = start + k * kRun;
@@ -516,6 +532,33 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
             const int len = end - col < kRun ? end - col : kRun;
             fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
             LitDrawRun<Mode, Holes>(s, ix, j, a, b, row + col, z, pw[k], dw[k]);
+        }
+    }
+}
+
+// Columns x0..x1 - 1 of a sky-box span, as LitPiece: texels as they are.
+void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32_t* pu, const int32_t* pv,
+              const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
+{
+    LitIndexes ix;
+    const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
+    for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
+        const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
+        LitIndexPass<false>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
+        for (int j = 0; j < m; ++j) {
+            const int col = start + (k0 + j) * kRun;
+            const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
+            byte* dst = row + col;
+            if (a == 0 && b == kRun) {
+                uint64_t pixels = 0;
+#pragma GCC unroll 8
+                for (int i = 0; i < kRun; ++i)
+                    pixels |= uint64_t(s.tex[ix.texel[i][j]]) << (8 * i);
+                StoreLE(dst, pixels);
+            } else {
+                for (int i = a; i < b; ++i)
+                    dst[i] = s.tex[ix.texel[i][j]];
+            }
         }
     }
 }
@@ -635,6 +678,11 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     for (int p = 0; p < numPieces; ++p) {
         const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
         const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        if constexpr (Mode == 0) {
+            if (x0 < x1)
+                SkyPiece(s, row, start, x0, x1, pu, pv, pw, du, dv, dw);
+            continue;
+        }
         if constexpr (Mode >= 1 && Mode <= 3) {
             if (x0 < x1)
                 LitPiece<Mode, Holes>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
