@@ -161,8 +161,7 @@ inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, 
     }
 }
 
-// Pixels of the run at once: the index work of a full run is one loop the
-// compiler vectorises, the lookups follow pixel by pixel.
+// Pixels per perspective division.
 constexpr int kRun = 8;
 
 // The colour of a lit mode's texel: a patch texel other than 255 covers the
@@ -177,79 +176,6 @@ inline byte LitColour(const Sampler& s, int texel)
             col = p;
     }
     return col;
-}
-
-// One run of a lit mode (1 to 3), n <= kRun pixels: each pixel not a hole
-// gets its colour through the shade row of its luxel and depth, and its
-// depth where asked. Holes false: the face has no hole (colour 255) to skip.
-template <int Mode, bool Holes, bool WriteZ, int FixedLen = 0>
-VX_RUN_INLINE void LitRun(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w,
-                          int32_t du, int32_t dv, int32_t dw)
-{
-    if constexpr (FixedLen != 0)
-        n = FixedLen;  // a full run is unrolled
-    // The indexes of every pixel of a full run, whatever n is. The steps wrap
-    // as 32-bit registers do; (u >> 16) & mask is the same for the logical
-    // shift as for the arithmetic one, masks being below 2^16.
-    int32_t texel[kRun], luxel[kRun], depthShade[kRun];
-    {
-        uint32_t ui = u, vi = v, wi = w;
-        for (int i = 0; i < kRun; ++i) {
-            const int uc = (ui >> 16) & s.uMask, vc = (vi >> 16) & s.vMask;
-            texel[i] = (uc << s.nvLog2) + vc;
-            luxel[i] = ((uc >> s.lmShiftU) << s.lmNvLog2) + (vc >> s.lmShiftV);
-            depthShade[i] = static_cast<int32_t>(wi) >> shadeAttShift;
-            ui += du;
-            vi += dv;
-            wi += dw;
-        }
-    }
-    if constexpr (WriteZ && !Holes) {
-        uint32_t wi = w;
-        for (int i = 0; i < n; ++i, wi += dw)
-            z[i] = static_cast<fixedpt>(wi);
-    }
-    byte colour[kRun] = {};
-#pragma GCC unroll 8
-    for (int i = 0; i < n; ++i)
-        colour[i] = LitColour<Mode>(s, texel[i]);
-    if constexpr (Holes) {
-        // Faces with holes are mostly sprites, and most of their runs are
-        // all hole.
-        bool shows = false;
-#pragma GCC unroll 8
-        for (int i = 0; i < n; ++i)
-            shows |= colour[i] != 255;
-        if (!shows)
-            return;
-    }
-    // Mostly every pixel of a run has one luxel and one depth shade, so one
-    // shade row. (Pixels past n are looked at too: they only make it rarer.)
-    int32_t differ = 0;
-    for (int i = 0; i < kRun; ++i)
-        differ |= (luxel[i] ^ luxel[0]) | (depthShade[i] ^ depthShade[0]);
-    if (differ == 0) {
-        const byte* shadeRow = s.shade + s.shadeIndex(s.lm[luxel[0]], depthShade[0]) * 256;
-#pragma GCC unroll 8
-        for (int i = 0; i < n; ++i) {
-            const byte col = colour[i];
-            if (Holes && col == 255)
-                continue;
-            dst[i] = shadeRow[col];
-            if constexpr (WriteZ && Holes)
-                z[i] = Add(w, Mul(dw, i));
-        }
-        return;
-    }
-#pragma GCC unroll 8
-    for (int i = 0; i < n; ++i) {
-        const byte col = colour[i];
-        if (Holes && col == 255)
-            continue;
-        dst[i] = s.shade[s.shadeIndex(s.lm[luxel[i]], depthShade[i]) * 256 + col];
-        if constexpr (WriteZ && Holes)
-            z[i] = Add(w, Mul(dw, i));
-    }
 }
 
 // A run of pixels with constant steps. NOTE: the sampler is taken by value:
@@ -349,29 +275,16 @@ struct SpanGate {
     int zFrom = 0, zTo = INT_MAX;
 };
 
-// Draws n pixels of the current run from dst on: the lit modes by their run
-// kernel, the others pixel by pixel.
-template <int Mode, bool Holes>
-VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w, int32_t du,
-                      int32_t dv, int32_t dw)
+// Draws n pixels of the current run from dst on, pixel by pixel (the modes
+// without a pass of their own).
+template <int Mode>
+VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w,
+                             int32_t du, int32_t dv, int32_t dw)
 {
-    if constexpr (Mode >= 1 && Mode <= 3) {
-        if (z) {
-            if (n == kRun)
-                LitRun<Mode, Holes, true, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
-            else
-                LitRun<Mode, Holes, true>(s, dst, z, n, u, v, w, du, dv, dw);
-        } else {
-            if (n == kRun)
-                LitRun<Mode, Holes, false, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
-            else
-                LitRun<Mode, Holes, false>(s, dst, z, n, u, v, w, du, dv, dw);
-        }
-    } else if (n == kRun) {
+    if (n == kRun)
         DrawRun<Mode, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
-    } else {
+    else
         DrawRun<Mode>(s, dst, z, n, u, v, w, du, dv, dw);
-    }
 }
 
 // The lit modes (1 to 3) draw a span in phases over blocks of runs rather
@@ -698,10 +611,10 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
             fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
             const int a = x0 > col ? x0 : col, b = x1 < col + len ? x1 : col + len;
             if (a == col && b == col + len) {
-                DrawPiece<Mode, Holes>(s, row + col, z, len, pu[k], pv[k], pw[k], du[k], dv[k], dw[k]);
+                DrawPiece<Mode>(s, row + col, z, len, pu[k], pv[k], pw[k], du[k], dv[k], dw[k]);
             } else {
                 const int m = a - col;
-                DrawPiece<Mode, Holes>(s, row + a, z ? z + m : nullptr, b - a, Add(pu[k], Mul(du[k], m)),
+                DrawPiece<Mode>(s, row + a, z ? z + m : nullptr, b - a, Add(pu[k], Mul(du[k], m)),
                                        Add(pv[k], Mul(dv[k], m)), Add(pw[k], Mul(dw[k], m)), du[k], dv[k], dw[k]);
             }
         }
