@@ -533,6 +533,224 @@ TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
         }
 }
 
+// --- Wide spans against a pixel-by-pixel model of the stepping: the span's
+// fractions, one division at each run of 8 (and at its end), the integer
+// steps of each run wrapping as 32-bit registers do.
+
+struct SpanEnd {
+    int x;
+    float u, v, iz;  // texel coordinates at depth 1 / iz
+};
+
+// A one-row polygon: its span runs from the left end's values to the right's.
+std::vector<RasterVertex> RowQuad(int y, const SpanEnd& l, const SpanEnd& r)
+{
+    return {V(l.x, y, l.u, l.v, l.iz), V(r.x, y, r.u, r.v, r.iz), V(r.x, y + 1, r.u, r.v, r.iz),
+            V(l.x, y + 1, l.u, l.v, l.iz)};
+}
+
+int32_t ModelTrunc(float f) { return f > -2147483648.0f && f < 2147483648.0f ? static_cast<int32_t>(f) : INT32_MIN; }
+
+// The pixels and depths a textured mode draws for one span in a row of the
+// given width (pix and z are that row).
+void ModelSpan(const Raster& r, const SpanEnd& l, const SpanEnd& e, byte* pix, fixedpt* z)
+{
+    int nx = e.x - l.x, start = l.x;
+    const float fnx = static_cast<float>(nx);
+    const float lf[3] = {l.u * l.iz, l.v * l.iz, l.iz}, rf[3] = {e.u * e.iz, e.v * e.iz, e.iz};
+    float val[3], inc[3];
+    for (int f = 0; f < 3; ++f) {
+        val[f] = lf[f];
+        inc[f] = (rf[f] - lf[f]) / fnx;
+        if (l.x < 0)
+            val[f] += inc[f] * static_cast<float>(-l.x);
+    }
+    if (l.x < 0) {
+        nx += l.x;
+        start = 0;
+    }
+    if (start + nx > r.viewport.w)
+        nx = r.viewport.w - start;
+    auto values = [](const float* f, uint32_t* out) {
+        const float zz = 65536.0f / f[2];
+        out[0] = ModelTrunc(f[0] * zz);
+        out[1] = ModelTrunc(f[1] * zz);
+        out[2] = ModelTrunc(f[2] * 65536.0f);
+    };
+    const RasterTexture &t = r.texture, &lm = r.lightmapTexture;
+    for (int x = 0; x < nx; x += 8) {
+        const int len = nx - x < 8 ? nx - x : 8;
+        uint32_t at[3], next[3], step[3];
+        values(val, at);
+        for (int f = 0; f < 3; ++f)
+            val[f] = len == 8 ? val[f] + inc[f] * 8 : val[f] + inc[f] * static_cast<float>(len);
+        values(val, next);
+        for (int f = 0; f < 3; ++f)
+            step[f] = len == 8 ? static_cast<uint32_t>(static_cast<int32_t>(next[f] - at[f]) >> 3)
+                               : static_cast<uint32_t>(static_cast<int32_t>(next[f] - at[f]) / len);
+        for (int i = 0; i < len; ++i) {
+            const int32_t u = static_cast<int32_t>(at[0] + step[0] * i), v = static_cast<int32_t>(at[1] + step[1] * i);
+            const int32_t w = static_cast<int32_t>(at[2] + step[2] * i);
+            const int uc = (u >> 16) & (t.nu - 1), vc = (v >> 16) & (t.nv - 1);
+            byte col = t.tex[uc * t.nv + vc];
+            if (r.drawMode == RasterDrawMode::mode0_skyBox) {
+                pix[start + x + i] = col;
+                continue;
+            }
+            if (r.drawMode == RasterDrawMode::mode3_wallPatches && r.patchTexture.tex[uc * t.nv + vc] != 255)
+                col = r.patchTexture.tex[uc * t.nv + vc];
+            if (col == 255)
+                continue;
+            const int lmv = lm.tex[(uc / (t.nu / lm.nu)) * lm.nv + vc / (t.nv / lm.nv)];
+            const unsigned s = static_cast<unsigned>(lmv + (w >> shadeAttShift));
+            pix[start + x + i] = r.shadetable[(s > 255 ? 255 : s) * 256 + col];
+            z[start + x + i] = w;
+        }
+    }
+}
+
+// A wide view whose spans cross many blocks of runs, with textures of a
+// few shapes and holes.
+struct WideView {
+    static constexpr int W = 1400, H = 8;
+    std::vector<byte> pix = std::vector<byte>(W * H, 1);
+    std::vector<fixedpt> z = std::vector<fixedpt>(W * H, 0);
+    std::vector<byte> tex, patch, lm, shade = std::vector<byte>(256 * 256);
+
+    // A texture of nu by nv, a lightmap lmNu by lmNv, holes where asked.
+    WideView(int nu, int nv, int lmNu, int lmNv, bool holes) : tex(nu * nv), patch(nu * nv, 255), lm(lmNu * lmNv)
+    {
+        for (int i = 0; i < nu * nv; ++i) {
+            tex[i] = static_cast<byte>(holes && i % 7 < 2 ? 255 : (i * 37) % 250);
+            if (i % 5 == 0)
+                patch[i] = static_cast<byte>(i % 240);
+        }
+        for (int i = 0; i < lmNu * lmNv; ++i)
+            lm[i] = static_cast<byte>((i * 53) % 256);
+        for (int i = 0; i < 256 * 256; ++i)
+            shade[i] = static_cast<byte>((i * 131) >> 8 ^ i);
+        texDims = {nu, nv, lmNu, lmNv};
+    }
+    struct {
+        int nu, nv, lmNu, lmNv;
+    } texDims;
+
+    Raster raster(RasterDrawMode::e mode, const std::vector<RasterVertex>& quad)
+    {
+        Raster r;
+        r.screen = {pix.data(), W, z.data(), W};
+        r.viewport = {0, 0, W, H};
+        r.texture = RasterTexture(tex.data(), texDims.nu, texDims.nv);
+        r.patchTexture = RasterTexture(patch.data(), texDims.nu, texDims.nv);
+        r.lightmapTexture = RasterTexture(lm.data(), texDims.lmNu, texDims.lmNv);
+        r.shadetable = shade.data();
+        r.vertexs = quad.data();
+        r.numVertexs = 4;
+        r.drawMode = mode;
+        return r;
+    }
+};
+
+// One span per row: long, clipped at either side, ending inside a run, and
+// short; perspective that makes the depth shade change inside runs, depths
+// whose values wrap, and the texture repeated many times.
+const std::pair<SpanEnd, SpanEnd> kWideSpans[WideView::H] = {
+    {{0, 0, 0, 1.0f}, {1400, 300, 64, 0.2f}},
+    {{-333, -40, 5, 0.9f}, {1650, 500, 70, 0.3f}},
+    {{3, 17.5f, -9, 0.05f}, {1101, 18.5f, 80, 3.0f}},
+    {{515, 0, 0, 1.0f}, {526, 8, 8, 1.0f}},
+    {{700, 2, 2, 0.5f}, {701, 2, 2, 0.5f}},
+    {{10, 0, 0, 40000.0f}, {1390, 64, 64, 0.001f}},
+    {{-5, 1000.0f, -700, 0.7f}, {1399, -1000, 2000, 0.7f}},
+    {{511, 3, 3, 0.8f}, {1025, 200, 3, 0.6f}},
+};
+
+TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
+{
+    struct Case {
+        const char* name;
+        int nu, nv, lmNu, lmNv;
+        bool holes;
+    } cases[] = {
+        {"a luxel per 8 by 8 texels", 64, 64, 8, 8, false},
+        {"a luxel per texel", 64, 64, 64, 64, false},
+        {"tall texture, luxel per 4 by 2", 16, 128, 4, 64, false},
+        {"with holes", 64, 32, 16, 16, true},
+    };
+    for (const Case& c : cases)
+        for (RasterDrawMode::e mode : {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode1_floorCeil,
+                                       RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches}) {
+            SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
+            WideView drawn(c.nu, c.nv, c.lmNu, c.lmNv, c.holes), model(c.nu, c.nv, c.lmNu, c.lmNv, c.holes);
+            for (int y = 0; y < WideView::H; ++y) {
+                const auto quad = RowQuad(y, kWideSpans[y].first, kWideSpans[y].second);
+                Raster r = drawn.raster(mode, quad);
+                r.drawPoly();
+                ModelSpan(model.raster(mode, quad), kWideSpans[y].first, kWideSpans[y].second,
+                          model.pix.data() + y * WideView::W, model.z.data() + y * WideView::W);
+            }
+            for (int y = 0; y < WideView::H; ++y)
+                for (int x = 0; x < WideView::W; ++x) {
+                    const int i = y * WideView::W + x;
+                    ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
+                    ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+                }
+        }
+}
+
+TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
+{
+    // Earlier polygons cover stretches of each row (ending and starting
+    // inside runs and at block edges); the front pass fills the rest as the
+    // plain pass would, with depth in the kept stretch. The behind pass, the
+    // whole row kept, draws only where the owner number is not above its own.
+    const std::pair<int, int> covered[] = {{0, 3}, {9, 17}, {510, 530}, {1020, 1030}, {1200, 1399}};
+    for (RasterDrawMode::e mode : {RasterDrawMode::mode1_floorCeil, RasterDrawMode::mode2_wallsDoorsStats,
+                                   RasterDrawMode::mode3_wallPatches})
+        for (RasterPass::e pass : {RasterPass::front, RasterPass::behind}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " pass " + std::to_string(pass));
+            const bool holes = pass == RasterPass::behind;
+            WideView plain(64, 64, 16, 16, holes), gated(64, 64, 16, 16, holes);
+            const bool front = pass == RasterPass::front;
+            const int k0 = front ? 100 : 0, k1 = front ? 1300 : WideView::W;
+            RasterCoverage coverage;
+            coverage.reset(WideView::W, WideView::H);
+            for (int y = 0; y < WideView::H; ++y) {
+                coverage.keep(y, k0, k1);
+                for (auto [a, b] : covered)
+                    coverage.cover(y, a, b);
+            }
+            coverage.clearKept(gated.z.data(), WideView::W);
+            // Behind: owner 5 draws where the owners are at most 5.
+            for (int y = 0; y < WideView::H; ++y)
+                for (int x = k0; x < k1; ++x)
+                    coverage.ownerRow(y)[x] = static_cast<uint16_t>(x % 11 < 4 ? 9 : x % 6);
+            for (int y = 0; y < WideView::H; ++y) {
+                const auto quad = RowQuad(y, kWideSpans[y].first, kWideSpans[y].second);
+                plain.raster(mode, quad).drawPoly();
+                Raster r = gated.raster(mode, quad);
+                r.pass = pass;
+                r.coverage = &coverage;
+                r.owner = 5;
+                r.drawPoly();
+            }
+            for (int y = 0; y < WideView::H; ++y)
+                for (int x = 0; x < WideView::W; ++x) {
+                    bool drawn = x % 11 >= 4;
+                    if (front) {
+                        drawn = true;
+                        for (auto [a, b] : covered)
+                            drawn = drawn && (x < a || x >= b);
+                    }
+                    const int i = y * WideView::W + x;
+                    ASSERT_EQ(gated.pix[i], drawn ? plain.pix[i] : 1) << "pixel " << x << ", " << y;
+                    if (drawn && x >= k0 && x < k1) {
+                        ASSERT_EQ(gated.z[i], plain.z[i]) << "depth " << x << ", " << y;
+                    }
+                }
+        }
+}
+
 // --- Golden image: a perspective, lit, textured quad.
 
 std::string GoldenPath() { return std::string(VANTOR_SOURCE_DIR) + "/tests/golden/raster_quad.pgm"; }
