@@ -531,9 +531,28 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     const int runs = (nx + kRun - 1) / kRun;
     const int lastLen = nx - (runs - 1) * kRun;
 
+    // Each piece to draw; without a gate the whole span. Only the runs from
+    // the first piece's to the last one's are worked out.
+    const CoverRun whole{start, end};
+    const CoverRun* const pieces = gate.pieces ? gate.pieces : &whole;
+    const int numPieces = gate.pieces ? gate.numPieces : 1;
+    int drawFrom = end, drawTo = start;
+    for (int p = 0; p < numPieces; ++p) {
+        const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
+        const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        if (x0 < x1) {
+            drawFrom = x0 < drawFrom ? x0 : drawFrom;
+            drawTo = x1 > drawTo ? x1 : drawTo;
+        }
+    }
+    if (drawFrom >= drawTo)
+        return;
+    const int kLo = (drawFrom - start) / kRun, kHi = (drawTo - 1 - start) / kRun;
+
     // The fractions where each run starts and where the last one ends: full
-    // runs of 8 and the span's last few pixels. Then every run's division
-    // and steps, each a loop the compiler vectorises.
+    // runs of 8 and the span's last few pixels, each the sum of the steps
+    // before it. Then the runs' divisions and steps, each a loop the
+    // compiler vectorises.
     static thread_local SpanRuns spanRuns;
     SpanRuns& r = spanRuns;
     r.fit(runs + 1);
@@ -543,7 +562,8 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     {
         FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
         const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
-        for (int k = 0; k < runs - 1; ++k) {
+        const int kTop = kHi + 1 < runs ? kHi + 1 : runs - 1;  // the last start reached by whole runs
+        for (int k = 0; k < kTop; ++k) {
             fu[k] = uiz.val;
             fv[k] = viz.val;
             fz[k] = iz.val;
@@ -551,43 +571,41 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
             viz.val += vinc8;
             iz.val += zinc8;
         }
-        fu[runs - 1] = uiz.val;
-        fv[runs - 1] = viz.val;
-        fz[runs - 1] = iz.val;
-        if (lastLen == kRun) {
-            uiz.val += uinc8;
-            viz.val += vinc8;
-            iz.val += zinc8;
-        } else {
-            vxlib_FloatFracIncMany(uiz, lastLen);
-            vxlib_FloatFracIncMany(viz, lastLen);
-            vxlib_FloatFracIncMany(iz, lastLen);
+        fu[kTop] = uiz.val;
+        fv[kTop] = viz.val;
+        fz[kTop] = iz.val;
+        if (kTop == runs - 1) {
+            if (lastLen == kRun) {
+                uiz.val += uinc8;
+                viz.val += vinc8;
+                iz.val += zinc8;
+            } else {
+                vxlib_FloatFracIncMany(uiz, lastLen);
+                vxlib_FloatFracIncMany(viz, lastLen);
+                vxlib_FloatFracIncMany(iz, lastLen);
+            }
+            fu[runs] = uiz.val;
+            fv[runs] = viz.val;
+            fz[runs] = iz.val;
         }
-        fu[runs] = uiz.val;
-        fv[runs] = viz.val;
-        fz[runs] = iz.val;
     }
     int32_t* const pu = r.u.data();
     int32_t* const pv = r.v.data();
     int32_t* const pw = r.w.data();
-    RunValues(fu, fv, fz, pu, pv, pw, runs + 1);
+    RunValues(fu + kLo, fv + kLo, fz + kLo, pu + kLo, pv + kLo, pw + kLo, kHi + 2 - kLo);
     int32_t* const du = r.du.data();
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
-    RunSteps(pu, du, runs);
-    RunSteps(pv, dv, runs);
-    RunSteps(pw, dw, runs);
-    if (lastLen != kRun) {
+    RunSteps(pu + kLo, du + kLo, kHi + 1 - kLo);
+    RunSteps(pv + kLo, dv + kLo, kHi + 1 - kLo);
+    RunSteps(pw + kLo, dw + kLo, kHi + 1 - kLo);
+    if (kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
         dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
         dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
     }
 
-    // Each piece to draw, run by run; without a gate the whole span.
-    const CoverRun whole{start, end};
-    const CoverRun* const pieces = gate.pieces ? gate.pieces : &whole;
-    const int numPieces = gate.pieces ? gate.numPieces : 1;
     for (int p = 0; p < numPieces; ++p) {
         const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
         const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
