@@ -329,27 +329,38 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     for (int j = 0; j < m; ++j) {
         // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
         // the logical shift as for the arithmetic one, masks being below 2^16.
-        uint32_t ui = pu[j], vi = pv[j], wi = pw[j];
-        const uint32_t dui = du[j], dvi = dv[j], dwi = dw[j];
-        int32_t lux0 = 0, ds0 = 0, differ = 0;
+        uint32_t ui = pu[j], vi = pv[j];
+        const uint32_t dui = du[j], dvi = dv[j];
+        int32_t lux0 = 0, differ = 0;
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
             const int uc = (ui >> 16) & uMask, vc = (vi >> 16) & vMask;
             const int32_t lux = ((uc >> lmShiftU) << lmNvLog2) + (vc >> lmShiftV);
-            const int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
             out.texel[i][j] = (uc << nvLog2) + vc;
             out.luxel[i][j] = lux;
-            out.depthShade[i][j] = ds;
-            if (i == 0) {
+            if (i == 0)
                 lux0 = lux;
-                ds0 = ds;
-            }
-            differ |= (lux ^ lux0) | (ds ^ ds0);
+            differ |= lux ^ lux0;
             ui += dui;
             vi += dvi;
-            wi += dwi;
         }
         out.differ[j] = differ;
+    }
+    // The depth shades apart: one loop for all would not keep its values
+    // in the registers.
+    for (int j = 0; j < m; ++j) {
+        uint32_t wi = pw[j];
+        const uint32_t dwi = dw[j];
+        const int32_t ds0 = static_cast<int32_t>(wi) >> shadeAttShift;
+        int32_t differ = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i) {
+            const int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
+            out.depthShade[i][j] = ds;
+            differ |= ds ^ ds0;
+            wi += dwi;
+        }
+        out.differ[j] |= differ;
     }
 }
 
