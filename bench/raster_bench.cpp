@@ -23,14 +23,17 @@ struct Frame {
     std::vector<byte> tex, patch, lm, shade;
     std::vector<RasterVertex> quad;
 
-    Frame(int w_, int h_)
-        : w(w_), h(h_), pix(w * h), z(w * h), tex(64 * 64), patch(64 * 64), lm(16 * 16), shade(256 * 256)
+    int lmSide;
+
+    Frame(int w_, int h_, int lmSide_ = 16)
+        : w(w_), h(h_), pix(w * h), z(w * h), tex(64 * 64), patch(64 * 64), lm(lmSide_ * lmSide_), shade(256 * 256),
+          lmSide(lmSide_)
     {
         for (int i = 0; i < 64 * 64; ++i) {
             tex[i] = static_cast<byte>((i * 7) % 255);
             patch[i] = (i % 5) ? 255 : static_cast<byte>(i % 200);
         }
-        for (int i = 0; i < 16 * 16; ++i)
+        for (int i = 0; i < lmSide * lmSide; ++i)
             lm[i] = static_cast<byte>(i);
         for (int i = 0; i < 256 * 256; ++i)
             shade[i] = static_cast<byte>(i);
@@ -50,7 +53,7 @@ struct Frame {
         r.viewport = {0, 0, w, h};
         r.texture = RasterTexture(tex.data(), 64, 64);
         r.patchTexture = RasterTexture(patch.data(), 64, 64);
-        r.lightmapTexture = RasterTexture(lm.data(), 16, 16);
+        r.lightmapTexture = RasterTexture(lm.data(), lmSide, lmSide);
         r.shadetable = shade.data();
         r.vertexs = quad.data();
         r.numVertexs = 4;
@@ -64,7 +67,8 @@ struct Frame {
 // every pixel hidden behind the stored depth (the run-skip path); for the lit
 // modes 1 to 3 a fifth argument 1 draws the quad as the nearest-first pass
 // does a face without holes (no hole test, no depth, as the frame draws most
-// of its pixels).
+// of its pixels); a sixth argument is the lightmap's side (16 by default, 64
+// for a luxel per texel, as near floors have).
 // The median time of a memset of a w by h frame, measured once per size.
 double MemsetMs(int w, int h)
 {
@@ -87,7 +91,8 @@ double MemsetMs(int w, int h)
 
 void BM_RasterQuad(benchmark::State& state)
 {
-    Frame f(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    Frame f(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
+            state.range(5) > 0 ? static_cast<int>(state.range(5)) : 16);
     const bool hidden = state.range(3) != 0;
     const bool front = state.range(4) != 0;
     Raster r = f.raster(static_cast<RasterDrawMode::e>(state.range(0)));
@@ -132,13 +137,14 @@ void BM_MemsetBound(benchmark::State& state)
 
 void QuadArgs(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"mode", "w", "h", "hidden", "front"});
+    b->ArgNames({"mode", "w", "h", "hidden", "front", "lm"});
     for (auto [w, h] : {std::pair{640, 400}, std::pair{1920, 1200}}) {
         for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10})
-            b->Args({mode, w, h, 0, 0});
-        b->Args({4, w, h, 1, 0});
+            b->Args({mode, w, h, 0, 0, 16});
+        b->Args({4, w, h, 1, 0, 16});
         for (int mode : {1, 2, 3})
-            b->Args({mode, w, h, 0, 1});
+            b->Args({mode, w, h, 0, 1, 16});
+        b->Args({1, w, h, 0, 1, 64});
     }
 }
 
