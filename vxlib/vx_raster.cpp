@@ -304,7 +304,7 @@ struct LitIndexes {
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
-template <bool Lit>
+template <bool Lit, bool SameGrid = false>
 void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
                   const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
                   const int32_t* __restrict dw, int m, LitIndexes& __restrict out)
@@ -335,9 +335,11 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
             const int uc = (ui >> 16) & uMask, vc = (vi >> 16) & vMask;
-            const int32_t lux = ((uc >> lmShiftU) << lmNvLog2) + (vc >> lmShiftV);
-            out.texel[i][j] = (uc << nvLog2) + vc;
-            out.luxel[i][j] = lux;
+            const int32_t texel = (uc << nvLog2) + vc;
+            const int32_t lux = SameGrid ? texel : ((uc >> lmShiftU) << lmNvLog2) + (vc >> lmShiftV);
+            out.texel[i][j] = texel;
+            if constexpr (!SameGrid)
+                out.luxel[i][j] = lux;
             if (i == 0)
                 lux0 = lux;
             differ |= lux ^ lux0;
@@ -376,10 +378,11 @@ inline void StoreLE(byte* dst, uint64_t pixels)
 }
 
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
-template <int Mode, bool Holes>
+template <int Mode, bool Holes, bool SameGrid>
 VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
                               int32_t w, int32_t dw)
 {
+    auto luxelAt = [&](int i) { return SameGrid ? ix.texel[i][j] : ix.luxel[i][j]; };
     if (z && !Holes) {
         uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
         for (int i = a; i < b; ++i, wi += static_cast<uint32_t>(dw))
@@ -388,7 +391,7 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
     if (ix.differ[j] == 0) {
         // One luxel and one depth shade: one shade row. (Pixels past the
         // piece count too: they only make it rarer.)
-        const byte* shadeRow = s.shade + s.shadeIndex(s.lm[ix.luxel[0][j]], ix.depthShade[0][j]) * 256;
+        const byte* shadeRow = s.shade + s.shadeIndex(s.lm[luxelAt(0)], ix.depthShade[0][j]) * 256;
         if (!Holes && a == 0 && b == kRun) {
             // A whole run: its pixels are gathered into one word and stored at once.
             uint64_t pixels = 0;
@@ -415,7 +418,7 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
             const byte col = LitColour<Mode>(s, ix.texel[i][j]);
-            pixels |= uint64_t(s.shade[s.shadeIndex(s.lm[ix.luxel[i][j]], ix.depthShade[i][j]) * 256 + col]) << (8 * i);
+            pixels |= uint64_t(s.shade[s.shadeIndex(s.lm[luxelAt(i)], ix.depthShade[i][j]) * 256 + col]) << (8 * i);
         }
         StoreLE(dst, pixels);
         return;
@@ -428,13 +431,13 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
             if (z)
                 z[i] = Add(w, Mul(dw, i));
         }
-        dst[i] = s.shade[s.shadeIndex(s.lm[ix.luxel[i][j]], ix.depthShade[i][j]) * 256 + col];
+        dst[i] = s.shade[s.shadeIndex(s.lm[luxelAt(i)], ix.depthShade[i][j]) * 256 + col];
     }
 }
 
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
 // values pu, pv, pw and steps du, dv, dw, and end at column end.
-template <int Mode, bool Holes>
+template <int Mode, bool Holes, bool SameGrid>
 void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1, const int32_t* pu,
               const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw,
               const SpanGate& gate)
@@ -443,7 +446,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
-        LitIndexPass<true>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
+        LitIndexPass<true, SameGrid>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
         for (int j = 0; j < m; ++j) {
             const int k = k0 + j;
             const int col = start + k * kRun;
@@ -455,7 +458,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
             const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
             const int len = end - col < kRun ? end - col : kRun;
             fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
-            LitDrawRun<Mode, Holes>(s, ix, j, a, b, row + col, z, pw[k], dw[k]);
+            LitDrawRun<Mode, Holes, SameGrid>(s, ix, j, a, b, row + col, z, pw[k], dw[k]);
         }
     }
 }
@@ -627,7 +630,12 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
         }
         if constexpr (Mode >= 1 && Mode <= 3) {
             if (x0 < x1)
-                LitPiece<Mode, Holes>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+            {
+                if (s.lmShiftU == 0 && s.lmShiftV == 0)
+                    LitPiece<Mode, Holes, true>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+                else
+                    LitPiece<Mode, Holes, false>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+            }
             continue;
         }
         int k = (x0 - start) / kRun;
