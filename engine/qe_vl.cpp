@@ -52,8 +52,8 @@ SDL_Surface* CreateScreenBuffer()
     return surf;
 }
 
-// Shows `palette` on a display deeper than 8 bits: the screen buffer is
-// converted through its logical palette onto the window.
+// Shows `palette` on a display without a hardware palette: the screen
+// buffer goes through its logical palette onto the window.
 void PresentWithPalette(const SDL_Color* palette)
 {
     SDL_SetPalette(screen.swsurf, SDL_LOGPAL, const_cast<SDL_Color*>(palette), 0, 256);
@@ -78,6 +78,13 @@ void VL_SetVGAPlaneMode()
     if (fullscreen)
         flags |= SDL_FULLSCREEN;
     screen.buf = SDL_SetVideoMode(screen.w, screen.h, screen.bits, flags);
+    // An 8-bit display with no palette of its own answers the asked-for one
+    // with a second 8-bit surface that every frame is copied through once
+    // more; VL_SetPalette fades such a display without it.
+    const SDL_VideoInfo* shown = SDL_GetVideoInfo();
+    if (screen.buf && (flags & SDL_HWPALETTE) && shown && shown->vfmt && shown->vfmt != screen.buf->format &&
+        shown->vfmt->BitsPerPixel == 8)
+        screen.buf = SDL_SetVideoMode(screen.w, screen.h, screen.bits, flags & ~SDL_HWPALETTE);
     if (!screen.buf)
         Quit("Unable to set %ix%ix%i video mode: %s", screen.w, screen.h, screen.bits, SDL_GetError());
     screen.isDoubleBuffered = false;
@@ -283,10 +290,15 @@ void VL_SetPalette(const SDL_Color* palette)
         std::memcpy(curpal, palette, sizeof curpal);
     if (!screen.buf)
         return;
-    if (screen.bits == 8)
+    if (screen.bits == 8 && (screen.buf->flags & SDL_HWPALETTE)) {
         SDL_SetPalette(screen.buf, SDL_PHYSPAL, curpal, 0, 256);
-    else
+    } else {
+        // Without a hardware palette the window's own colours are shown:
+        // both surfaces take the palette, so the bytes pass unchanged.
+        if (screen.bits == 8)
+            SDL_SetPalette(screen.buf, SDL_LOGPAL | SDL_PHYSPAL, curpal, 0, 256);
         PresentWithPalette(curpal);
+    }
 }
 
 void VL_GetPalette(SDL_Color* palette)

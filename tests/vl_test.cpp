@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gamepal.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
@@ -249,7 +250,9 @@ TEST(Palette, SixBitComponentsConvertToEightBits)
 
 class PresentAtDepth : public testing::TestWithParam<int> {};
 
-// Deeper displays show the screen buffer converted through the palette.
+// Deeper displays show the screen buffer converted through the palette; an
+// 8-bit one without a hardware palette (the dummy driver's) shows its bytes
+// unchanged in the palette's colours.
 TEST_P(PresentAtDepth, SetPaletteShowsTheBufferInItsColours)
 {
     OpenScreen(320, 200, GetParam());
@@ -278,7 +281,23 @@ TEST_P(PresentAtDepth, SetPaletteShowsTheBufferInItsColours)
     EXPECT_EQ(back[77].g, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, testing::Values(16, 24, 32));
+INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, testing::Values(8, 16, 24, 32));
+
+// Such an 8-bit display is drawn on directly: the frame reaches it in one
+// copy, byte for byte, not through a second surface of SDL's.
+TEST(PresentAtDepth, EightBitFrameReachesTheDisplayByteForByte)
+{
+    OpenScreen(64, 40, 8);
+    ASSERT_EQ(SDL_GetVideoInfo()->vfmt, screen.buf->format);
+    for (int i = 0; i < 64; i++)
+        VL_Plot(i, i % 40, static_cast<byte>(i * 4 + 1));
+    VH_UpdateScreen();
+    for (int y = 0; y < 40; y++)
+        ASSERT_EQ(std::memcmp(static_cast<byte*>(screen.buf->pixels) + y * screen.buf->pitch,
+                              static_cast<byte*>(screen.swsurf->pixels) + y * screen.swsurf->pitch, 64),
+                  0)
+            << "row " << y;
+}
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
