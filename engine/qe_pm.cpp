@@ -21,6 +21,7 @@ byte* PMPageData = nullptr;
 byte** PMPages = nullptr;
 
 byte** PMSprites = nullptr;
+uint32_t PMGeneration = 0;
 byte pmpageflagsarr[256];
 
 namespace {
@@ -218,6 +219,7 @@ void PM_Startup()
 
 void PM_Shutdown()
 {
+    PMGeneration++;
     std::free(PMPages);
     std::free(PMPageData);
     PMPages = nullptr;

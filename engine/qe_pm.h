@@ -18,6 +18,9 @@ extern byte** PMPages;           // ChunksInFile + 1 page starts; the last is th
 
 extern byte** PMSprites;         // one 64x64 column-major image per sprite page, background 255
 extern byte pmpageflagsarr[256]; // bit 0: the page's first 4096 bytes hold colour 255
+// Moves on whenever the pages and sprite images are freed (a reload frees them
+// first): what was learnt from their texels before holds only while it stays.
+extern uint32_t PMGeneration;
 
 void PM_Startup();
 void PM_Shutdown();

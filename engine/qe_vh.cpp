@@ -109,7 +109,7 @@ void VH_UpdateScreen()
 {
     if (!screen.buf || !screen.swsurf)
         return;
-    SDL_BlitSurface(screen.swsurf, nullptr, screen.buf, nullptr);
+    VL_BlitToWindow(screen.swsurf, nullptr);
     SDL_UpdateRect(screen.buf, 0, 0, 0, 0);
 }
 

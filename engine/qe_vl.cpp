@@ -1,5 +1,6 @@
 #include "engine/qe_vl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +53,8 @@ SDL_Surface* CreateScreenBuffer()
     return surf;
 }
 
-// Shows `palette` on a display deeper than 8 bits: the screen buffer is
-// converted through its logical palette onto the window.
+// Shows `palette` on a display without a hardware palette: the screen
+// buffer goes through its logical palette onto the window.
 void PresentWithPalette(const SDL_Color* palette)
 {
     SDL_SetPalette(screen.swsurf, SDL_LOGPAL, const_cast<SDL_Color*>(palette), 0, 256);
@@ -78,6 +79,13 @@ void VL_SetVGAPlaneMode()
     if (fullscreen)
         flags |= SDL_FULLSCREEN;
     screen.buf = SDL_SetVideoMode(screen.w, screen.h, screen.bits, flags);
+    // An 8-bit display with no palette of its own answers the asked-for one
+    // with a second 8-bit surface that every frame is copied through once
+    // more; VL_SetPalette fades such a display without it.
+    const SDL_VideoInfo* shown = SDL_GetVideoInfo();
+    if (screen.buf && (flags & SDL_HWPALETTE) && shown && shown->vfmt && shown->vfmt != screen.buf->format &&
+        shown->vfmt->BitsPerPixel == 8)
+        screen.buf = SDL_SetVideoMode(screen.w, screen.h, screen.bits, flags & ~SDL_HWPALETTE);
     if (!screen.buf)
         Quit("Unable to set %ix%ix%i video mode: %s", screen.w, screen.h, screen.bits, SDL_GetError());
     screen.isDoubleBuffered = false;
@@ -131,6 +139,119 @@ void VL_UnlockSurface(SDL_Surface* surf)
 {
     if (SDL_MUSTLOCK(surf))
         SDL_UnlockSurface(surf);
+}
+
+namespace {
+
+// The colour of each source index on the window, as the media layer maps
+// one palette onto another: none when they are the same, else the nearest.
+// Kept for the last pair of palettes.
+class PaletteMap {
+public:
+    // Null when the palettes are the same.
+    const Uint8* of(const SDL_Palette* from, SDL_Surface* to)
+    {
+        const SDL_Palette* dst = to->format->palette;
+        const size_t n = size_t(from->ncolors);
+        if (from->ncolors <= dst->ncolors && std::memcmp(from->colors, dst->colors, n * sizeof(SDL_Color)) == 0)
+            return nullptr;
+        if (n != n_ || size_t(dst->ncolors) != dstN_ || std::memcmp(from->colors, from_, n * sizeof(SDL_Color)) != 0 ||
+            std::memcmp(dst->colors, dst_, dstN_ * sizeof(SDL_Color)) != 0) {
+            n_ = n;
+            dstN_ = size_t(dst->ncolors);
+            std::memcpy(from_, from->colors, n * sizeof(SDL_Color));
+            std::memcpy(dst_, dst->colors, dstN_ * sizeof(SDL_Color));
+            for (size_t i = 0; i < n; i++)
+                map_[i] = static_cast<Uint8>(SDL_MapRGB(to->format, from_[i].r, from_[i].g, from_[i].b));
+        }
+        return map_;
+    }
+
+private:
+    size_t n_ = 0, dstN_ = 0;
+    SDL_Color from_[256] = {}, dst_[256] = {};
+    Uint8 map_[256] = {};
+};
+
+// One row of `n` pixels: keyed, the key's pixels keep what the window has.
+// Both pixels read and one chosen, in blocks of a fixed 16, so the keyed
+// copy vectorises at the build's optimisation level.
+void CopyRow(const Uint8* __restrict s, Uint8* __restrict d, int n, const Uint8* map, bool keyed, Uint8 key)
+{
+    if (!keyed && !map) {
+        std::memcpy(d, s, size_t(n));
+        return;
+    }
+    int x = 0;
+    if (!map) {
+        for (; x + 16 <= n; x += 16)
+            for (int k = 0; k < 16; k++) {
+                const Uint8 a = s[x + k], b = d[x + k];
+                d[x + k] = a == key ? b : a;
+            }
+    } else if (!keyed) {
+        // Eight lookups gathered into one store.
+        for (; x + 8 <= n; x += 8) {
+            uint64_t in, out = 0;
+            std::memcpy(&in, s + x, 8);
+            for (int k = 0; k < 8; k++)
+                out |= uint64_t(map[(in >> (8 * k)) & 0xFF]) << (8 * k);
+            std::memcpy(d + x, &out, 8);
+        }
+    }
+    for (; x < n; x++) {
+        const Uint8 a = s[x];
+        const Uint8 m = map ? map[a] : a;
+        d[x] = keyed && a == key ? d[x] : m;
+    }
+}
+
+} // namespace
+
+void VL_BlitToWindow(SDL_Surface* src, const SDL_Rect* rect)
+{
+    SDL_Surface* dst = screen.buf;
+    if (!src || !dst)
+        return;
+    const Uint32 flags = src->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL);
+    const bool plain = flags == 0 || flags == SDL_SRCCOLORKEY;
+    if (!plain || src->format->BitsPerPixel != 8 || dst->format->BitsPerPixel != 8 || !src->format->palette ||
+        !dst->format->palette || src == dst) {
+        SDL_Rect r = rect ? *rect : SDL_Rect{0, 0, 0, 0}, d = r;
+        SDL_BlitSurface(src, rect ? &r : nullptr, dst, rect ? &d : nullptr);
+        return;
+    }
+
+    // Clipped as the blit clips: to the source and to the window's clip rectangle.
+    int x0 = 0, y0 = 0, x1 = src->w, y1 = src->h;
+    if (rect) {
+        x0 = std::max<int>(x0, rect->x);
+        y0 = std::max<int>(y0, rect->y);
+        x1 = std::min<int>(x1, rect->x + rect->w);
+        y1 = std::min<int>(y1, rect->y + rect->h);
+    }
+    const SDL_Rect& clip = dst->clip_rect;
+    x0 = std::max<int>(x0, clip.x);
+    y0 = std::max<int>(y0, clip.y);
+    x1 = std::min<int>(x1, clip.x + clip.w);
+    y1 = std::min<int>(y1, clip.y + clip.h);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+
+    static PaletteMap palettes;
+    const Uint8* map = palettes.of(src->format->palette, dst);
+    const bool keyed = flags == SDL_SRCCOLORKEY;
+    const Uint8 key = static_cast<Uint8>(src->format->colorkey);
+    const Uint8* from = VL_LockSurface(src);
+    if (!from)
+        return;
+    Uint8* to = VL_LockSurface(dst);
+    if (to) {
+        for (int y = y0; y < y1; y++)
+            CopyRow(from + size_t(y) * src->pitch + x0, to + size_t(y) * dst->pitch + x0, x1 - x0, map, keyed, key);
+        VL_UnlockSurface(dst);
+    }
+    VL_UnlockSurface(src);
 }
 
 // ---- Fills and lines ----
@@ -283,10 +404,15 @@ void VL_SetPalette(const SDL_Color* palette)
         std::memcpy(curpal, palette, sizeof curpal);
     if (!screen.buf)
         return;
-    if (screen.bits == 8)
+    if (screen.bits == 8 && (screen.buf->flags & SDL_HWPALETTE)) {
         SDL_SetPalette(screen.buf, SDL_PHYSPAL, curpal, 0, 256);
-    else
+    } else {
+        // Without a hardware palette the window's own colours are shown:
+        // both surfaces take the palette, so the bytes pass unchanged.
+        if (screen.bits == 8)
+            SDL_SetPalette(screen.buf, SDL_LOGPAL | SDL_PHYSPAL, curpal, 0, 256);
         PresentWithPalette(curpal);
+    }
 }
 
 void VL_GetPalette(SDL_Color* palette)

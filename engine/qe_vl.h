@@ -38,6 +38,12 @@ void VL_Shutdown();
 byte* VL_LockSurface(SDL_Surface* surf);
 void VL_UnlockSurface(SDL_Surface* surf);
 
+// SDL_BlitSurface of `rect` (null: all) of the 8-bit `src` onto the same place
+// of the window surface `screen.buf`, pixel for pixel the same; on an 8-bit
+// window the plain cases (a colour key or none, a palette the same or mapped)
+// are copied here, which is quicker.
+void VL_BlitToWindow(SDL_Surface* src, const SDL_Rect* rect);
+
 // Fills and lines on the screen buffer in screen pixels.
 void VL_BarScaledCoord(int scx, int scy, int scwidth, int scheight, int color);
 void VL_Vlin(int x, int y, int height, int color);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "actors/tq_drone.h"
+#include "engine/qe_pm.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_tilevis.h"
@@ -45,8 +46,8 @@ RasterCoverage coverage;
 // What the texels of a face's texture (with its patch, for modes 3 and 7) are:
 // whether every pixel the face covers is drawn (no texel of colour 255, or
 // with a patch none where both are), and otherwise which blocks hold a texel
-// drawn. Pages repeat from face to face, so the answers for the last few
-// textures of the frame are kept.
+// drawn. Pages repeat from face to face and frame to frame, so the answers
+// for the last few textures are kept until the pages are loaded again.
 class TextureMemo {
 public:
     struct Texels {
@@ -57,7 +58,10 @@ public:
     void reset() { std::fill(std::begin(keys_), std::end(keys_), Key{}); }
     const Texels& of(const RasterTexture& tex, const RasterTexture& patch)
     {
-        const size_t slot = ((reinterpret_cast<uintptr_t>(tex.tex) >> 6) ^ reinterpret_cast<uintptr_t>(patch.tex)) % kSlots;
+        // Pages and sprite images lie 4096 bytes apart: the address bits
+        // are mixed, or every texture lands in one slot.
+        const uint64_t a = reinterpret_cast<uintptr_t>(tex.tex) ^ (uint64_t(reinterpret_cast<uintptr_t>(patch.tex)) << 1);
+        const size_t slot = size_t((a * 0x9E3779B97F4A7C15u) >> 58);
         Key& k = keys_[slot];
         if (k.tex != tex.tex || k.patch != patch.tex || k.size != tex.nu * tex.nv) {
             k = Key{tex.tex, patch.tex, tex.nu * tex.nv, Scan(tex, patch)};
@@ -72,7 +76,7 @@ private:
         int size = 0;
         Texels texels;
     };
-    static constexpr size_t kSlots = 64;
+    static constexpr size_t kSlots = 64;  // the slot is the hash's top 6 bits
     Key keys_[kSlots];
 
     static Texels Scan(const RasterTexture& tex, const RasterTexture& patch)
@@ -231,7 +235,12 @@ void Full3DMode::renderModel()
     while (lead < prepared.size() && lead < 65535 && LitWithoutDepthTest(prepared[lead].raster.drawMode))
         lead++;
     coverage.reset(ri.viewport.w, ri.viewport.h);
-    texelMemo.reset();
+    // A reload may put other texels at the same addresses.
+    static uint32_t memoGeneration = PMGeneration - 1;
+    if (memoGeneration != PMGeneration) {
+        texelMemo.reset();
+        memoGeneration = PMGeneration;
+    }
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||

@@ -89,9 +89,14 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
     auto writable = [&] {
         if (!buffer) {
             buffer = &w.getLightmapTex(pos);
-            for (int i = 0; i < n * n; i++)
-                (*buffer)[size_t(i)] = scale[data[i]];
-            data = buffer->data();
+            // Through a local pointer: a byte store might be the vector's own.
+            byte* out = buffer->data();
+            if (scale == identityArray)
+                std::memcpy(out, data, size_t(n) * size_t(n));
+            else
+                for (int i = 0; i < n * n; i++)
+                    out[i] = scale[data[i]];
+            data = out;
         }
         lit = true;
     };

@@ -327,9 +327,8 @@ void DrawSkyBox(int segment)
         return;
     if (skyBoxSegs[0].model.faceVec.empty() && (!split || skyBoxSegs[1].model.faceVec.empty()))
         return;
-    SDL_Rect src = SkyViewRect(), dst = src;
-    const SDL_Rect view = src;
-    SDL_BlitSurface(screen.skysurf, &src, screen.buf, &dst);
+    const SDL_Rect view = SkyViewRect();
+    VL_BlitToWindow(screen.skysurf, &view);
 
     // The world drawn next covers the view; wherever colour 255 is left, the
     // sky shows through when the software surface goes over the window.

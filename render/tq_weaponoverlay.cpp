@@ -3,6 +3,7 @@
 // player stands. Hot path: runs every frame; allocates nothing.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "actors/tq_drone.h"
 #include "engine/qe_in.h"
@@ -101,10 +102,10 @@ void SimpleScaleShape(int xcenter, int shapenum, int height, int upperedge_offse
                 y0 = std::max(y0, 0);
                 const bool lastRow = y1 > viewheight;
                 y1 = std::min(y1, viewheight);
-                const byte colour = page[newstart + j];
+                // One shaded value for the whole block of the texel.
+                const byte value = VBufLightTable[shade][page[newstart + j]];
                 for (int y = y0; y < y1; y++)
-                    for (int x = x0; x < x1; x++)
-                        VBufWritePix(vbuf, y * vbuf.pitch + x, shade, colour);
+                    std::memset(vbuf.pix + y * vbuf.pitch + x0, value, size_t(x1 - x0));
                 if (lastRow)
                     break;
             }

@@ -103,6 +103,27 @@ TEST_F(Faces, WallPagesByDirectionAndPatches)
     EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
 }
 
+// What is learnt of a page's texels is kept from frame to frame; a reload
+// that puts holes into the east wall's page (most likely at the same address)
+// shows through them, the same frame after frame.
+TEST_F(Faces, ReloadedPagesAreLookedAtAfresh)
+{
+    Room(20, 20, 24, 24);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
+
+    databuild::PageSet holes = ScenePages(false);
+    holes.pages[1] = SolidPage(255);  // vertwall[1]: nothing of it is drawn
+    Load(holes);
+    Room(20, 20, 24, 24);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kUntouched);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kUntouched);
+
+    Load(false);
+    Room(20, 20, 24, 24);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
+}
+
 TEST_F(Faces, MirroredWallsOnlyFromTheirSides)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gamepal.h"
+#include "engine/qe_vh.h"
 #include "engine/qe_vl.h"
 #include "engine/tq_params.h"
 #include "engine/tq_view.h"
@@ -249,7 +250,9 @@ TEST(Palette, SixBitComponentsConvertToEightBits)
 
 class PresentAtDepth : public testing::TestWithParam<int> {};
 
-// Deeper displays show the screen buffer converted through the palette.
+// Deeper displays show the screen buffer converted through the palette; an
+// 8-bit one without a hardware palette (the dummy driver's) shows its bytes
+// unchanged in the palette's colours.
 TEST_P(PresentAtDepth, SetPaletteShowsTheBufferInItsColours)
 {
     OpenScreen(320, 200, GetParam());
@@ -278,7 +281,82 @@ TEST_P(PresentAtDepth, SetPaletteShowsTheBufferInItsColours)
     EXPECT_EQ(back[77].g, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, testing::Values(16, 24, 32));
+INSTANTIATE_TEST_SUITE_P(Depths, PresentAtDepth, testing::Values(8, 16, 24, 32));
+
+// Such an 8-bit display is drawn on directly: the frame reaches it in one
+// copy, byte for byte, not through a second surface of SDL's.
+TEST(PresentAtDepth, EightBitFrameReachesTheDisplayByteForByte)
+{
+    OpenScreen(64, 40, 8);
+    ASSERT_EQ(SDL_GetVideoInfo()->vfmt, screen.buf->format);
+    for (int i = 0; i < 64; i++)
+        VL_Plot(i, i % 40, static_cast<byte>(i * 4 + 1));
+    VH_UpdateScreen();
+    for (int y = 0; y < 40; y++)
+        ASSERT_EQ(std::memcmp(static_cast<byte*>(screen.buf->pixels) + y * screen.buf->pitch,
+                              static_cast<byte*>(screen.swsurf->pixels) + y * screen.swsurf->pitch, 64),
+                  0)
+            << "row " << y;
+}
+
+// The window copy matches the media layer's blit pixel for pixel: keyed or
+// not, the same palette or one mapped to the nearest colours, any rectangle
+// and the window's clip rectangle.
+TEST(BlitToWindow, SameAsTheMediaLayersBlit)
+{
+    OpenScreen(64, 40, 8);
+    SDL_Surface* src = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 40, 8, 0, 0, 0, 0);
+    ASSERT_NE(src, nullptr);
+    uint32_t r = 12345;
+    auto next = [&r] { return r = r * 1103515245u + 12345u, byte(r >> 16); };
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 64; x++)
+            static_cast<byte*>(src->pixels)[y * src->pitch + x] = next() < 96 ? 255 : next();
+    SDL_Color other[256];
+    for (int i = 0; i < 256; i++)
+        other[i] = SDL_Color{byte(gamepal[i].g + 7), byte(255 - gamepal[i].r), byte(i), 0};
+
+    std::vector<byte> window(size_t(screen.buf->pitch) * 40);
+    for (byte& b : window)
+        b = next();
+    auto shown = [&] {
+        return std::vector<byte>(static_cast<byte*>(screen.buf->pixels),
+                                 static_cast<byte*>(screen.buf->pixels) + window.size());
+    };
+    struct Case {
+        bool keyed, mapped;
+        bool whole;
+        SDL_Rect rect, clip;
+    };
+    const SDL_Rect all{0, 0, 64, 40};
+    const Case cases[] = {
+        {false, false, true, {}, all},          {true, false, true, {}, all},
+        {false, true, true, {}, all},           {true, true, true, {}, all},
+        {true, false, false, {5, 3, 37, 20}, all}, {false, true, false, {5, 3, 37, 20}, all},
+        {true, true, false, {-9, -4, 30, 60}, all}, {false, false, false, {50, 30, 40, 40}, all},
+        {true, false, false, {70, 0, 10, 10}, all}, {false, true, true, {}, {7, 9, 21, 13}},
+        {true, false, false, {3, 2, 50, 30}, {7, 9, 21, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keyed " << c.keyed << " mapped " << c.mapped << " rect " << c.rect.x << ","
+                                        << c.rect.y << " " << c.rect.w << "x" << c.rect.h);
+        SDL_SetColorKey(src, c.keyed ? SDL_SRCCOLORKEY : 0, 255);
+        SDL_SetColors(src, c.mapped ? other : gamepal, 0, 256);
+        SDL_Rect clip = c.clip;
+        SDL_SetClipRect(screen.buf, &clip);
+
+        std::memcpy(screen.buf->pixels, window.data(), window.size());
+        SDL_Rect a = c.rect, b = c.rect;
+        SDL_BlitSurface(src, c.whole ? nullptr : &a, screen.buf, c.whole ? nullptr : &b);
+        const std::vector<byte> want = shown();
+
+        std::memcpy(screen.buf->pixels, window.data(), window.size());
+        VL_BlitToWindow(src, c.whole ? nullptr : &c.rect);
+        EXPECT_EQ(shown(), want);
+    }
+    SDL_SetClipRect(screen.buf, nullptr);
+    SDL_FreeSurface(src);
+}
 
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
