@@ -52,7 +52,9 @@ bool PaletteOn()
 TEST(LevelEnd, TallyEndArticleLoadingScreenAndTheWarpBack)
 {
     testenv::ScratchDir dir;
-    pilottest::StartGame({"--tedlevel", "0", "--debugmodega", "--windowed"});
+    // Without sound: the tally waits on its sounds, which play in real time,
+    // while the script's clock runs on at every wait.
+    pilottest::StartGame({"--tedlevel", "0", "--debugmodega", "--windowed", "--nosound"});
 
     // South through the door, down the key room, south through the lift door.
     pilottest::Pilot pilot({{3.5, 5.5}, {3.5, 9.5}, {2.5, 10.5}, {2.5, 12.5}});
