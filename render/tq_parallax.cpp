@@ -75,6 +75,10 @@ struct SkyLayer {
     bool keyFill = false;              // the sky box's colour 255 over the view rectangle
     SDL_Rect view{};                   // its rectangle on the screen
     std::vector<const byte*> columns;  // parallax: each view column's texels
+    // The same lit and laid out by texel row (t * width + x), when the sky
+    // left open is wide enough to pay for it; a column has 64 texels.
+    std::vector<byte> rows;
+    bool byRows = false;
     int firstRow = 0, skyheight = 0;
     int32_t step = 0;
     bool mirrorY = false;
@@ -117,9 +121,37 @@ void FillLayer(const SkyLayer& l, int y, int x0, int x1)
     if (texel < 0)
         return;
     byte* dst = vbuf.pix + y * vbuf.pitch;
+    if (l.byRows) {
+        std::memcpy(dst + x0, l.rows.data() + size_t(texel) * l.columns.size() + x0, size_t(x1 - x0));
+        return;
+    }
     const byte* lit = VBufLightTable[255];
     for (int x = x0; x < x1; x++)
         dst[x] = lit[l.columns[x][texel]];
+}
+
+// Lays a parallax layer out by rows when more of it is left open than the
+// 64 rows hold: each of its pixels is then one copied byte, not three loads.
+void ChooseLayout(SkyLayer& l, const vxlib::RasterCoverage* coverage, int w, int h)
+{
+    l.byRows = false;
+    if (l.keyFill)
+        return;
+    int64_t open = int64_t(w) * h;
+    if (coverage)
+        for (int y = 0; y < h && y < coverage->height(); y++)
+            for (const vxlib::RasterCoverage::Run& r : coverage->covered(y))
+                open -= std::max(0, std::min(r.x1, w) - std::max(r.x0, 0));
+    if (open <= int64_t(64) * w)
+        return;
+    l.rows.resize(size_t(64) * size_t(w));
+    const byte* lit = VBufLightTable[255];
+    for (int t = 0; t < 64; t++) {
+        byte* row = l.rows.data() + size_t(t) * size_t(w);
+        for (int x = 0; x < w; x++)
+            row[x] = lit[l.columns[size_t(x)][t]];
+    }
+    l.byRows = true;
 }
 
 } // namespace
@@ -136,8 +168,9 @@ void SkyDeferral::fill(const vxlib::RasterCoverage* coverage)
         return;
     deferred.active = false;
     for (int i = 0; i < deferred.layers; i++) {
-        const SkyLayer& l = deferred.layer[i];
+        SkyLayer& l = deferred.layer[i];
         const int w = l.keyFill ? l.view.w : viewwidth, h = l.keyFill ? l.view.h : viewheight;
+        ChooseLayout(l, coverage, w, h);
         for (int y = 0; y < h; y++) {
             if (!coverage || y >= coverage->height()) {
                 FillLayer(l, y, 0, w);
