@@ -377,6 +377,33 @@ inline void StoreLE(byte* dst, uint64_t pixels)
     }
 }
 
+// Pixels a..b - 1 of run j of a block (dst and z at its first pixel), each
+// colour through shadeOf(i, colour); a whole run without holes is gathered
+// into one word and stored at once.
+template <int Mode, bool Holes, typename ShadeOf>
+VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
+                                int32_t w, int32_t dw, ShadeOf shadeOf)
+{
+    if (!Holes && a == 0 && b == kRun) {
+        uint64_t pixels = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i)
+            pixels |= uint64_t(shadeOf(i, LitColour<Mode>(s, ix.texel[i][j]))) << (8 * i);
+        StoreLE(dst, pixels);
+        return;
+    }
+    for (int i = a; i < b; ++i) {
+        const byte col = LitColour<Mode>(s, ix.texel[i][j]);
+        if constexpr (Holes) {
+            if (col == 255)
+                continue;
+            if (z)
+                z[i] = Add(w, Mul(dw, i));
+        }
+        dst[i] = shadeOf(i, col);
+    }
+}
+
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
 template <int Mode, bool Holes, bool SameGrid>
 VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
@@ -392,47 +419,12 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
         // One luxel and one depth shade: one shade row. (Pixels past the
         // piece count too: they only make it rarer.)
         const byte* shadeRow = s.shade + s.shadeIndex(s.lm[luxelAt(0)], ix.depthShade[0][j]) * 256;
-        if (!Holes && a == 0 && b == kRun) {
-            // A whole run: its pixels are gathered into one word and stored at once.
-            uint64_t pixels = 0;
-#pragma GCC unroll 8
-            for (int i = 0; i < kRun; ++i)
-                pixels |= uint64_t(shadeRow[LitColour<Mode>(s, ix.texel[i][j])]) << (8 * i);
-            StoreLE(dst, pixels);
-            return;
-        }
-        for (int i = a; i < b; ++i) {
-            const byte col = LitColour<Mode>(s, ix.texel[i][j]);
-            if constexpr (Holes) {
-                if (col == 255)
-                    continue;
-                if (z)
-                    z[i] = Add(w, Mul(dw, i));
-            }
-            dst[i] = shadeRow[col];
-        }
+        LitRunPixels<Mode, Holes>(s, ix, j, a, b, dst, z, w, dw, [shadeRow](int, byte col) { return shadeRow[col]; });
         return;
     }
-    if (!Holes && a == 0 && b == kRun) {
-        uint64_t pixels = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < kRun; ++i) {
-            const byte col = LitColour<Mode>(s, ix.texel[i][j]);
-            pixels |= uint64_t(s.shade[s.shadeIndex(s.lm[luxelAt(i)], ix.depthShade[i][j]) * 256 + col]) << (8 * i);
-        }
-        StoreLE(dst, pixels);
-        return;
-    }
-    for (int i = a; i < b; ++i) {
-        const byte col = LitColour<Mode>(s, ix.texel[i][j]);
-        if constexpr (Holes) {
-            if (col == 255)
-                continue;
-            if (z)
-                z[i] = Add(w, Mul(dw, i));
-        }
-        dst[i] = s.shade[s.shadeIndex(s.lm[luxelAt(i)], ix.depthShade[i][j]) * 256 + col];
-    }
+    LitRunPixels<Mode, Holes>(s, ix, j, a, b, dst, z, w, dw, [&](int i, byte col) {
+        return s.shade[s.shadeIndex(s.lm[luxelAt(i)], ix.depthShade[i][j]) * 256 + col];
+    });
 }
 
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
