@@ -55,9 +55,13 @@ public:
         uint64_t openBlocks = ~uint64_t(0);
     };
 
-    void reset() { std::fill(std::begin(keys_), std::end(keys_), Key{}); }
     const Texels& of(const RasterTexture& tex, const RasterTexture& patch)
     {
+        // A reload may put other texels at the same addresses.
+        if (generation_ != PMGeneration) {
+            std::fill(std::begin(keys_), std::end(keys_), Key{});
+            generation_ = PMGeneration;
+        }
         // Pages and sprite images lie 4096 bytes apart: the address bits
         // are mixed, or every texture lands in one slot.
         const uint64_t a = reinterpret_cast<uintptr_t>(tex.tex) ^ (uint64_t(reinterpret_cast<uintptr_t>(patch.tex)) << 1);
@@ -78,6 +82,7 @@ private:
     };
     static constexpr size_t kSlots = 64;  // the slot is the hash's top 6 bits
     Key keys_[kSlots];
+    uint32_t generation_ = PMGeneration - 1;
 
     static Texels Scan(const RasterTexture& tex, const RasterTexture& patch)
     {
@@ -235,12 +240,6 @@ void Full3DMode::renderModel()
     while (lead < prepared.size() && lead < 65535 && LitWithoutDepthTest(prepared[lead].raster.drawMode))
         lead++;
     coverage.reset(ri.viewport.w, ri.viewport.h);
-    // A reload may put other texels at the same addresses.
-    static uint32_t memoGeneration = PMGeneration - 1;
-    if (memoGeneration != PMGeneration) {
-        texelMemo.reset();
-        memoGeneration = PMGeneration;
-    }
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||

@@ -2,7 +2,6 @@
 // column by column before the world. Hot path: allocates nothing.
 #include "render/tq_parallax.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -138,10 +137,14 @@ void ChooseLayout(SkyLayer& l, const vxlib::RasterCoverage* coverage, int w, int
     if (l.keyFill)
         return;
     int64_t open = int64_t(w) * h;
-    if (coverage)
-        for (int y = 0; y < h && y < coverage->height(); y++)
-            for (const vxlib::RasterCoverage::Run& r : coverage->covered(y))
-                open -= std::max(0, std::min(r.x1, w) - std::max(r.x0, 0));
+    if (coverage) {
+        open = 0;
+        for (int y = 0; y < h; y++)
+            if (y < coverage->height())
+                coverage->forEachUncovered(y, 0, w, [&open](int a, int b) { open += b - a; });
+            else
+                open += w;
+    }
     if (open <= int64_t(64) * w)
         return;
     l.rows.resize(size_t(64) * size_t(w));
@@ -176,16 +179,7 @@ void SkyDeferral::fill(const vxlib::RasterCoverage* coverage)
                 FillLayer(l, y, 0, w);
                 continue;
             }
-            int x = 0;
-            for (const vxlib::RasterCoverage::Run& r : coverage->covered(y)) {
-                if (r.x0 > x)
-                    FillLayer(l, y, x, std::min(r.x0, w));
-                x = r.x1;
-                if (x >= w)
-                    break;
-            }
-            if (x < w)
-                FillLayer(l, y, x, w);
+            coverage->forEachUncovered(y, 0, w, [&](int a, int b) { FillLayer(l, y, a, b); });
         }
     }
 }

@@ -621,8 +621,7 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
             continue;
         }
         if constexpr (Mode >= 1 && Mode <= 3) {
-            if (x0 < x1)
-            {
+            if (x0 < x1) {
                 if (s.lmShiftU == 0 && s.lmShiftV == 0)
                     LitPiece<Mode, Holes, true>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
                 else
@@ -633,7 +632,7 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
         int k = (x0 - start) / kRun;
         for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
             const int len = k == runs - 1 ? lastLen : kRun;
-            if constexpr (Holes && Mode != 0) {
+            if constexpr (Holes) {
                 if (s.openBlocks != ~uint64_t(0) && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
                     continue;
             }
@@ -667,20 +666,7 @@ void StepEdge(RasterEdge& e)
 void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector<CoverRun>& out)
 {
     out.clear();
-    int x = x0;
-    for (const CoverRun& r : c.covered(y)) {
-        if (r.x1 <= x)
-            continue;
-        if (r.x0 >= x1)
-            break;
-        if (r.x0 > x)
-            out.push_back({x, r.x0});
-        x = r.x1;
-        if (x >= x1)
-            return;
-    }
-    if (x < x1)
-        out.push_back({x, x1});
+    c.forEachUncovered(y, x0, x1, [&out](int a, int b) { out.push_back({a, b}); });
 }
 
 // The columns x0..x1 - 1 of row y whose pixel no polygon later in paint order

@@ -119,6 +119,26 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
     const std::vector<Run>& covered(int y) const { return rows_[y]; }
+    // Calls f(a, b) for each stretch a..b - 1 of columns x0..x1 - 1 of row y
+    // not covered yet, left to right.
+    template <typename F>
+    void forEachUncovered(int y, int x0, int x1, F&& f) const
+    {
+        int x = x0;
+        for (const Run& r : rows_[y]) {
+            if (r.x1 <= x)
+                continue;
+            if (r.x0 >= x1)
+                break;
+            if (r.x0 > x)
+                f(x, r.x0);
+            x = r.x1;
+            if (x >= x1)
+                return;
+        }
+        if (x < x1)
+            f(x, x1);
+    }
     int keptFrom(int y) const { return keep0_[y]; }
     int keptTo(int y) const { return keep1_[y]; }
     uint16_t* ownerRow(int y) { return owner_.data() + static_cast<std::size_t>(y) * w_; }
