@@ -122,6 +122,39 @@ bool LitWithoutDepthTest(RasterDrawMode::e mode)
            mode == RasterDrawMode::mode3_wallPatches;
 }
 
+// The widened shade tables of one frame, each once, their storage kept.
+class WideShades {
+public:
+    WideShades() { used = 0; }
+    const byte* of(const byte* table)
+    {
+        if (!table)
+            return nullptr;
+        for (size_t i = 0; i < used; i++)
+            if (store()[i].table == table)
+                return store()[i].rows.data() + vxlib::kRasterWideShadeZero;
+        if (used == store().size())
+            store().emplace_back();
+        Wide& w = store()[used++];
+        w.table = table;
+        w.rows.resize(size_t(vxlib::kRasterWideShadeRows) * 256);
+        vxlib::RasterWideShade(table, w.rows.data());
+        return w.rows.data() + vxlib::kRasterWideShadeZero;
+    }
+
+private:
+    struct Wide {
+        const byte* table = nullptr;
+        std::vector<byte> rows;
+    };
+    static std::vector<Wide>& store()
+    {
+        static std::vector<Wide> s;
+        return s;
+    }
+    size_t used;
+};
+
 } // namespace
 
 Full3DMode::Full3DMode()
@@ -240,12 +273,16 @@ void Full3DMode::renderModel()
     while (lead < prepared.size() && lead < 65535 && LitWithoutDepthTest(prepared[lead].raster.drawMode))
         lead++;
     coverage.reset(ri.viewport.w, ri.viewport.h);
+    // The shade tables may change from frame to frame (blinking lights):
+    // widened afresh each frame, once each.
+    WideShades wideShade;
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||
                              r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
         const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
         r.openBlocks = texels.openBlocks;
+        r.shadeRows = wideShade.of(r.shadetable);
         if (i < lead) {
             r.coverage = &coverage;
             r.owner = static_cast<uint16_t>(i + 1);

@@ -376,6 +376,50 @@ TEST(RasterModes, ShadeIsLightmapPlusDepthClampedAt255)
     }
 }
 
+TEST(RasterModes, ShadeRowOfEveryLuxelAtTheDepthShadesEdges)
+{
+    // A depth shade ds comes from iz = ds / 64 (w = ds << 10); the row is
+    // lm + ds, 255 when that is negative or above 255, whether the caller
+    // widens the table or the raster does.
+    ShadeIsPixel shade;
+    std::vector<byte> wide(kRasterWideShadeRows * 256);
+    RasterWideShade(shade.table, wide.data());
+    byte texels[1] = {1};
+    const int32_t depthShades[] = {-300, -256, -255, -20, -1, 0, 1, 20, 255, 256, 257, 1920000};
+    for (bool widened : {true, false})
+        for (int32_t ds : depthShades)
+            for (int lmValue = 0; lmValue < 256; ++lmValue) {
+                Target t;
+                byte lm = static_cast<byte>(lmValue);
+                const float iz = static_cast<float>(ds) / 64.0f;
+                std::vector<RasterVertex> verts = {V(0, 0, 0, 0, iz), V(4, 0, 1, 0, iz), V(4, 1, 1, 1, iz),
+                                                   V(0, 1, 0, 1, iz)};
+                Raster r = t.raster(RasterDrawMode::mode2_wallsDoorsStats, verts);
+                r.texture = RasterTexture(texels, 1, 1);
+                r.lightmapTexture = RasterTexture(&lm, 1, 1);
+                r.shadetable = shade.table;
+                r.shadeRows = widened ? wide.data() + kRasterWideShadeZero : nullptr;
+                r.drawPoly();
+                const int64_t row = int64_t(lmValue) + ds;
+                ASSERT_EQ(t.at(3, 0), row < 0 || row > 255 ? 255 : row)
+                    << "lm " << lmValue << ", depth shade " << ds << (widened ? ", widened" : "");
+            }
+    // A table changed in place between polygons is seen.
+    std::vector<byte> table(shade.table, shade.table + 256 * 256);
+    byte texels2[1] = {7}, lm = 9;
+    std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(4, 0, 1, 0), V(4, 1, 1, 1), V(0, 1, 0, 1)};
+    for (byte value : {40, 41}) {
+        table[(9 + 64) * 256 + 7] = value;  // iz 1: w 65536, depth shade 64
+        Target t;
+        Raster r = t.raster(RasterDrawMode::mode1_floorCeil, verts);
+        r.texture = RasterTexture(texels2, 1, 1);
+        r.lightmapTexture = RasterTexture(&lm, 1, 1);
+        r.shadetable = table.data();
+        r.drawPoly();
+        EXPECT_EQ(t.at(0, 0), value);
+    }
+}
+
 TEST(RasterModes, ActorsDepthTestIsStrictAndSkipsHiddenStretches)
 {
     Tex8 tex;

@@ -104,6 +104,11 @@ struct Sampler {
     const byte* patch;
     const byte* lm;
     const byte* shade;
+    // Lit modes 1 to 3: per texel its luxel and colour (lm << 8 | colour),
+    // and the shade table from row -256 to row 511, rows outside 0..255
+    // being row 255: a pixel is then shadeRows[word + (depth shade << 8)].
+    const uint16_t* words;
+    const byte* shadeRows;
     int uMask;
     int vMask;
     int nv;  // NOTE: columns are stepped by multiplying with the power of two
@@ -297,72 +302,48 @@ constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cach
 
 struct LitIndexes {
     int32_t texel[kRun][kLitBlock];
-    int32_t luxel[kRun][kLitBlock];
-    int32_t depthShade[kRun][kLitBlock];
-    int32_t differ[kLitBlock];
+    int32_t depthRow[kRun][kLitBlock];  // the depth shade, clamped, times 256
 };
+
+// A depth shade beyond +-256 takes every luxel past the table's ends, as
+// these do.
+constexpr int32_t kDepthShadeLimit = 256;
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
-template <bool Lit, bool SameGrid = false>
+template <bool Lit>
 void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
                   const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
                   const int32_t* __restrict dw, int m, LitIndexes& __restrict out)
 {
-    if constexpr (!Lit) {
-        // The sky box: texels only.
-        const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
-        for (int j = 0; j < m; ++j) {
-            uint32_t ui = pu[j], vi = pv[j];
-            const uint32_t dui = du[j], dvi = dv[j];
-#pragma GCC unroll 8
-            for (int i = 0; i < kRun; ++i) {
-                out.texel[i][j] = (((ui >> 16) & uMask) << nvLog2) + ((vi >> 16) & vMask);
-                ui += dui;
-                vi += dvi;
-            }
-        }
-        return;
-    }
+    // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
+    // the logical shift as for the arithmetic one, masks being below 2^16.
     const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
-    const int lmShiftU = s.lmShiftU, lmShiftV = s.lmShiftV, lmNvLog2 = s.lmNvLog2;
     for (int j = 0; j < m; ++j) {
-        // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
-        // the logical shift as for the arithmetic one, masks being below 2^16.
         uint32_t ui = pu[j], vi = pv[j];
         const uint32_t dui = du[j], dvi = dv[j];
-        int32_t lux0 = 0, differ = 0;
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
-            const int uc = (ui >> 16) & uMask, vc = (vi >> 16) & vMask;
-            const int32_t texel = (uc << nvLog2) + vc;
-            const int32_t lux = SameGrid ? texel : ((uc >> lmShiftU) << lmNvLog2) + (vc >> lmShiftV);
-            out.texel[i][j] = texel;
-            if constexpr (!SameGrid)
-                out.luxel[i][j] = lux;
-            if (i == 0)
-                lux0 = lux;
-            differ |= lux ^ lux0;
+            out.texel[i][j] = (((ui >> 16) & uMask) << nvLog2) + ((vi >> 16) & vMask);
             ui += dui;
             vi += dvi;
         }
-        out.differ[j] = differ;
     }
+    if constexpr (!Lit)
+        return;  // the sky box: texels only
     // The depth shades apart: one loop for all would not keep its values
     // in the registers.
     for (int j = 0; j < m; ++j) {
         uint32_t wi = pw[j];
         const uint32_t dwi = dw[j];
-        const int32_t ds0 = static_cast<int32_t>(wi) >> shadeAttShift;
-        int32_t differ = 0;
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
-            const int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
-            out.depthShade[i][j] = ds;
-            differ |= ds ^ ds0;
+            int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
+            ds = ds < -kDepthShadeLimit ? -kDepthShadeLimit : ds;
+            ds = ds > kDepthShadeLimit ? kDepthShadeLimit : ds;
+            out.depthRow[i][j] = ds * 256;
             wi += dwi;
         }
-        out.differ[j] |= differ;
     }
 }
 
@@ -377,59 +358,44 @@ inline void StoreLE(byte* dst, uint64_t pixels)
     }
 }
 
-// Pixels a..b - 1 of run j of a block (dst and z at its first pixel), each
-// colour through shadeOf(i, colour); a whole run without holes is gathered
-// into one word and stored at once.
-template <int Mode, bool Holes, typename ShadeOf>
-VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
-                                int32_t w, int32_t dw, ShadeOf shadeOf)
+// Pixels a..b - 1 of run j of a block (dst and z at its first pixel); a
+// whole run without holes is gathered into one word and stored at once.
+template <bool Holes>
+VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
+                              int32_t w, int32_t dw)
 {
-    if (!Holes && a == 0 && b == kRun) {
-        uint64_t pixels = 0;
+    const uint16_t* const words = s.words;
+    const byte* const shadeRows = s.shadeRows;
+    if (!Holes) {
+        if (z) {
+            uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
+            for (int i = a; i < b; ++i, wi += static_cast<uint32_t>(dw))
+                z[i] = static_cast<fixedpt>(wi);
+        }
+        if (a == 0 && b == kRun) {
+            uint64_t pixels = 0;
 #pragma GCC unroll 8
-        for (int i = 0; i < kRun; ++i)
-            pixels |= uint64_t(shadeOf(i, LitColour<Mode>(s, ix.texel[i][j]))) << (8 * i);
-        StoreLE(dst, pixels);
-        return;
+            for (int i = 0; i < kRun; ++i)
+                pixels |= uint64_t(shadeRows[words[ix.texel[i][j]] + ix.depthRow[i][j]]) << (8 * i);
+            StoreLE(dst, pixels);
+            return;
+        }
     }
     for (int i = a; i < b; ++i) {
-        const byte col = LitColour<Mode>(s, ix.texel[i][j]);
+        const int word = words[ix.texel[i][j]];
         if constexpr (Holes) {
-            if (col == 255)
+            if ((word & 0xFF) == 255)
                 continue;
             if (z)
                 z[i] = Add(w, Mul(dw, i));
         }
-        dst[i] = shadeOf(i, col);
+        dst[i] = shadeRows[word + ix.depthRow[i][j]];
     }
-}
-
-// Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
-template <int Mode, bool Holes, bool SameGrid>
-VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
-                              int32_t w, int32_t dw)
-{
-    auto luxelAt = [&](int i) { return SameGrid ? ix.texel[i][j] : ix.luxel[i][j]; };
-    if (z && !Holes) {
-        uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
-        for (int i = a; i < b; ++i, wi += static_cast<uint32_t>(dw))
-            z[i] = static_cast<fixedpt>(wi);
-    }
-    if (ix.differ[j] == 0) {
-        // One luxel and one depth shade: one shade row. (Pixels past the
-        // piece count too: they only make it rarer.)
-        const byte* shadeRow = s.shade + s.shadeIndex(s.lm[luxelAt(0)], ix.depthShade[0][j]) * 256;
-        LitRunPixels<Mode, Holes>(s, ix, j, a, b, dst, z, w, dw, [shadeRow](int, byte col) { return shadeRow[col]; });
-        return;
-    }
-    LitRunPixels<Mode, Holes>(s, ix, j, a, b, dst, z, w, dw, [&](int i, byte col) {
-        return s.shade[s.shadeIndex(s.lm[luxelAt(i)], ix.depthShade[i][j]) * 256 + col];
-    });
 }
 
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
 // values pu, pv, pw and steps du, dv, dw, and end at column end.
-template <int Mode, bool Holes, bool SameGrid>
+template <bool Holes>
 void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1, const int32_t* pu,
               const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw,
               const SpanGate& gate)
@@ -438,7 +404,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
-        LitIndexPass<true, SameGrid>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
+        LitIndexPass<true>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
         for (int j = 0; j < m; ++j) {
             const int k = k0 + j;
             const int col = start + k * kRun;
@@ -450,7 +416,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
             const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
             const int len = end - col < kRun ? end - col : kRun;
             fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
-            LitDrawRun<Mode, Holes, SameGrid>(s, ix, j, a, b, row + col, z, pw[k], dw[k]);
+            LitDrawRun<Holes>(s, ix, j, a, b, row + col, z, pw[k], dw[k]);
         }
     }
 }
@@ -621,12 +587,8 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
             continue;
         }
         if constexpr (Mode >= 1 && Mode <= 3) {
-            if (x0 < x1) {
-                if (s.lmShiftU == 0 && s.lmShiftV == 0)
-                    LitPiece<Mode, Holes, true>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
-                else
-                    LitPiece<Mode, Holes, false>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
-            }
+            if (x0 < x1)
+                LitPiece<Holes>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
             continue;
         }
         int k = (x0 - start) / kRun;
@@ -815,6 +777,32 @@ void Raster::drawPoly() const
         drawTexturedPoly();
 }
 
+void RasterWideShade(const byte* shadetable, byte* out)
+{
+    const byte* last = shadetable + 255 * 256;
+    for (int r = 0; r < kRasterWideShadeRows; ++r) {
+        const int k = r - 256;
+        std::memcpy(out + r * 256, k >= 0 && k <= 255 ? shadetable + k * 256 : last, 256);
+    }
+}
+
+namespace {
+
+// The words of a lit face (see Sampler::words), texel by texel.
+template <int Mode>
+void BuildLitWords(const Sampler& s, int nu, uint16_t* __restrict words)
+{
+    const int nvUsed = s.vMask + 1;
+    for (int uc = 0; uc < nu; ++uc) {
+        const byte* lmRow = s.lm + (uc >> s.lmShiftU) * s.lmNv;
+        const int base = uc << s.nvLog2;
+        for (int vc = 0; vc < nvUsed; ++vc)
+            words[base + vc] = static_cast<uint16_t>(lmRow[vc >> s.lmShiftV] << 8 | LitColour<Mode>(s, base + vc));
+    }
+}
+
+} // namespace
+
 void Raster::drawTexturedPoly() const
 {
     const int mode = static_cast<int>(drawMode);
@@ -850,6 +838,27 @@ void Raster::drawTexturedPoly() const
     if (StepsDepth(mode)) {
         VX_ASSERT(shadetable != nullptr);
         VX_ASSERT(screen.zbuf != nullptr);
+    }
+    if (mode >= 1 && mode <= 3) {
+        static thread_local std::vector<uint16_t> words;
+        words.resize(static_cast<size_t>(texture.nu) << texture.nvLog2);
+        if (mode == 3)
+            BuildLitWords<3>(s, texture.nu, words.data());
+        else
+            BuildLitWords<1>(s, texture.nu, words.data());
+        s.words = words.data();
+        if (shadeRows) {
+            s.shadeRows = shadeRows;
+        } else {
+            // Widened again only when the table's bytes change.
+            static thread_local std::vector<byte> wide(kRasterWideShadeRows * 256);
+            static thread_local std::vector<byte> from;
+            if (from.empty() || std::memcmp(from.data(), shadetable, 256 * 256) != 0) {
+                from.assign(shadetable, shadetable + 256 * 256);
+                RasterWideShade(shadetable, wide.data());
+            }
+            s.shadeRows = wide.data() + kRasterWideShadeZero;
+        }
     }
 
     const int width = viewport.w;

@@ -160,6 +160,14 @@ enum e : int {
 };
 }
 
+// A shade table from row -256 to row 511 (kRasterWideShadeRows rows of 256),
+// rows outside 0..255 being row 255: the lit modes index it by luxel plus
+// depth shade without a clamp. out holds that many bytes; its row 0 is at
+// out + kRasterWideShadeZero.
+constexpr int kRasterWideShadeRows = 768;
+constexpr int kRasterWideShadeZero = 256 * 256;
+void RasterWideShade(const byte* shadetable, byte* out);
+
 // One polygon to fill. The textures, the shade table and the vertices belong
 // to the caller; nothing is kept after a call.
 struct Raster {
@@ -169,6 +177,9 @@ struct Raster {
     RasterTexture patchTexture;
     RasterTexture lightmapTexture;
     const byte* shadetable = nullptr;  // 256 x 256: shade * 256 + colour
+    // The shade table widened by RasterWideShade, pointing at its row 0, for
+    // modes 1 to 3; null: the raster widens it itself, for each polygon.
+    const byte* shadeRows = nullptr;
     const RasterVertex* vertexs = nullptr;
     int numVertexs = 0;
     RasterDrawMode::e drawMode = RasterDrawMode::mode0_skyBox;
