@@ -293,21 +293,27 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
 }
 
 // The lit modes (1 to 3) draw a span in phases over blocks of runs rather
-// than run by run: one loop computes every pixel's texel, luxel and depth
-// shade, and whether its run has one shade row; a second fetches, shades
-// and stores. The index arrays are laid out run-minor ([pixel of run][run])
+// than run by run: one loop computes every pixel's texel and depth shade,
+// and whether its run has one depth shade; a second fetches the texels'
+// luxel and colour words, shades and stores. The index arrays are laid out run-minor ([pixel of run][run])
 // so that the first loop is vectorised across runs, 4 at a time, in plain
 // x86-64 code without a 32-bit multiply or a gather.
 constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cache
 
 struct LitIndexes {
     int32_t texel[kRun][kLitBlock];
-    int32_t depthRow[kRun][kLitBlock];  // the depth shade, clamped, times 256
+    int32_t depthShade[kRun][kLitBlock];
+    int32_t differ[kLitBlock];  // 0: one depth shade for the whole run
 };
 
 // A depth shade beyond +-256 takes every luxel past the table's ends, as
-// these do.
+// these do: the table's offset of a depth shade.
 constexpr int32_t kDepthShadeLimit = 256;
+inline int32_t DepthRow(int32_t ds)
+{
+    ds = ds < -kDepthShadeLimit ? -kDepthShadeLimit : ds;
+    return (ds > kDepthShadeLimit ? kDepthShadeLimit : ds) * 256;
+}
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
@@ -336,14 +342,16 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     for (int j = 0; j < m; ++j) {
         uint32_t wi = pw[j];
         const uint32_t dwi = dw[j];
+        const int32_t ds0 = static_cast<int32_t>(wi) >> shadeAttShift;
+        int32_t differ = 0;
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
-            int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
-            ds = ds < -kDepthShadeLimit ? -kDepthShadeLimit : ds;
-            ds = ds > kDepthShadeLimit ? kDepthShadeLimit : ds;
-            out.depthRow[i][j] = ds * 256;
+            const int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
+            out.depthShade[i][j] = ds;
+            differ |= ds ^ ds0;
             wi += dwi;
         }
+        out.differ[j] = differ;
     }
 }
 
@@ -358,28 +366,21 @@ inline void StoreLE(byte* dst, uint64_t pixels)
     }
 }
 
-// Pixels a..b - 1 of run j of a block (dst and z at its first pixel); a
-// whole run without holes is gathered into one word and stored at once.
-template <bool Holes>
-VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
-                              int32_t w, int32_t dw)
+// Pixels a..b - 1 of run j of a block (dst and z at its first pixel), each
+// word through shadeOf(i, word); a whole run without holes is gathered into
+// one word and stored at once.
+template <bool Holes, typename ShadeOf>
+VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
+                                int32_t w, int32_t dw, ShadeOf shadeOf)
 {
     const uint16_t* const words = s.words;
-    const byte* const shadeRows = s.shadeRows;
-    if (!Holes) {
-        if (z) {
-            uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
-            for (int i = a; i < b; ++i, wi += static_cast<uint32_t>(dw))
-                z[i] = static_cast<fixedpt>(wi);
-        }
-        if (a == 0 && b == kRun) {
-            uint64_t pixels = 0;
+    if (!Holes && a == 0 && b == kRun) {
+        uint64_t pixels = 0;
 #pragma GCC unroll 8
-            for (int i = 0; i < kRun; ++i)
-                pixels |= uint64_t(shadeRows[words[ix.texel[i][j]] + ix.depthRow[i][j]]) << (8 * i);
-            StoreLE(dst, pixels);
-            return;
-        }
+        for (int i = 0; i < kRun; ++i)
+            pixels |= uint64_t(shadeOf(i, words[ix.texel[i][j]])) << (8 * i);
+        StoreLE(dst, pixels);
+        return;
     }
     for (int i = a; i < b; ++i) {
         const int word = words[ix.texel[i][j]];
@@ -389,8 +390,30 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
             if (z)
                 z[i] = Add(w, Mul(dw, i));
         }
-        dst[i] = shadeRows[word + ix.depthRow[i][j]];
+        dst[i] = shadeOf(i, word);
     }
+}
+
+// Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
+template <bool Holes>
+VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
+                              int32_t w, int32_t dw)
+{
+    if (z && !Holes) {
+        uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
+        for (int i = a; i < b; ++i, wi += static_cast<uint32_t>(dw))
+            z[i] = static_cast<fixedpt>(wi);
+    }
+    if (ix.differ[j] == 0) {
+        // One depth shade: one row offset. (Pixels past the piece count
+        // too: they only make it rarer.)
+        const byte* const rows = s.shadeRows + DepthRow(ix.depthShade[0][j]);
+        LitRunPixels<Holes>(s, ix, j, a, b, dst, z, w, dw, [rows](int, int word) { return rows[word]; });
+        return;
+    }
+    const byte* const rows = s.shadeRows;
+    LitRunPixels<Holes>(s, ix, j, a, b, dst, z, w, dw,
+                        [rows, &ix, j](int i, int word) { return rows[word + DepthRow(ix.depthShade[i][j])]; });
 }
 
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
@@ -788,16 +811,36 @@ void RasterWideShade(const byte* shadetable, byte* out)
 
 namespace {
 
-// The words of a lit face (see Sampler::words), texel by texel.
+// The words of a lit face (see Sampler::words). NOTE: by stretches of one
+// luxel, or texel by texel when luxels are texels: loops the compiler
+// vectorises.
 template <int Mode>
 void BuildLitWords(const Sampler& s, int nu, uint16_t* __restrict words)
 {
-    const int nvUsed = s.vMask + 1;
+    const int nvUsed = s.vMask + 1, lmNvUsed = nvUsed >> s.lmShiftV, stretch = 1 << s.lmShiftV;
     for (int uc = 0; uc < nu; ++uc) {
-        const byte* lmRow = s.lm + (uc >> s.lmShiftU) * s.lmNv;
+        const byte* __restrict lmRow = s.lm + (uc >> s.lmShiftU) * s.lmNv;
         const int base = uc << s.nvLog2;
-        for (int vc = 0; vc < nvUsed; ++vc)
-            words[base + vc] = static_cast<uint16_t>(lmRow[vc >> s.lmShiftV] << 8 | LitColour<Mode>(s, base + vc));
+        const byte* __restrict tex = s.tex + base;
+        const byte* __restrict patch = Mode == 3 ? s.patch + base : nullptr;
+        uint16_t* __restrict out = words + base;
+        auto colour = [&](int vc) -> unsigned {
+            if constexpr (Mode == 3)
+                return patch[vc] != 255 ? patch[vc] : tex[vc];
+            else
+                return tex[vc];
+        };
+        if (stretch == 1) {
+            for (int vc = 0; vc < nvUsed; ++vc)
+                out[vc] = static_cast<uint16_t>(unsigned(lmRow[vc]) << 8 | colour(vc));
+            continue;
+        }
+        for (int lv = 0; lv < lmNvUsed; ++lv) {
+            const unsigned hi = unsigned(lmRow[lv]) << 8;
+            const int v0 = lv * stretch;
+            for (int t = 0; t < stretch; ++t)
+                out[v0 + t] = static_cast<uint16_t>(hi | colour(v0 + t));
+        }
     }
 }
 
