@@ -282,7 +282,8 @@ void Full3DMode::renderModel()
                              r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
         const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
         r.openBlocks = texels.openBlocks;
-        r.shadeRows = wideShade.of(r.shadetable);
+        if (LitWithoutDepthTest(r.drawMode))
+            r.shadeRows = wideShade.of(r.shadetable);
         if (i < lead) {
             r.coverage = &coverage;
             r.owner = static_cast<uint16_t>(i + 1);

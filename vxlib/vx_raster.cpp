@@ -882,7 +882,15 @@ void Raster::drawTexturedPoly() const
         VX_ASSERT(shadetable != nullptr);
         VX_ASSERT(screen.zbuf != nullptr);
     }
-    if (mode >= 1 && mode <= 3) {
+
+    const int width = viewport.w;
+    // The front and behind passes draw only lit modes that do not test depth.
+    const bool gated = pass != RasterPass::plain && coverage && mode >= 1 && mode <= 3 &&
+                       coverage->width() == width && coverage->height() == viewport.h;
+    if (pass != RasterPass::plain && !gated)
+        return;
+    // The lit modes' words and widened table, when a span is first drawn.
+    auto prepareLit = [&] {
         static thread_local std::vector<uint16_t> words;
         words.resize(static_cast<size_t>(texture.nu) << texture.nvLog2);
         if (mode == 3)
@@ -890,7 +898,7 @@ void Raster::drawTexturedPoly() const
         else
             BuildLitWords<1>(s, texture.nu, words.data());
         s.words = words.data();
-        if (shadeRows) {
+        if (shadeRows || !shadetable) {
             s.shadeRows = shadeRows;
         } else {
             // Widened again only when the table's bytes change.
@@ -902,14 +910,7 @@ void Raster::drawTexturedPoly() const
             }
             s.shadeRows = wide.data() + kRasterWideShadeZero;
         }
-    }
-
-    const int width = viewport.w;
-    // The front and behind passes draw only lit modes that do not test depth.
-    const bool gated = pass != RasterPass::plain && coverage && mode >= 1 && mode <= 3 &&
-                       coverage->width() == width && coverage->height() == viewport.h;
-    if (pass != RasterPass::plain && !gated)
-        return;
+    };
     static thread_local std::vector<CoverRun> pieces;
     // The nearest-first pass draws only faces without holes.
     const bool opaque = gated && pass == RasterPass::front;
@@ -932,6 +933,10 @@ void Raster::drawTexturedPoly() const
                 gate.numPieces = static_cast<int>(pieces.size());
                 gate.zFrom = coverage->keptFrom(y);
                 gate.zTo = coverage->keptTo(y);
+            }
+            if constexpr (M >= 1 && M <= 3) {
+                if (!s.words)
+                    prepareLit();
             }
             if (opaque)
                 TexturedSpan<M, false>(s, vrow, zrow, width, lx, rx, l, r, gate);
