@@ -136,16 +136,20 @@ public:
         if (used == store().size())
             store().emplace_back();
         Wide& w = store()[used++];
-        w.table = table;
-        w.rows.resize(size_t(vxlib::kRasterWideShadeRows) * 256);
-        vxlib::RasterWideShade(table, w.rows.data());
+        // Widened again only when the bytes differ from the last frame's.
+        if (w.table != table || w.from.empty() || std::memcmp(w.from.data(), table, 256 * 256) != 0) {
+            w.table = table;
+            w.from.assign(table, table + 256 * 256);
+            w.rows.resize(size_t(vxlib::kRasterWideShadeRows) * 256);
+            vxlib::RasterWideShade(table, w.rows.data());
+        }
         return w.rows.data() + vxlib::kRasterWideShadeZero;
     }
 
 private:
     struct Wide {
         const byte* table = nullptr;
-        std::vector<byte> rows;
+        std::vector<byte> from, rows;
     };
     static std::vector<Wide>& store()
     {
@@ -274,7 +278,7 @@ void Full3DMode::renderModel()
         lead++;
     coverage.reset(ri.viewport.w, ri.viewport.h);
     // The shade tables may change from frame to frame (blinking lights):
-    // widened afresh each frame, once each.
+    // each checked once a frame.
     WideShades wideShade;
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
