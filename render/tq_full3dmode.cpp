@@ -100,6 +100,19 @@ private:
     }
 } texelMemo;
 
+// The lit faces' texel words, kept from frame to frame until the pages are
+// loaded again.
+RasterWordMemo& WordMemo()
+{
+    static RasterWordMemo memo;
+    static uint32_t generation = PMGeneration - 1;
+    if (generation != PMGeneration) {
+        memo.clear();
+        generation = PMGeneration;
+    }
+    return memo;
+}
+
 // Widens the kept stretches over every row a polygon may touch.
 void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
 {
@@ -280,14 +293,17 @@ void Full3DMode::renderModel()
     // The shade tables may change from frame to frame (blinking lights):
     // each checked once a frame.
     WideShades wideShade;
+    RasterWordMemo& wordMemo = WordMemo();
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||
                              r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
         const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
         r.openBlocks = texels.openBlocks;
-        if (LitWithoutDepthTest(r.drawMode))
+        if (LitWithoutDepthTest(r.drawMode)) {
             r.shadeRows = wideShade.of(r.shadetable);
+            r.wordMemo = &wordMemo;
+        }
         if (i < lead) {
             r.coverage = &coverage;
             r.owner = static_cast<uint16_t>(i + 1);

@@ -420,6 +420,71 @@ TEST(RasterModes, ShadeRowOfEveryLuxelAtTheDepthShadesEdges)
     }
 }
 
+TEST(RasterModes, KeptWordsFollowTheLightmapTexturesAndPatch)
+{
+    // Each drawing through the memo must match one without it, whatever
+    // changed since the words were kept: a luxel in place, the texture or
+    // the patch behind the same lightmap buffer, the lightmap's size.
+    std::vector<byte> table(256 * 256);
+    for (int sh = 0; sh < 256; ++sh)
+        for (int c = 0; c < 256; ++c)
+            table[sh * 256 + c] = static_cast<byte>(sh * 7 + c);
+    Tex8 a, b;
+    for (byte& t : b.texels)
+        t = static_cast<byte>(t + 3);
+    byte patch[64];
+    for (int i = 0; i < 64; ++i)
+        patch[i] = i % 3 == 0 ? 200 : 255;
+    byte lm[4] = {10, 20, 30, 40};
+    const std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(16, 0, 8, 0), V(16, 8, 8, 8), V(0, 8, 0, 8)};
+    RasterWordMemo memo;
+    auto draw = [&](RasterDrawMode::e mode, Tex8& tex, int lmSize, bool withMemo) {
+        Target t;
+        Raster r = t.raster(mode, verts);
+        r.texture = tex.tex();
+        r.patchTexture = RasterTexture(patch, 8, 8);  // ignored but by mode 3
+        r.lightmapTexture = RasterTexture(lm, lmSize, lmSize);
+        r.shadetable = table.data();
+        r.wordMemo = withMemo ? &memo : nullptr;
+        r.drawPoly();
+        return std::vector<byte>(t.pix, t.pix + Target::W * Target::H);
+    };
+    auto same = [&](RasterDrawMode::e mode, Tex8& tex, int lmSize, const char* what) {
+        const std::vector<byte> kept = draw(mode, tex, lmSize, true);
+        EXPECT_EQ(kept, draw(mode, tex, lmSize, false)) << what;
+        return kept;
+    };
+    const RasterDrawMode::e m2 = RasterDrawMode::mode2_wallsDoorsStats, m3 = RasterDrawMode::mode3_wallPatches;
+    const std::vector<byte> first = same(m2, a, 2, "first drawing");
+    EXPECT_EQ(same(m2, a, 2, "drawn again"), first);
+    lm[3] = 41;
+    EXPECT_NE(same(m2, a, 2, "a luxel changed"), first);
+    same(m2, b, 2, "another texture, the same lightmap buffer");
+    same(m3, a, 2, "with the patch");
+    same(RasterDrawMode::mode1_floorCeil, a, 2, "mode 1 after mode 3");
+    same(m2, a, 1, "the buffer's first luxel only");
+    lm[0] = 11;
+    same(m2, a, 1, "that luxel changed");
+    same(m2, a, 2, "the whole buffer again");
+    // Pushed out by many other lightmaps, then changed.
+    std::vector<std::vector<byte>> others(2000, std::vector<byte>(4, 50));
+    for (auto& o : others) {
+        Target t;
+        Raster r = t.raster(m2, verts);
+        r.texture = a.tex();
+        r.lightmapTexture = RasterTexture(o.data(), 2, 2);
+        r.shadetable = table.data();
+        r.wordMemo = &memo;
+        r.drawPoly();
+    }
+    lm[1] = 99;
+    same(m2, a, 2, "after many others");
+    // Texels changed in place are seen once the memo is cleared.
+    a.texels[9] = 77;
+    memo.clear();
+    same(m2, a, 2, "texels changed, memo cleared");
+}
+
 TEST(RasterModes, ActorsDepthTestIsStrictAndSkipsHiddenStretches)
 {
     Tex8 tex;

@@ -809,6 +809,48 @@ void RasterWideShade(const byte* shadetable, byte* out)
     }
 }
 
+uint16_t* RasterWordMemo::find(const RasterTexture& tex, const byte* patch, const RasterTexture& lm, bool& built)
+{
+    // The address bits mixed: pages lie 4096 bytes apart.
+    const uint64_t a = reinterpret_cast<uintptr_t>(tex.tex) ^ (uint64_t(reinterpret_cast<uintptr_t>(patch)) << 1) ^
+                       (uint64_t(reinterpret_cast<uintptr_t>(lm.tex)) << 3);
+    Entry* set = entries_.data() + ((a * 0x9E3779B97F4A7C15u) >> 56) % kSets * kWays;
+    const std::size_t lmSize = std::size_t(lm.nu) * std::size_t(lm.nv);
+    if (++clock_ == 0) {
+        // Once in 2^32 uses: every entry goes, rather than order them wrongly.
+        clear();
+        clock_ = 1;
+    }
+    Entry* victim = set;
+    for (std::size_t i = 0; i < kWays; ++i) {
+        Entry& e = set[i];
+        if (e.used != 0 && e.tex == tex.tex && e.patch == patch && e.lm == lm.tex && e.nu == tex.nu &&
+            e.nv == tex.nv && e.lmNu == lm.nu && e.lmNv == lm.nv) {
+            e.used = clock_;
+            built = std::memcmp(e.lmBytes.data(), lm.tex, lmSize) == 0;
+            if (!built)
+                std::memcpy(e.lmBytes.data(), lm.tex, lmSize);
+            return e.words.data();
+        }
+        if (e.used < victim->used)
+            victim = &e;
+    }
+    Entry& e = *victim;
+    e.tex = tex.tex, e.patch = patch, e.lm = lm.tex;
+    e.nu = tex.nu, e.nv = tex.nv, e.lmNu = lm.nu, e.lmNv = lm.nv;
+    e.used = clock_;
+    e.lmBytes.assign(lm.tex, lm.tex + lmSize);
+    e.words.resize(static_cast<std::size_t>(tex.nu) << tex.nvLog2);
+    built = false;
+    return e.words.data();
+}
+
+void RasterWordMemo::clear()
+{
+    for (Entry& e : entries_)
+        e.used = 0;
+}
+
 namespace {
 
 // The words of a lit face (see Sampler::words). NOTE: by stretches of one
@@ -891,13 +933,22 @@ void Raster::drawTexturedPoly() const
         return;
     // The lit modes' words and widened table, when a span is first drawn.
     auto prepareLit = [&] {
-        static thread_local std::vector<uint16_t> words;
-        words.resize(static_cast<size_t>(texture.nu) << texture.nvLog2);
-        if (mode == 3)
-            BuildLitWords<3>(s, texture.nu, words.data());
-        else
-            BuildLitWords<1>(s, texture.nu, words.data());
-        s.words = words.data();
+        static thread_local std::vector<uint16_t> own;
+        bool built = false;
+        uint16_t* words;
+        if (wordMemo) {
+            words = wordMemo->find(texture, mode == 3 ? patchTexture.tex : nullptr, lightmapTexture, built);
+        } else {
+            own.resize(static_cast<size_t>(texture.nu) << texture.nvLog2);
+            words = own.data();
+        }
+        if (!built) {
+            if (mode == 3)
+                BuildLitWords<3>(s, texture.nu, words);
+            else
+                BuildLitWords<1>(s, texture.nu, words);
+        }
+        s.words = words;
         if (shadeRows || !shadetable) {
             s.shadeRows = shadeRows;
         } else {

@@ -168,6 +168,35 @@ constexpr int kRasterWideShadeRows = 768;
 constexpr int kRasterWideShadeZero = 256 * 256;
 void RasterWideShade(const byte* shadetable, byte* out);
 
+// The lit modes' words (see Raster::wordMemo) of the faces drawn last, kept
+// from call to call: a face drawn again with the same texture, patch and
+// lightmap bytes finds them built. Textures are taken to stay as they are:
+// the owner clears the memo when they may have changed in place. Lightmaps
+// are compared byte for byte, as they are relit and their buffers reused.
+class RasterWordMemo {
+public:
+    // The words of a face for these textures (patch null unless mode 3),
+    // with built set when they are there; otherwise storage for them.
+    uint16_t* find(const RasterTexture& tex, const byte* patch, const RasterTexture& lm, bool& built);
+    void clear();
+
+private:
+    struct Entry {
+        const byte* tex = nullptr;
+        const byte* patch = nullptr;
+        const byte* lm = nullptr;
+        int nu = 0, nv = 0, lmNu = 0, lmNv = 0;
+        uint32_t used = 0;  // clock of its last use; 0: empty
+        std::vector<byte> lmBytes;
+        std::vector<uint16_t> words;
+    };
+    // Sets of a few entries, the least recently used one of a set going:
+    // at most kSets * kWays faces' words (8 KB each for 64 x 64 texels).
+    static constexpr std::size_t kWays = 8, kSets = 256;
+    std::vector<Entry> entries_ = std::vector<Entry>(kWays * kSets);
+    uint32_t clock_ = 0;
+};
+
 // One polygon to fill. The textures, the shade table and the vertices belong
 // to the caller; nothing is kept after a call.
 struct Raster {
@@ -180,6 +209,9 @@ struct Raster {
     // The shade table widened by RasterWideShade, pointing at its row 0, for
     // modes 1 to 3; null: the raster widens it itself, for each polygon.
     const byte* shadeRows = nullptr;
+    // Where modes 1 to 3 keep their words (per texel its luxel << 8 | its
+    // colour) from call to call; null: built afresh for each polygon.
+    RasterWordMemo* wordMemo = nullptr;
     const RasterVertex* vertexs = nullptr;
     int numVertexs = 0;
     RasterDrawMode::e drawMode = RasterDrawMode::mode0_skyBox;
