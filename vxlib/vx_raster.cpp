@@ -400,9 +400,18 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
                               int32_t w, int32_t dw)
 {
     if (z && !Holes) {
-        uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
-        for (int i = a; i < b; ++i, wi += static_cast<uint32_t>(dw))
-            z[i] = static_cast<fixedpt>(wi);
+        const uint32_t d = static_cast<uint32_t>(dw);
+        if (a == 0 && b == kRun) {
+            // A whole run: with its count fixed the loop becomes two vector
+            // stores, its lanes built in registers rather than through memory.
+            uint32_t wi = static_cast<uint32_t>(w);
+            for (int i = 0; i < kRun; ++i, wi += d)
+                z[i] = static_cast<fixedpt>(wi);
+        } else {
+            uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
+            for (int i = a; i < b; ++i, wi += d)
+                z[i] = static_cast<fixedpt>(wi);
+        }
     }
     if (ix.differ[j] == 0) {
         // One depth shade: one row offset. (Pixels past the piece count
