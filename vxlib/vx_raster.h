@@ -198,7 +198,7 @@ private:
 };
 
 // One polygon to fill. The textures, the shade table and the vertices belong
-// to the caller; nothing is kept after a call.
+// to the caller; nothing is kept after a call but in the caller's word memo.
 struct Raster {
     RasterScreen screen;
     RasterViewport viewport;
