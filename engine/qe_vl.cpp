@@ -241,6 +241,33 @@ inline uint64_t Mapped8(uint64_t in, const Uint8* map)
     return out;
 }
 
+// A map of pixel pairs, from one of single pixels: half the lookups where
+// most of a row goes through the same map. Kept for the last map.
+class PairMap {
+public:
+    const uint16_t* of(const Uint8* map)
+    {
+        if (!built_ || std::memcmp(map, map_, sizeof map_) != 0) {
+            std::memcpy(map_, map, sizeof map_);
+            for (unsigned i = 0; i < 65536; i++)
+                pairs_[i] = uint16_t(map_[i & 0xFF] | (map_[i >> 8] << 8));
+            built_ = true;
+        }
+        return pairs_;
+    }
+
+private:
+    bool built_ = false;
+    Uint8 map_[256] = {};
+    uint16_t pairs_[65536] = {};
+};
+
+inline uint64_t Paired8(uint64_t in, const uint16_t* pairs)
+{
+    return uint64_t(pairs[in & 0xFFFF]) | uint64_t(pairs[(in >> 16) & 0xFFFF]) << 16 |
+           uint64_t(pairs[(in >> 32) & 0xFFFF]) << 32 | uint64_t(pairs[in >> 48]) << 48;
+}
+
 // Whether any byte of `v` is zero (exact: a borrow only follows a zero byte).
 inline bool AnyZeroByte(uint64_t v)
 {
@@ -252,7 +279,7 @@ inline bool AnyZeroByte(uint64_t v)
 // `map`. The same bytes as the sky copied on first and the keyed frame over
 // it; blocks of 8 all of one kind are written whole.
 void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __restrict d, int n, const Uint8* map,
-             const Uint8* skyMap, Uint8 key)
+             const Uint8* skyMap, const uint16_t* skyPairs, Uint8 key)
 {
     const uint64_t keys = kOnes * key;
     int x = 0;
@@ -263,7 +290,7 @@ void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __rest
         if (diff == 0) {
             uint64_t b;
             std::memcpy(&b, s + x, 8);
-            out = Mapped8(b, skyMap);
+            out = skyPairs ? Paired8(b, skyPairs) : b;
         } else if (!AnyZeroByte(diff)) {
             out = Mapped8(a, map);
         } else {
@@ -355,6 +382,8 @@ bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const 
     Uint8* to = under ? LockRaw(dst) : nullptr;
     if (to) {
         const Uint8* skyMap = sky.mapped ? sky.map : nullptr;
+        static PairMap skyPairMap;
+        const uint16_t* skyPairs = skyMap ? skyPairMap.of(skyMap) : nullptr;
         for (int y = area.y0; y < area.y1; y++) {
             const Uint8* f = frame + size_t(y) * src->pitch;
             Uint8* d = to + size_t(y) * dst->pitch;
@@ -363,7 +392,7 @@ bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const 
                 continue;
             }
             CopyRow(f + area.x0, d + area.x0, s.x0 - area.x0, map, true, key);
-            FoldRow(f + s.x0, under + size_t(y) * sky.src->pitch + s.x0, d + s.x0, s.x1 - s.x0, map, skyMap, key);
+            FoldRow(f + s.x0, under + size_t(y) * sky.src->pitch + s.x0, d + s.x0, s.x1 - s.x0, map, skyMap, skyPairs, key);
             CopyRow(f + s.x1, d + s.x1, area.x1 - s.x1, map, true, key);
         }
         VL_UnlockSurface(dst);
