@@ -373,7 +373,7 @@ bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const 
     PendingSky& sky = pendingSky;
     const Area& s = sky.area;
     if (!keyed || !SameRect(sky.clip, dst->clip_rect) || s.x0 < area.x0 || s.y0 < area.y0 || s.x1 > area.x1 ||
-        s.y1 > area.y1 || sky.src->pitch <= 0)
+        s.y1 > area.y1)
         return false;
     const Uint8* frame = LockRaw(src);
     if (!frame)
@@ -392,7 +392,8 @@ bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const 
                 continue;
             }
             CopyRow(f + area.x0, d + area.x0, s.x0 - area.x0, map, true, key);
-            FoldRow(f + s.x0, under + size_t(y) * sky.src->pitch + s.x0, d + s.x0, s.x1 - s.x0, map, skyMap, skyPairs, key);
+            FoldRow(f + s.x0, under + size_t(y) * sky.src->pitch + s.x0, d + s.x0, s.x1 - s.x0, map, skyMap,
+                    skyPairs, key);
             CopyRow(f + s.x1, d + s.x1, area.x1 - s.x1, map, true, key);
         }
         VL_UnlockSurface(dst);
