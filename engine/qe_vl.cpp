@@ -25,6 +25,22 @@ boolean screenfaded = false;
 
 namespace {
 
+struct Area {
+    int x0, y0, x1, y1;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// The sky's copy onto the window, waiting for the frame's present: the area,
+// its palette map taken when it was asked for, and the window's clip then.
+struct PendingSky {
+    SDL_Surface* src = nullptr;  // null: none waits
+    Area area{};
+    bool mapped = false;
+    Uint8 map[256] = {};
+    SDL_Rect clip{};
+};
+PendingSky pendingSky;
+
 // Rectangle (x, y, w, h) inside a width x height area; 64-bit so huge sizes cannot wrap.
 bool RectInside(int64_t x, int64_t y, int64_t w, int64_t h, int64_t width, int64_t height)
 {
@@ -57,6 +73,7 @@ SDL_Surface* CreateScreenBuffer()
 // buffer goes through its logical palette onto the window.
 void PresentWithPalette(const SDL_Color* palette)
 {
+    VL_FlushSky();
     SDL_SetPalette(screen.swsurf, SDL_LOGPAL, const_cast<SDL_Color*>(palette), 0, 256);
     SDL_BlitSurface(screen.swsurf, nullptr, screen.buf, nullptr);
     SDL_UpdateRect(screen.buf, 0, 0, 0, 0);
@@ -67,6 +84,7 @@ void PresentWithPalette(const SDL_Color* palette)
 void VL_SetVGAPlaneMode()
 {
     SDL_WM_SetCaption("Vantor", nullptr);
+    VL_FlushSky();
 
     if (screen.bits == 0) {
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -130,6 +148,10 @@ void VL_Shutdown()
 
 byte* VL_LockSurface(SDL_Surface* surf)
 {
+    // The window or the sky about to be drawn on: a sky copy waiting for the
+    // present is made first, as it would have been.
+    if (pendingSky.src && (surf == screen.buf || surf == pendingSky.src))
+        VL_FlushSky();
     if (SDL_MUSTLOCK(surf) && SDL_LockSurface(surf) < 0)
         return nullptr;
     return static_cast<byte*>(surf->pixels);
@@ -206,52 +228,245 @@ void CopyRow(const Uint8* __restrict s, Uint8* __restrict d, int n, const Uint8*
     }
 }
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+
+// Eight pixels through `map` (none: as they are).
+inline uint64_t Mapped8(uint64_t in, const Uint8* map)
+{
+    if (!map)
+        return in;
+    uint64_t out = 0;
+    for (int k = 0; k < 8; k++)
+        out |= uint64_t(map[(in >> (8 * k)) & 0xFF]) << (8 * k);
+    return out;
+}
+
+// A map of pixel pairs, from one of single pixels: half the lookups where
+// most of a row goes through the same map. Kept for the last map.
+class PairMap {
+public:
+    const uint16_t* of(const Uint8* map)
+    {
+        if (!built_ || std::memcmp(map, map_, sizeof map_) != 0) {
+            std::memcpy(map_, map, sizeof map_);
+            for (unsigned i = 0; i < 65536; i++)
+                pairs_[i] = uint16_t(map_[i & 0xFF] | (map_[i >> 8] << 8));
+            built_ = true;
+        }
+        return pairs_;
+    }
+
+private:
+    bool built_ = false;
+    Uint8 map_[256] = {};
+    uint16_t pairs_[65536] = {};
+};
+
+inline uint64_t Paired8(uint64_t in, const uint16_t* pairs)
+{
+    return uint64_t(pairs[in & 0xFFFF]) | uint64_t(pairs[(in >> 16) & 0xFFFF]) << 16 |
+           uint64_t(pairs[(in >> 32) & 0xFFFF]) << 32 | uint64_t(pairs[in >> 48]) << 48;
+}
+
+// Whether any byte of `v` is zero (exact: a borrow only follows a zero byte).
+inline bool AnyZeroByte(uint64_t v)
+{
+    return ((v - kOnes) & ~v & (kOnes << 7)) != 0;
+}
+
+// One row of the frame `f` over the sky `s`: where the frame has the key the
+// window takes the sky's pixel through `skyMap`, else the frame's through
+// `map`. The same bytes as the sky copied on first and the keyed frame over
+// it; blocks of 8 all of one kind are written whole.
+void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __restrict d, int n, const Uint8* map,
+             const Uint8* skyMap, const uint16_t* skyPairs, Uint8 key)
+{
+    const uint64_t keys = kOnes * key;
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        uint64_t a, out;
+        std::memcpy(&a, f + x, 8);
+        const uint64_t diff = a ^ keys;
+        if (diff == 0) {
+            uint64_t b;
+            std::memcpy(&b, s + x, 8);
+            out = skyPairs ? Paired8(b, skyPairs) : b;
+        } else if (!AnyZeroByte(diff)) {
+            out = Mapped8(a, map);
+        } else {
+            Uint8 px[8];
+            for (int k = 0; k < 8; k++) {
+                const Uint8 c = f[x + k], b = s[x + k];
+                px[k] = c == key ? (skyMap ? skyMap[b] : b) : (map ? map[c] : c);
+            }
+            std::memcpy(&out, px, 8);
+        }
+        std::memcpy(d + x, &out, 8);
+    }
+    for (; x < n; x++) {
+        const Uint8 c = f[x], b = s[x];
+        d[x] = c == key ? (skyMap ? skyMap[b] : b) : (map ? map[c] : c);
+    }
+}
+
+// The window area a blit of `rect` (null: all) of `src` writes: the source
+// clipped to the rectangle and to the window's clip rectangle.
+Area BlitArea(const SDL_Surface* src, const SDL_Rect* rect, const SDL_Surface* dst)
+{
+    Area a{0, 0, src->w, src->h};
+    if (rect) {
+        a.x0 = std::max<int>(a.x0, rect->x);
+        a.y0 = std::max<int>(a.y0, rect->y);
+        a.x1 = std::min<int>(a.x1, rect->x + rect->w);
+        a.y1 = std::min<int>(a.y1, rect->y + rect->h);
+    }
+    const SDL_Rect& clip = dst->clip_rect;
+    a.x0 = std::max<int>(a.x0, clip.x);
+    a.y0 = std::max<int>(a.y0, clip.y);
+    a.x1 = std::min<int>(a.x1, clip.x + clip.w);
+    a.y1 = std::min<int>(a.y1, clip.y + clip.h);
+    return a;
+}
+
+// The copies this file makes itself: both 8-bit with palettes, no blending,
+// a colour key or none (`keyable`), onto another surface.
+bool PlainCopy(const SDL_Surface* src, const SDL_Surface* dst, bool keyable)
+{
+    const Uint32 flags = src->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL);
+    return (flags == 0 || (keyable && flags == SDL_SRCCOLORKEY)) && src->format->BitsPerPixel == 8 &&
+           dst->format->BitsPerPixel == 8 && src->format->palette && dst->format->palette && src != dst;
+}
+
+// Locks without making a waiting sky copy first.
+byte* LockRaw(SDL_Surface* surf)
+{
+    if (SDL_MUSTLOCK(surf) && SDL_LockSurface(surf) < 0)
+        return nullptr;
+    return static_cast<byte*>(surf->pixels);
+}
+
+// Rows y0..y1 of `area` of `src` onto the same place of the window.
+void CopyArea(SDL_Surface* src, SDL_Surface* dst, const Area& area, const Uint8* map, bool keyed, Uint8 key)
+{
+    const Uint8* from = LockRaw(src);
+    if (!from)
+        return;
+    Uint8* to = LockRaw(dst);
+    if (to) {
+        for (int y = area.y0; y < area.y1; y++)
+            CopyRow(from + size_t(y) * src->pitch + area.x0, to + size_t(y) * dst->pitch + area.x0,
+                    area.x1 - area.x0, map, keyed, key);
+        VL_UnlockSurface(dst);
+    }
+    VL_UnlockSurface(src);
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The keyed frame `src` (all of it) over the waiting sky in one pass; false
+// when the fold does not fit (the sky is then copied first as asked).
+bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const Uint8* map, bool keyed, Uint8 key)
+{
+    PendingSky& sky = pendingSky;
+    const Area& s = sky.area;
+    if (!keyed || !SameRect(sky.clip, dst->clip_rect) || s.x0 < area.x0 || s.y0 < area.y0 || s.x1 > area.x1 ||
+        s.y1 > area.y1)
+        return false;
+    const Uint8* frame = LockRaw(src);
+    if (!frame)
+        return false;
+    const Uint8* under = LockRaw(sky.src);
+    Uint8* to = under ? LockRaw(dst) : nullptr;
+    if (to) {
+        const Uint8* skyMap = sky.mapped ? sky.map : nullptr;
+        static PairMap skyPairMap;
+        const uint16_t* skyPairs = skyMap ? skyPairMap.of(skyMap) : nullptr;
+        for (int y = area.y0; y < area.y1; y++) {
+            const Uint8* f = frame + size_t(y) * src->pitch;
+            Uint8* d = to + size_t(y) * dst->pitch;
+            if (y < s.y0 || y >= s.y1) {
+                CopyRow(f + area.x0, d + area.x0, area.x1 - area.x0, map, true, key);
+                continue;
+            }
+            CopyRow(f + area.x0, d + area.x0, s.x0 - area.x0, map, true, key);
+            FoldRow(f + s.x0, under + size_t(y) * sky.src->pitch + s.x0, d + s.x0, s.x1 - s.x0, map, skyMap,
+                    skyPairs, key);
+            CopyRow(f + s.x1, d + s.x1, area.x1 - s.x1, map, true, key);
+        }
+        VL_UnlockSurface(dst);
+    }
+    if (under)
+        VL_UnlockSurface(sky.src);
+    VL_UnlockSurface(src);
+    return to != nullptr;
+}
+
+PaletteMap& WindowPalettes()
+{
+    static PaletteMap palettes;
+    return palettes;
+}
+
 } // namespace
+
+void VL_FlushSky()
+{
+    SDL_Surface* src = pendingSky.src;
+    if (!src)
+        return;
+    pendingSky.src = nullptr;
+    if (screen.buf)
+        CopyArea(src, screen.buf, pendingSky.area, pendingSky.mapped ? pendingSky.map : nullptr, false, 0);
+}
+
+void VL_BlitSkyAtPresent(SDL_Surface* sky, const SDL_Rect* rect)
+{
+    VL_FlushSky();
+    SDL_Surface* dst = screen.buf;
+    if (!sky || !dst || !PlainCopy(sky, dst, false)) {
+        VL_BlitToWindow(sky, rect);
+        return;
+    }
+    const Area area = BlitArea(sky, rect, dst);
+    if (area.empty())
+        return;
+    const Uint8* map = WindowPalettes().of(sky->format->palette, dst);
+    pendingSky.mapped = map != nullptr;
+    if (map)
+        std::memcpy(pendingSky.map, map, sizeof pendingSky.map);
+    pendingSky.area = area;
+    pendingSky.clip = dst->clip_rect;
+    pendingSky.src = sky;
+}
 
 void VL_BlitToWindow(SDL_Surface* src, const SDL_Rect* rect)
 {
     SDL_Surface* dst = screen.buf;
     if (!src || !dst)
         return;
-    const Uint32 flags = src->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL);
-    const bool plain = flags == 0 || flags == SDL_SRCCOLORKEY;
-    if (!plain || src->format->BitsPerPixel != 8 || dst->format->BitsPerPixel != 8 || !src->format->palette ||
-        !dst->format->palette || src == dst) {
+    if (!PlainCopy(src, dst, true)) {
+        VL_FlushSky();
         SDL_Rect r = rect ? *rect : SDL_Rect{0, 0, 0, 0}, d = r;
         SDL_BlitSurface(src, rect ? &r : nullptr, dst, rect ? &d : nullptr);
         return;
     }
 
-    // Clipped as the blit clips: to the source and to the window's clip rectangle.
-    int x0 = 0, y0 = 0, x1 = src->w, y1 = src->h;
-    if (rect) {
-        x0 = std::max<int>(x0, rect->x);
-        y0 = std::max<int>(y0, rect->y);
-        x1 = std::min<int>(x1, rect->x + rect->w);
-        y1 = std::min<int>(y1, rect->y + rect->h);
-    }
-    const SDL_Rect& clip = dst->clip_rect;
-    x0 = std::max<int>(x0, clip.x);
-    y0 = std::max<int>(y0, clip.y);
-    x1 = std::min<int>(x1, clip.x + clip.w);
-    y1 = std::min<int>(y1, clip.y + clip.h);
-    if (x0 >= x1 || y0 >= y1)
-        return;
-
-    static PaletteMap palettes;
-    const Uint8* map = palettes.of(src->format->palette, dst);
-    const bool keyed = flags == SDL_SRCCOLORKEY;
+    const Area area = BlitArea(src, rect, dst);
+    const Uint8* map = WindowPalettes().of(src->format->palette, dst);
+    const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
     const Uint8 key = static_cast<Uint8>(src->format->colorkey);
-    const Uint8* from = VL_LockSurface(src);
-    if (!from)
+    if (pendingSky.src && pendingSky.src != src && !rect && !area.empty() &&
+        PresentOverSky(src, dst, area, map, keyed, key)) {
+        pendingSky.src = nullptr;
         return;
-    Uint8* to = VL_LockSurface(dst);
-    if (to) {
-        for (int y = y0; y < y1; y++)
-            CopyRow(from + size_t(y) * src->pitch + x0, to + size_t(y) * dst->pitch + x0, x1 - x0, map, keyed, key);
-        VL_UnlockSurface(dst);
     }
-    VL_UnlockSurface(src);
+    VL_FlushSky();
+    if (area.empty())
+        return;
+    CopyArea(src, dst, area, map, keyed, key);
 }
 
 // ---- Fills and lines ----

@@ -43,6 +43,13 @@ void VL_UnlockSurface(SDL_Surface* surf);
 // window the plain cases (a colour key or none, a palette the same or mapped)
 // are copied here, which is quicker.
 void VL_BlitToWindow(SDL_Surface* src, const SDL_Rect* rect);
+// VL_BlitToWindow of the sky surface `sky`, put off on an 8-bit window until
+// the frame's present, which then writes the window once: the sky's pixel
+// where the frame has its key. Anything else that uses the window or the
+// sky surface first makes the copy.
+void VL_BlitSkyAtPresent(SDL_Surface* sky, const SDL_Rect* rect);
+// Makes a sky copy that waits for the present now.
+void VL_FlushSky();
 
 // Fills and lines on the screen buffer in screen pixels.
 void VL_BarScaledCoord(int scx, int scy, int scwidth, int scheight, int color);

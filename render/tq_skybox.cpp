@@ -328,11 +328,15 @@ void DrawSkyBox(int segment)
     if (skyBoxSegs[0].model.faceVec.empty() && (!split || skyBoxSegs[1].model.faceVec.empty()))
         return;
     const SDL_Rect view = SkyViewRect();
-    VL_BlitToWindow(screen.skysurf, &view);
+    // Inside a frame the present follows, and takes the sky with the frame.
+    const bool ownLock = vbuf.start == nullptr;
+    if (ownLock)
+        VL_BlitToWindow(screen.skysurf, &view);
+    else
+        VL_BlitSkyAtPresent(screen.skysurf, &view);
 
     // The world drawn next covers the view; wherever colour 255 is left, the
     // sky shows through when the software surface goes over the window.
-    const bool ownLock = vbuf.start == nullptr;
     const VBuf_t sw = ownLock ? VBufLockSurface() : vbuf;
     if (sw.start)
         FillSkyKey(sw, view);
@@ -362,6 +366,7 @@ void SetSkyBoxPalette(SDL_Color* palette)
         std::memcpy(curskypal, palette, sizeof curskypal);
     if (!screen.skysurf || !screen.buf)
         return;
+    VL_FlushSky();
     SDL_SetPalette(screen.skysurf, SDL_LOGPAL, curskypal, 0, 256);
     SDL_BlitSurface(screen.skysurf, nullptr, screen.buf, nullptr);
 }

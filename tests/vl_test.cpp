@@ -358,6 +358,101 @@ TEST(BlitToWindow, SameAsTheMediaLayersBlit)
     SDL_FreeSurface(src);
 }
 
+// The sky copy that waits for the present, then the keyed frame over it in
+// one pass: the window ends as after the sky's blit and then the frame's,
+// whichever of them is mapped, for views inside or over the edge, under a
+// clip rectangle, and when the window is used between the two.
+TEST(BlitToWindow, SkyFoldedIntoThePresentAsTwoBlits)
+{
+    OpenScreen(64, 40, 8);
+    SDL_Surface* sky = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 40, 8, 0, 0, 0, 0);
+    SDL_Surface* frame = SDL_CreateRGBSurface(SDL_SWSURFACE, 64, 40, 8, 0, 0, 0, 0);
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(frame, nullptr);
+    uint32_t r = 777;
+    auto next = [&r] { return r = r * 1103515245u + 12345u, byte(r >> 16); };
+    // Rows of keys only, of none, and mixed, so every kind of block shows.
+    for (int y = 0; y < 40; y++)
+        for (int x = 0; x < 64; x++) {
+            const byte c = next();
+            const bool key = y % 3 == 0 || (y % 3 == 2 && c < 110);
+            static_cast<byte*>(frame->pixels)[y * frame->pitch + x] = key ? 255 : byte(c % 255);
+            static_cast<byte*>(sky->pixels)[y * sky->pitch + x] = next();
+        }
+    SDL_Color other[256], third[256];
+    for (int i = 0; i < 256; i++) {
+        other[i] = SDL_Color{byte(255 - gamepal[i].b), byte(gamepal[i].r + 3), byte(i * 7), 0};
+        third[i] = SDL_Color{byte(i), byte(gamepal[i].g ^ 0x55), byte(gamepal[i].b), 0};
+    }
+    std::vector<byte> window(size_t(screen.buf->pitch) * 40);
+    for (byte& b : window)
+        b = next();
+    auto shown = [&] {
+        return std::vector<byte>(static_cast<byte*>(screen.buf->pixels),
+                                 static_cast<byte*>(screen.buf->pixels) + window.size());
+    };
+    enum Between { nothing, lockWindow, lockSky, otherClip };
+    struct Case {
+        bool skyMapped, frameMapped, keyed;
+        SDL_Rect view, clip;
+        Between between;
+    };
+    const SDL_Rect all{0, 0, 64, 40};
+    const Case cases[] = {
+        {false, false, true, all, all, nothing},
+        {true, false, true, all, all, nothing},
+        {true, true, true, all, all, nothing},
+        {false, true, true, {3, 5, 51, 29}, all, nothing},
+        {true, false, true, {3, 5, 51, 29}, all, nothing},
+        {true, false, true, {-7, -2, 40, 90}, all, nothing},
+        {true, false, true, {9, 1, 70, 20}, {5, 4, 33, 30}, nothing},
+        {true, false, false, {3, 5, 51, 29}, all, nothing},
+        {true, false, true, {3, 5, 51, 29}, all, lockWindow},
+        {true, false, true, {3, 5, 51, 29}, all, lockSky},
+        {true, false, true, {3, 5, 51, 29}, all, otherClip},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sky mapped " << c.skyMapped << " frame mapped " << c.frameMapped
+                                        << " keyed " << c.keyed << " view " << c.view.x << "," << c.view.y << " "
+                                        << c.view.w << "x" << c.view.h << " between " << c.between);
+        SDL_SetColors(sky, c.skyMapped ? other : gamepal, 0, 256);
+        SDL_SetColors(frame, c.frameMapped ? third : gamepal, 0, 256);
+        SDL_SetColorKey(frame, c.keyed ? SDL_SRCCOLORKEY : 0, 255);
+        SDL_Rect clip = c.clip;
+        SDL_SetClipRect(screen.buf, &clip);
+        const SDL_Rect later{0, 2, 60, 37};
+
+        std::memcpy(screen.buf->pixels, window.data(), window.size());
+        SDL_Rect a = c.view, b = c.view;
+        SDL_BlitSurface(sky, &a, screen.buf, &b);
+        const std::vector<byte> skyOnly = shown();
+        if (c.between == otherClip) {
+            SDL_Rect l = later;
+            SDL_SetClipRect(screen.buf, &l);
+        }
+        SDL_BlitSurface(frame, nullptr, screen.buf, nullptr);
+        const std::vector<byte> want = shown();
+
+        SDL_SetClipRect(screen.buf, &clip);
+        std::memcpy(screen.buf->pixels, window.data(), window.size());
+        VL_BlitSkyAtPresent(sky, &c.view);
+        if (c.between == lockWindow || c.between == lockSky) {
+            SDL_Surface* s = c.between == lockWindow ? screen.buf : sky;
+            ASSERT_NE(VL_LockSurface(s), nullptr);
+            VL_UnlockSurface(s);
+            EXPECT_EQ(shown(), skyOnly);
+        } else if (c.between == otherClip) {
+            SDL_Rect l = later;
+            SDL_SetClipRect(screen.buf, &l);
+        }
+        VL_BlitToWindow(frame, nullptr);
+        EXPECT_EQ(shown(), want);
+    }
+    SDL_SetClipRect(screen.buf, nullptr);
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(sky);
+}
+
 bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 class Fades : public testing::Test {
