@@ -28,6 +28,13 @@ byte Pixel(int x, int y)
 }
 
 // Pixels of colour `color` in the screen buffer.
+// The first n bytes of the window as they stand.
+std::vector<byte> WindowBytes(size_t n)
+{
+    const byte* pixels = static_cast<const byte*>(screen.buf->pixels);
+    return std::vector<byte>(pixels, pixels + n);
+}
+
 int CountColor(byte color)
 {
     int n = 0;
@@ -319,10 +326,7 @@ TEST(BlitToWindow, SameAsTheMediaLayersBlit)
     std::vector<byte> window(size_t(screen.buf->pitch) * 40);
     for (byte& b : window)
         b = next();
-    auto shown = [&] {
-        return std::vector<byte>(static_cast<byte*>(screen.buf->pixels),
-                                 static_cast<byte*>(screen.buf->pixels) + window.size());
-    };
+    auto shown = [&] { return WindowBytes(window.size()); };
     struct Case {
         bool keyed, mapped;
         bool whole;
@@ -387,10 +391,7 @@ TEST(BlitToWindow, SkyFoldedIntoThePresentAsTwoBlits)
     std::vector<byte> window(size_t(screen.buf->pitch) * 40);
     for (byte& b : window)
         b = next();
-    auto shown = [&] {
-        return std::vector<byte>(static_cast<byte*>(screen.buf->pixels),
-                                 static_cast<byte*>(screen.buf->pixels) + window.size());
-    };
+    auto shown = [&] { return WindowBytes(window.size()); };
     enum Between { nothing, lockWindow, lockSky, otherClip };
     struct Case {
         bool skyMapped, frameMapped, keyed;
