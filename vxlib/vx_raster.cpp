@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/tq_quit.h"
 
 namespace vxlib {
@@ -489,7 +493,20 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
 void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
                int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int n)
 {
-    for (int k = 0; k < n; ++k) {
+    int k = 0;
+#if defined(__SSE2__)
+    // The CPU's truncating conversion gives INT32_MIN out of range and for
+    // NaN, which is Trunc's answer: the range checks are left out.
+    const __m128 one = _mm_set1_ps(65536.0f);
+    for (; k + 4 <= n; k += 4) {
+        const __m128 iz = _mm_loadu_ps(fz + k);
+        const __m128 z = _mm_div_ps(one, iz);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), _mm_cvttps_epi32(_mm_mul_ps(iz, one)));
+    }
+#endif
+    for (; k < n; ++k) {
         const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
         u[k] = p.u;
         v[k] = p.v;
@@ -680,16 +697,42 @@ void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, 
     }
     out.clear();
     const uint16_t* own = c.ownerRow(y);
-    int x = x0;
+    // Owners lie in long stretches of one face: a chunk wholly on one side
+    // is decided by one vectorised count, only mixed chunks pixel by pixel.
+    constexpr int kChunk = 16;
+    int x = x0, from = -1;  // from: where the open piece began, or -1
     while (x < x1) {
-        while (x < x1 && own[x] > owner)
-            ++x;
-        const int from = x;
-        while (x < x1 && own[x] <= owner)
-            ++x;
-        if (x > from)
-            out.push_back({from, x});
+        if (x1 - x >= kChunk) {
+            int above = 0;
+            for (int i = 0; i < kChunk; ++i)
+                above += own[x + i] > owner ? 1 : 0;
+            if (above == 0) {
+                if (from < 0)
+                    from = x;
+                x += kChunk;
+                continue;
+            }
+            if (above == kChunk) {
+                if (from >= 0)
+                    out.push_back({from, x});
+                from = -1;
+                x += kChunk;
+                continue;
+            }
+        }
+        const int e = x1 - x < kChunk ? x1 : x + kChunk;
+        for (; x < e; ++x) {
+            const bool below = own[x] <= owner;
+            if (below && from < 0) {
+                from = x;
+            } else if (!below && from >= 0) {
+                out.push_back({from, x});
+                from = -1;
+            }
+        }
     }
+    if (from >= 0)
+        out.push_back({from, x1});
 }
 
 } // namespace
