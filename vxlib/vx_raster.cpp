@@ -258,17 +258,16 @@ inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32
 {
     if ((u0 >> s.tileShiftU) != (u1 >> s.tileShiftU) || (v0 >> s.tileShiftV) != (v1 >> s.tileShiftV))
         return false;
-    int bu0 = ((u0 >> 16) & s.uMask) >> s.blockShiftU, bu1 = ((u1 >> 16) & s.uMask) >> s.blockShiftU;
-    int bv0 = ((v0 >> 16) & s.vMask) >> s.blockShiftV, bv1 = ((v1 >> 16) & s.vMask) >> s.blockShiftV;
-    if (bu0 > bu1)
-        std::swap(bu0, bu1);
-    if (bv0 > bv1)
-        std::swap(bv0, bv1);
-    const uint64_t column = (uint64_t(0xFF) >> (7 - bv1)) & (uint64_t(0xFF) << bv0);
-    uint64_t met = 0;
-    for (int bu = bu0; bu <= bu1; ++bu)
-        met |= column << (bu * 8);
-    return (met & s.openBlocks) == 0;
+    // Within one repeat a block is the 3 bits below the repeat's.
+    const int bu0 = (u0 >> (s.tileShiftU - 3)) & 7, bu1 = (u1 >> (s.tileShiftU - 3)) & 7;
+    const int bv0 = (v0 >> (s.tileShiftV - 3)) & 7, bv1 = (v1 >> (s.tileShiftV - 3)) & 7;
+    const int buLo = bu0 < bu1 ? bu0 : bu1, buHi = bu0 < bu1 ? bu1 : bu0;
+    const int bvLo = bv0 < bv1 ? bv0 : bv1, bvHi = bv0 < bv1 ? bv1 : bv0;
+    const uint64_t column = (uint64_t(0xFF) >> (7 - bvHi)) & (uint64_t(0xFF) << bvLo);
+    // One byte per block column met, each the column's blocks: a product,
+    // the bytes never carrying into each other.
+    const uint64_t columns = (uint64_t(0x0101010101010101) >> (8 * (7 - (buHi - buLo)))) << (8 * buLo);
+    return ((columns * column) & s.openBlocks) == 0;
 }
 
 // The columns of one span to draw: all of them (no pieces), or the pieces,
@@ -874,8 +873,9 @@ void Raster::drawTexturedPoly() const
     s.nv = 1 << texture.nvLog2;
     s.nvLog2 = texture.nvLog2;
     s.openBlocks = openBlocks;
-    if (texture.nuLog2 < 3 || texture.nvLog2 < 3)
-        s.openBlocks = ~uint64_t(0);  // blocks of at least a texel
+    if (texture.nuLog2 < 3 || texture.nvLog2 < 3 || texture.nu != 1 << texture.nuLog2 ||
+        texture.nv != 1 << texture.nvLog2)
+        s.openBlocks = ~uint64_t(0);  // blocks of at least a texel, in a power-of-two texture
     s.tileShiftU = 16 + texture.nuLog2;
     s.tileShiftV = 16 + texture.nvLog2;
     s.blockShiftU = texture.nuLog2 - 3;
