@@ -254,20 +254,36 @@ using CoverRun = RasterCoverage::Run;
 // Whether every pixel of a run is a hole, from its first values and the
 // next run's: they bound the run's values, and when both lie in one repeat
 // of the texture, so do the blocks of its texels.
+// The blocks lo..hi of a column, one bit each, and of a row, one byte each
+// (lo <= hi < 8).
+struct BlockSpans {
+    uint8_t column[8][8];
+    uint64_t row[8][8];
+    constexpr BlockSpans() : column(), row()
+    {
+        for (int lo = 0; lo < 8; ++lo)
+            for (int hi = lo; hi < 8; ++hi)
+                for (int b = lo; b <= hi; ++b) {
+                    column[lo][hi] = static_cast<uint8_t>(column[lo][hi] | (1 << b));
+                    row[lo][hi] |= uint64_t(1) << (8 * b);
+                }
+    }
+};
+constexpr BlockSpans kBlockSpans;
+
 inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32_t v1)
 {
-    if ((u0 >> s.tileShiftU) != (u1 >> s.tileShiftU) || (v0 >> s.tileShiftV) != (v1 >> s.tileShiftV))
+    if (((u0 ^ u1) >> s.tileShiftU) | ((v0 ^ v1) >> s.tileShiftV))
         return false;
     // Within one repeat a block is the 3 bits below the repeat's.
     const int bu0 = (u0 >> (s.tileShiftU - 3)) & 7, bu1 = (u1 >> (s.tileShiftU - 3)) & 7;
     const int bv0 = (v0 >> (s.tileShiftV - 3)) & 7, bv1 = (v1 >> (s.tileShiftV - 3)) & 7;
     const int buLo = bu0 < bu1 ? bu0 : bu1, buHi = bu0 < bu1 ? bu1 : bu0;
     const int bvLo = bv0 < bv1 ? bv0 : bv1, bvHi = bv0 < bv1 ? bv1 : bv0;
-    const uint64_t column = (uint64_t(0xFF) >> (7 - bvHi)) & (uint64_t(0xFF) << bvLo);
-    // One byte per block column met, each the column's blocks: a product,
-    // the bytes never carrying into each other.
-    const uint64_t columns = (uint64_t(0x0101010101010101) >> (8 * (7 - (buHi - buLo)))) << (8 * buLo);
-    return ((columns * column) & s.openBlocks) == 0;
+    // Each block column met holds the same blocks: the product puts the
+    // column's bits in each of the row's bytes, none carrying into the next.
+    const uint64_t met = kBlockSpans.row[buLo][buHi] * kBlockSpans.column[bvLo][bvHi];
+    return (met & s.openBlocks) == 0;
 }
 
 // The columns of one span to draw: all of them (no pieces), or the pieces,
