@@ -712,6 +712,16 @@ void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, 
     }
     out.clear();
     const uint16_t* own = c.ownerRow(y);
+    // The owners were stored by the whole front pass and have left the
+    // nearer caches; a face's rows are scanned one after the other, each
+    // too short for the hardware to see the stream: the next row's stretch
+    // is asked for ahead.
+    if (y + 1 < c.height()) {
+        const uint16_t* below = own + c.width();
+        for (int x = x0; x < x1; x += 32)
+            __builtin_prefetch(below + x);
+        __builtin_prefetch(below + x1 - 1);
+    }
     // Owners lie in long stretches of one face: a chunk wholly on one side
     // is decided by one vectorised count, only mixed chunks pixel by pixel.
     constexpr int kChunk = 16;
