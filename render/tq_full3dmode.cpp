@@ -240,6 +240,7 @@ void Full3DMode::renderModel()
     while (lead < prepared.size() && lead < 65535 && LitWithoutDepthTest(prepared[lead].raster.drawMode))
         lead++;
     coverage.reset(ri.viewport.w, ri.viewport.h);
+    const uint16_t owners = coverage.firstOwner(static_cast<int>(lead));
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||
@@ -248,7 +249,7 @@ void Full3DMode::renderModel()
         r.openBlocks = texels.openBlocks;
         if (i < lead) {
             r.coverage = &coverage;
-            r.owner = static_cast<uint16_t>(i + 1);
+            r.owner = static_cast<uint16_t>(owners + i + 1);
             r.pass = texels.opaque ? RasterPass::front : RasterPass::behind;
         }
         if (i >= lead || r.pass == RasterPass::behind)

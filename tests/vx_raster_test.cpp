@@ -751,6 +751,25 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
         }
 }
 
+TEST(RasterWideSpans, EachFrameNumbersItsOwnersAboveThoseLeftBefore)
+{
+    // Owners are never cleared between frames: what one frame stored must
+    // count as uncovered for the next, until the numbers run out.
+    RasterCoverage coverage;
+    coverage.reset(4, 1);
+    EXPECT_EQ(coverage.firstOwner(10), 0);
+    coverage.ownerRow(0)[2] = 10;
+    EXPECT_EQ(coverage.firstOwner(300), 10);
+    coverage.ownerRow(0)[1] = 310;
+    EXPECT_EQ(coverage.firstOwner(65535 - 310), 310);
+    EXPECT_EQ(coverage.ownerRow(0)[1], 310);
+    EXPECT_EQ(coverage.firstOwner(1), 0);  // 65536 would not fit: all cleared
+    EXPECT_EQ(coverage.ownerRow(0)[1], 0);
+    EXPECT_EQ(coverage.ownerRow(0)[2], 0);
+    EXPECT_EQ(coverage.firstOwner(-5), 1);
+    EXPECT_EQ(coverage.firstOwner(70000), 0);  // at most 65535, after a clear
+}
+
 // --- Golden image: a perspective, lit, textured quad.
 
 std::string GoldenPath() { return std::string(VANTOR_SOURCE_DIR) + "/tests/golden/raster_quad.pgm"; }

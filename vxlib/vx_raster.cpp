@@ -3,6 +3,7 @@
 // integers in between.
 #include "vxlib/vx_raster.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
@@ -1028,7 +1029,19 @@ void RasterCoverage::reset(int w, int h)
     keep0_.assign(h, w);
     keep1_.assign(h, 0);
     if (owner_.size() < static_cast<size_t>(w) * h)
-        owner_.resize(static_cast<size_t>(w) * h);
+        owner_.resize(static_cast<size_t>(w) * h);  // new owners are 0, below any number handed out
+}
+
+uint16_t RasterCoverage::firstOwner(int count)
+{
+    count = count < 0 ? 0 : count > 65535 ? 65535 : count;
+    if (ownersUsed_ + count > 65535) {
+        std::fill(owner_.begin(), owner_.end(), uint16_t(0));
+        ownersUsed_ = 0;
+    }
+    const int first = ownersUsed_;
+    ownersUsed_ += count;
+    return static_cast<uint16_t>(first);
 }
 
 void RasterCoverage::keep(int y, int x0, int x1)
@@ -1050,7 +1063,6 @@ void RasterCoverage::clearKept(fixedpt* zbuf, int zbufPitch)
         if (n <= 0)
             continue;
         std::memset(zbuf + static_cast<size_t>(y) * zbufPitch + keep0_[y], 0, sizeof(fixedpt) * n);
-        std::memset(ownerRow(y) + keep0_[y], 0, sizeof(uint16_t) * n);
     }
 }
 
