@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <climits>
 #include <cstdio>
@@ -467,6 +468,35 @@ TEST(RasterBlocks, OpenBlocksOfEverySizeMatchTheTexels)
                                        patched ? RasterTexture(patch.data(), nu, nv) : RasterTexture()),
                       want);
         }
+}
+
+TEST(RasterBlocks, BlocksOfATextureNotAPowerOfTwoAreNotSkipped)
+{
+    // Its texels have no 8 by 8 blocks: whatever blocks the caller claims
+    // closed, every run is drawn.
+    std::vector<byte> tex(48 * 64, 7), lm(8 * 8, 3);
+    byte shade[256 * 256];
+    for (int i = 0; i < 256 * 256; ++i)
+        shade[i] = static_cast<byte>(i >> 8);
+    const std::vector<RasterVertex> quad = {V(0, 0, 0, 0), V(32, 0, 40, 0), V(32, 16, 40, 60), V(0, 16, 0, 60)};
+    std::vector<byte> pix(32 * 16, 1);
+    std::vector<fixedpt> z(32 * 16, 0);
+    Raster r;
+    r.screen = {pix.data(), 32, z.data(), 32};
+    r.viewport = {0, 0, 32, 16};
+    r.texture = RasterTexture(tex.data(), 48, 64);
+    r.lightmapTexture = RasterTexture(lm.data(), 8, 8);
+    r.shadetable = shade;
+    r.vertexs = quad.data();
+    r.numVertexs = 4;
+    r.openBlocks = 0;
+    for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode4_actors}) {
+        std::fill(pix.begin(), pix.end(), byte(1));
+        std::fill(z.begin(), z.end(), 0);
+        r.drawMode = mode;
+        r.drawPoly();
+        EXPECT_EQ(std::count(pix.begin(), pix.end(), byte(1)), 0) << "mode " << mode;
+    }
 }
 
 TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)

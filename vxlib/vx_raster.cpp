@@ -252,9 +252,6 @@ inline int ClipSpan(int lx, int width, int& nx, FloatFrac* fracs, int numFracs)
 
 using CoverRun = RasterCoverage::Run;
 
-// Whether every pixel of a run is a hole, from its first values and the
-// next run's: they bound the run's values, and when both lie in one repeat
-// of the texture, so do the blocks of its texels.
 // The blocks lo..hi of a column, one bit each, and of a row, one byte each
 // (lo <= hi < 8).
 struct BlockSpans {
@@ -272,6 +269,9 @@ struct BlockSpans {
 };
 constexpr BlockSpans kBlockSpans;
 
+// Whether every pixel of a run is a hole, from its first values and the
+// next run's: they bound the run's values, and when both lie in one repeat
+// of the texture, so do the blocks of its texels.
 inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32_t v1)
 {
     if (((u0 ^ u1) >> s.tileShiftU) | ((v0 ^ v1) >> s.tileShiftV))
