@@ -474,7 +474,8 @@ TEST(RasterBlocks, BlocksOfATextureNotAPowerOfTwoAreNotSkipped)
 {
     // Its texels have no 8 by 8 blocks: whatever blocks the caller claims
     // closed, every run is drawn.
-    std::vector<byte> tex(48 * 64, 7), lm(8 * 8, 3);
+    // Columns up to 47 reach luxel column 11 of the 8 by 8 lightmap's steps.
+    std::vector<byte> tex(48 * 64, 7), lm(12 * 8, 3);
     byte shade[256 * 256];
     for (int i = 0; i < 256 * 256; ++i)
         shade[i] = static_cast<byte>(i >> 8);
