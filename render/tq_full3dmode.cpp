@@ -294,6 +294,7 @@ void Full3DMode::renderModel()
     // each checked once a frame.
     WideShades wideShade;
     RasterWordMemo& wordMemo = WordMemo();
+    const uint16_t owners = coverage.firstOwner(static_cast<int>(lead));
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||
@@ -306,7 +307,7 @@ void Full3DMode::renderModel()
         }
         if (i < lead) {
             r.coverage = &coverage;
-            r.owner = static_cast<uint16_t>(i + 1);
+            r.owner = static_cast<uint16_t>(owners + i + 1);
             r.pass = texels.opaque ? RasterPass::front : RasterPass::behind;
         }
         if (i >= lead || r.pass == RasterPass::behind)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <climits>
 #include <cstdio>
@@ -578,6 +579,36 @@ TEST(RasterBlocks, OpenBlocksOfEverySizeMatchTheTexels)
         }
 }
 
+TEST(RasterBlocks, BlocksOfATextureNotAPowerOfTwoAreNotSkipped)
+{
+    // Its texels have no 8 by 8 blocks: whatever blocks the caller claims
+    // closed, every run is drawn.
+    // Columns up to 47 reach luxel column 11 of the 8 by 8 lightmap's steps.
+    std::vector<byte> tex(48 * 64, 7), lm(12 * 8, 3);
+    byte shade[256 * 256];
+    for (int i = 0; i < 256 * 256; ++i)
+        shade[i] = static_cast<byte>(i >> 8);
+    const std::vector<RasterVertex> quad = {V(0, 0, 0, 0), V(32, 0, 40, 0), V(32, 16, 40, 60), V(0, 16, 0, 60)};
+    std::vector<byte> pix(32 * 16, 1);
+    std::vector<fixedpt> z(32 * 16, 0);
+    Raster r;
+    r.screen = {pix.data(), 32, z.data(), 32};
+    r.viewport = {0, 0, 32, 16};
+    r.texture = RasterTexture(tex.data(), 48, 64);
+    r.lightmapTexture = RasterTexture(lm.data(), 8, 8);
+    r.shadetable = shade;
+    r.vertexs = quad.data();
+    r.numVertexs = 4;
+    r.openBlocks = 0;
+    for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode4_actors}) {
+        std::fill(pix.begin(), pix.end(), byte(1));
+        std::fill(z.begin(), z.end(), 0);
+        r.drawMode = mode;
+        r.drawPoly();
+        EXPECT_EQ(std::count(pix.begin(), pix.end(), byte(1)), 0) << "mode " << mode;
+    }
+}
+
 TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
 {
     // A sprite-like texture: holes but for a figure in the middle and a
@@ -858,6 +889,25 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
                     }
                 }
         }
+}
+
+TEST(RasterWideSpans, EachFrameNumbersItsOwnersAboveThoseLeftBefore)
+{
+    // Owners are never cleared between frames: what one frame stored must
+    // count as uncovered for the next, until the numbers run out.
+    RasterCoverage coverage;
+    coverage.reset(4, 1);
+    EXPECT_EQ(coverage.firstOwner(10), 0);
+    coverage.ownerRow(0)[2] = 10;
+    EXPECT_EQ(coverage.firstOwner(300), 10);
+    coverage.ownerRow(0)[1] = 310;
+    EXPECT_EQ(coverage.firstOwner(65535 - 310), 310);
+    EXPECT_EQ(coverage.ownerRow(0)[1], 310);
+    EXPECT_EQ(coverage.firstOwner(1), 0);  // 65536 would not fit: all cleared
+    EXPECT_EQ(coverage.ownerRow(0)[1], 0);
+    EXPECT_EQ(coverage.ownerRow(0)[2], 0);
+    EXPECT_EQ(coverage.firstOwner(-5), 1);
+    EXPECT_EQ(coverage.firstOwner(70000), 0);  // at most 65535, after a clear
 }
 
 // --- Golden image: a perspective, lit, textured quad.

@@ -3,12 +3,17 @@
 // integers in between.
 #include "vxlib/vx_raster.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/tq_quit.h"
 
@@ -252,23 +257,38 @@ inline int ClipSpan(int lx, int width, int& nx, FloatFrac* fracs, int numFracs)
 
 using CoverRun = RasterCoverage::Run;
 
+// The blocks lo..hi of a column, one bit each, and of a row, one byte each
+// (lo <= hi < 8).
+struct BlockSpans {
+    uint8_t column[8][8];
+    uint64_t row[8][8];
+    constexpr BlockSpans() : column(), row()
+    {
+        for (int lo = 0; lo < 8; ++lo)
+            for (int hi = lo; hi < 8; ++hi)
+                for (int b = lo; b <= hi; ++b) {
+                    column[lo][hi] = static_cast<uint8_t>(column[lo][hi] | (1 << b));
+                    row[lo][hi] |= uint64_t(1) << (8 * b);
+                }
+    }
+};
+constexpr BlockSpans kBlockSpans;
+
 // Whether every pixel of a run is a hole, from its first values and the
 // next run's: they bound the run's values, and when both lie in one repeat
 // of the texture, so do the blocks of its texels.
 inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32_t v1)
 {
-    if ((u0 >> s.tileShiftU) != (u1 >> s.tileShiftU) || (v0 >> s.tileShiftV) != (v1 >> s.tileShiftV))
+    if (((u0 ^ u1) >> s.tileShiftU) | ((v0 ^ v1) >> s.tileShiftV))
         return false;
-    int bu0 = ((u0 >> 16) & s.uMask) >> s.blockShiftU, bu1 = ((u1 >> 16) & s.uMask) >> s.blockShiftU;
-    int bv0 = ((v0 >> 16) & s.vMask) >> s.blockShiftV, bv1 = ((v1 >> 16) & s.vMask) >> s.blockShiftV;
-    if (bu0 > bu1)
-        std::swap(bu0, bu1);
-    if (bv0 > bv1)
-        std::swap(bv0, bv1);
-    const uint64_t column = (uint64_t(0xFF) >> (7 - bv1)) & (uint64_t(0xFF) << bv0);
-    uint64_t met = 0;
-    for (int bu = bu0; bu <= bu1; ++bu)
-        met |= column << (bu * 8);
+    // Within one repeat a block is the 3 bits below the repeat's.
+    const int bu0 = (u0 >> (s.tileShiftU - 3)) & 7, bu1 = (u1 >> (s.tileShiftU - 3)) & 7;
+    const int bv0 = (v0 >> (s.tileShiftV - 3)) & 7, bv1 = (v1 >> (s.tileShiftV - 3)) & 7;
+    const int buLo = bu0 < bu1 ? bu0 : bu1, buHi = bu0 < bu1 ? bu1 : bu0;
+    const int bvLo = bv0 < bv1 ? bv0 : bv1, bvHi = bv0 < bv1 ? bv1 : bv0;
+    // Each block column met holds the same blocks: the product puts the
+    // column's bits in each of the row's bytes, none carrying into the next.
+    const uint64_t met = kBlockSpans.row[buLo][buHi] * kBlockSpans.column[bvLo][bvHi];
     return (met & s.openBlocks) == 0;
 }
 
@@ -487,7 +507,20 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
 void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
                int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int n)
 {
-    for (int k = 0; k < n; ++k) {
+    int k = 0;
+#if defined(__SSE2__)
+    // The CPU's truncating conversion gives INT32_MIN out of range and for
+    // NaN, which is Trunc's answer: the range checks are left out.
+    const __m128 one = _mm_set1_ps(65536.0f);
+    for (; k + 4 <= n; k += 4) {
+        const __m128 iz = _mm_loadu_ps(fz + k);
+        const __m128 z = _mm_div_ps(one, iz);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), _mm_cvttps_epi32(_mm_mul_ps(iz, one)));
+    }
+#endif
+    for (; k < n; ++k) {
         const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
         u[k] = p.u;
         v[k] = p.v;
@@ -674,16 +707,52 @@ void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, 
     }
     out.clear();
     const uint16_t* own = c.ownerRow(y);
-    int x = x0;
-    while (x < x1) {
-        while (x < x1 && own[x] > owner)
-            ++x;
-        const int from = x;
-        while (x < x1 && own[x] <= owner)
-            ++x;
-        if (x > from)
-            out.push_back({from, x});
+    // The owners were stored by the whole front pass and have left the
+    // nearer caches; a face's rows are scanned one after the other, each
+    // too short for the hardware to see the stream: the next row's stretch
+    // is asked for ahead.
+    if (y + 1 < c.height()) {
+        const uint16_t* below = own + c.width();
+        for (int x = x0; x < x1; x += 32)
+            __builtin_prefetch(below + x);
+        __builtin_prefetch(below + x1 - 1);
     }
+    // Owners lie in long stretches of one face: a chunk wholly on one side
+    // is decided by one vectorised count, only mixed chunks pixel by pixel.
+    constexpr int kChunk = 16;
+    int x = x0, from = -1;  // from: where the open piece began, or -1
+    while (x < x1) {
+        if (x1 - x >= kChunk) {
+            int above = 0;
+            for (int i = 0; i < kChunk; ++i)
+                above += own[x + i] > owner ? 1 : 0;
+            if (above == 0) {
+                if (from < 0)
+                    from = x;
+                x += kChunk;
+                continue;
+            }
+            if (above == kChunk) {
+                if (from >= 0)
+                    out.push_back({from, x});
+                from = -1;
+                x += kChunk;
+                continue;
+            }
+        }
+        const int e = x1 - x < kChunk ? x1 : x + kChunk;
+        for (; x < e; ++x) {
+            const bool below = own[x] <= owner;
+            if (below && from < 0) {
+                from = x;
+            } else if (!below && from >= 0) {
+                out.push_back({from, x});
+                from = -1;
+            }
+        }
+    }
+    if (from >= 0)
+        out.push_back({from, x1});
 }
 
 } // namespace
@@ -913,8 +982,9 @@ void Raster::drawTexturedPoly() const
     s.nv = 1 << texture.nvLog2;
     s.nvLog2 = texture.nvLog2;
     s.openBlocks = openBlocks;
-    if (texture.nuLog2 < 3 || texture.nvLog2 < 3)
-        s.openBlocks = ~uint64_t(0);  // blocks of at least a texel
+    if (texture.nuLog2 < 3 || texture.nvLog2 < 3 || texture.nu != 1 << texture.nuLog2 ||
+        texture.nv != 1 << texture.nvLog2)
+        s.openBlocks = ~uint64_t(0);  // blocks of at least a texel, in a power-of-two texture
     s.tileShiftU = 16 + texture.nuLog2;
     s.tileShiftV = 16 + texture.nvLog2;
     s.blockShiftU = texture.nuLog2 - 3;
@@ -1076,7 +1146,19 @@ void RasterCoverage::reset(int w, int h)
     keep0_.assign(h, w);
     keep1_.assign(h, 0);
     if (owner_.size() < static_cast<size_t>(w) * h)
-        owner_.resize(static_cast<size_t>(w) * h);
+        owner_.resize(static_cast<size_t>(w) * h);  // new owners are 0, below any number handed out
+}
+
+uint16_t RasterCoverage::firstOwner(int count)
+{
+    count = count < 0 ? 0 : count > 65535 ? 65535 : count;
+    if (ownersUsed_ + count > 65535) {
+        std::fill(owner_.begin(), owner_.end(), uint16_t(0));
+        ownersUsed_ = 0;
+    }
+    const int first = ownersUsed_;
+    ownersUsed_ += count;
+    return static_cast<uint16_t>(first);
 }
 
 void RasterCoverage::keep(int y, int x0, int x1)
@@ -1098,7 +1180,6 @@ void RasterCoverage::clearKept(fixedpt* zbuf, int zbufPitch)
         if (n <= 0)
             continue;
         std::memset(zbuf + static_cast<size_t>(y) * zbufPitch + keep0_[y], 0, sizeof(fixedpt) * n);
-        std::memset(ownerRow(y) + keep0_[y], 0, sizeof(uint16_t) * n);
     }
 }
 

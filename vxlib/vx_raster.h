@@ -101,8 +101,10 @@ constexpr int shadeAttShift = 10;
 // pixel once: which columns of every row are covered so far, and the rows'
 // kept stretches, where the depth and the covering polygon's owner number are
 // stored for polygons drawn later that test against them. Outside the kept
-// stretches no depth is written and none is cleared. Storage grows to the
-// largest view and is kept from frame to frame.
+// stretches no depth is written and none is cleared. Owners are not cleared:
+// each frame numbers its polygons above every owner stored before (see
+// firstOwner), so that what an earlier frame left counts as uncovered.
+// Storage grows to the largest view and is kept from frame to frame.
 class RasterCoverage {
 public:
     struct Run {
@@ -113,8 +115,12 @@ public:
     void reset(int w, int h);
     // Widens row y's kept stretch to hold columns x0..x1 - 1.
     void keep(int y, int x0, int x1);
-    // Clears depth and owners in the kept stretches of every row.
+    // Clears depth in the kept stretches of every row.
     void clearKept(fixedpt* zbuf, int zbufPitch);
+    // The owner number before a frame's first of count polygons (count at
+    // most 65535): their numbers follow it, above every owner stored so far.
+    // When they would not fit, every owner is cleared and numbering restarts.
+    uint16_t firstOwner(int count);
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -150,6 +156,7 @@ private:
     std::vector<std::vector<Run>> rows_;  // sorted, disjoint and apart
     std::vector<int> keep0_, keep1_;
     std::vector<uint16_t> owner_;
+    int ownersUsed_ = 0;  // the highest owner number stored since the last clear
 };
 
 namespace RasterPass {
@@ -217,7 +224,8 @@ struct Raster {
     RasterDrawMode::e drawMode = RasterDrawMode::mode0_skyBox;
     uint8_t color = 0;
     // Front-to-back drawing of modes 1 to 3 (null: plain drawing): the pass,
-    // the record and this polygon's owner number (its place in paint order, from 1).
+    // the record and this polygon's owner number (rising with its place in
+    // paint order, above every owner of earlier frames: see firstOwner).
     RasterPass::e pass = RasterPass::plain;
     RasterCoverage* coverage = nullptr;
     uint16_t owner = 0;
