@@ -456,19 +456,38 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
-        LitIndexPass<true>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
-        for (int j = 0; j < m; ++j) {
+        // Runs of holes at either end of the block need no indexes: a face
+        // with holes is often open over a long stretch of its span.
+        int lo = 0, hi = m;
+        if constexpr (Holes) {
+            if (s.openBlocks != ~uint64_t(0)) {
+                const auto open = [&](int j) {
+                    const int k = k0 + j;
+                    return AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]);
+                };
+                while (lo < hi && open(lo))
+                    ++lo;
+                while (hi > lo && open(hi - 1))
+                    --hi;
+                if (lo == hi)
+                    continue;
+            }
+        }
+        LitIndexPass<true>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
+                           hi - lo, ix);
+        for (int j = lo; j < hi; ++j) {
             const int k = k0 + j;
             const int col = start + k * kRun;
             if constexpr (Holes) {
-                if (s.openBlocks != ~uint64_t(0) && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
+                if (j != lo && j != hi - 1 && s.openBlocks != ~uint64_t(0) &&
+                    AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
                     continue;
             }
             // Runs past the span's end are not reached: x1 is within it.
             const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
             const int len = end - col < kRun ? end - col : kRun;
             fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
-            LitDrawRun<Holes>(s, ix, j, a, b, row + col, z, pw[k], dw[k]);
+            LitDrawRun<Holes>(s, ix, j - lo, a, b, row + col, z, pw[k], dw[k]);
         }
     }
 }
