@@ -342,6 +342,7 @@ void ThreeDRefresh()
     if (viewsize <= 21)
         HealthMeter_Draw();
     DrawMessage();
+    DrawSkyBoxUnderKey(vbuf);
 
     vbuf = VBufUnlockSurface();
 

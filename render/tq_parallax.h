@@ -38,6 +38,9 @@ void FillSkyKey(VBuf_t screenBuf, const SDL_Rect& view);
 void LoadSkyBox(int segment);
 // The sky-box segment into the sky surface, and from there behind the world.
 void DrawSkyBox(int segment);
+// The boxes DrawSkyBox left for the frame's end, drawn where the finished
+// frame `frame` (the locked surface) holds colour 255.
+void DrawSkyBoxUnderKey(VBuf_t frame);
 // Frames without a sky box, and a faded-out screen, keep no see-through colour.
 void DropSkyColorKey();
 

@@ -16,6 +16,7 @@
 #include "engine/tq_quit.h"
 #include "engine/tq_view.h"
 #include "lighting/lt_world.h"
+#include "play/tq_game.h"
 #include "play/tq_gamestate.h"
 #include "play/tq_levelinfo.h"
 #include "play/tq_state.h"
@@ -138,6 +139,66 @@ void FadeBoth(int start, int end, const SDL_Color* skyTarget, const SDL_Color* g
 
 bool SkyBoxFadesActive() { return skyBoxSegs[0].customPalette && !param_nofade; }
 
+// A frame's boxes wait for the world: only the pixels left with the key show
+// the sky surface, so the rest of it need not be drawn.
+struct UnderKey {
+    bool segment[2] = {false, false};
+    double angle[2] = {0, 0};
+    bool show = false;
+};
+UnderKey underKey;
+
+// All eight bytes of v are colour 255 / none of them is.
+bool AllKey(uint64_t v) { return v == ~uint64_t(0); }
+bool NoKey(uint64_t v)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    return ((~v - ones) & v & highs) == 0;
+}
+
+uint64_t Load64(const byte* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Covers, row by row, the view's pixels of the frame that are not the key.
+// A row broken into very many stretches is left all uncovered: the sky is
+// then drawn over all of it, which is never wrong, only slower.
+void CoverAllButKey(const byte* frame, int pitch, const SDL_Rect& view, vxlib::RasterCoverage& c)
+{
+    constexpr size_t kMaxRuns = 64;
+    static thread_local std::vector<vxlib::RasterCoverage::Run> runs;
+    const int w = view.w;
+    c.reset(w, view.h);
+    for (int y = 0; y < view.h; y++) {
+        const byte* p = frame + static_cast<size_t>(view.y + y) * pitch + view.x;
+        runs.clear();
+        int x = 0;
+        while (x < w) {
+            while (x + 8 <= w && AllKey(Load64(p + x)))
+                x += 8;
+            while (x < w && p[x] == 255)
+                x++;
+            if (x >= w)
+                break;
+            const int a = x;
+            while (x + 8 <= w && NoKey(Load64(p + x)))
+                x += 8;
+            while (x < w && p[x] != 255)
+                x++;
+            runs.push_back({a, x});
+            if (runs.size() > kMaxRuns) {
+                runs.clear();
+                break;
+            }
+        }
+        for (const vxlib::RasterCoverage::Run& r : runs)
+            c.cover(y, r.x0, r.x1);
+    }
+}
+
 } // namespace
 
 void SkyBox_t::freeTextures()
@@ -253,7 +314,8 @@ void LoadSkyBox(int segment)
 
 // ---- Drawing ----------------------------------------------------------------
 
-void Draw3DModel(int obj_x, int obj_y, int obj_z, double cameraHeight, double angle, vxlib::Model& model)
+void Draw3DModel(int obj_x, int obj_y, int obj_z, double cameraHeight, double angle, vxlib::Model& model,
+                 vxlib::RasterCoverage* uncoveredOnly)
 {
     using namespace vxlib;
     ModelCamera camera;
@@ -283,6 +345,7 @@ void Draw3DModel(int obj_x, int obj_y, int obj_z, double cameraHeight, double an
     ri.planeEps = 0.01;
     ri.useOrtho = false;
     ri.backFacesEnable = false;
+    ri.uncoveredOnly = uncoveredOnly;
     model.xform = xform_translate(vec4f(obj_x / 65536.0, 64 - obj_y / 65536.0, (obj_z / 65536.0 + 1) / 2, 0)) *
                   xform_rot(angle, 2);
     model.render();
@@ -319,7 +382,19 @@ void DrawSkyBox(int segment)
     double angle = 0;
     if (box.rotateTics != 0)
         angle = std::fmod(static_cast<double>(gamestate.TimeCount), box.rotateTics * 360.0) / box.rotateTics;
-    Draw3DModel(camobj->x, camobj->y, 0, box.cameraHeight, angle, box.model);
+    // Inside a frame the present follows, and takes the sky with the frame.
+    const bool ownLock = vbuf.start == nullptr;
+    // NOTE: a frame that dissolves in shows the whole sky surface first, so
+    // it draws the whole box at once.
+    const bool waits = !ownLock && !fizzlein;
+    if (segment == 0)
+        underKey = UnderKey();
+    if (waits) {
+        underKey.segment[segment] = true;
+        underKey.angle[segment] = angle;
+    } else {
+        Draw3DModel(camobj->x, camobj->y, 0, box.cameraHeight, angle, box.model);
+    }
 
     // A split box is shown once, after its upper half; a level whose boxes
     // are all missing (id 0) has no sky to show.
@@ -328,9 +403,9 @@ void DrawSkyBox(int segment)
     if (skyBoxSegs[0].model.faceVec.empty() && (!split || skyBoxSegs[1].model.faceVec.empty()))
         return;
     const SDL_Rect view = SkyViewRect();
-    // Inside a frame the present follows, and takes the sky with the frame.
-    const bool ownLock = vbuf.start == nullptr;
-    if (ownLock)
+    if (waits)
+        underKey.show = true;
+    else if (ownLock)
         VL_BlitToWindow(screen.skysurf, &view);
     else
         VL_BlitSkyAtPresent(screen.skysurf, &view);
@@ -346,6 +421,29 @@ void DrawSkyBox(int segment)
     // every frame, and a coded surface is decoded at the frame's lock and
     // coded again at its blit, which cost a third of a sky-box frame.
     SDL_SetColorKey(screen.swsurf, SDL_SRCCOLORKEY, 255);
+}
+
+void DrawSkyBoxUnderKey(VBuf_t frame)
+{
+    const UnderKey waiting = underKey;
+    underKey = UnderKey();
+    if (!waiting.segment[0] && !waiting.segment[1])
+        return;
+    const SDL_Rect view = SkyViewRect();
+    static vxlib::RasterCoverage covered;
+    vxlib::RasterCoverage* only = nullptr;
+    if (frame.start) {
+        CoverAllButKey(frame.start, frame.pitch, view, covered);
+        only = &covered;
+    }
+    for (int segment = 0; segment < 2; segment++) {
+        if (!waiting.segment[segment])
+            continue;
+        SkyBox_t& box = skyBoxSegs[segment];
+        Draw3DModel(camobj->x, camobj->y, 0, box.cameraHeight, waiting.angle[segment], box.model, only);
+    }
+    if (waiting.show)
+        VL_BlitSkyAtPresent(screen.skysurf, &view);
 }
 
 void DropSkyColorKey()

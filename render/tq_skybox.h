@@ -33,7 +33,9 @@ extern SDL_Color curskypal[256];
 
 // Renders `model`, placed at a map position, into the sky surface through the
 // camera's view (a flown drone's when there is one).
-void Draw3DModel(int obj_x, int obj_y, int obj_z, double cameraHeight, double angle, vxlib::Model& model);
+// With `uncoveredOnly`, its faces fill only the view's pixels it leaves uncovered.
+void Draw3DModel(int obj_x, int obj_y, int obj_z, double cameraHeight, double angle, vxlib::Model& model,
+                 vxlib::RasterCoverage* uncoveredOnly = nullptr);
 
 // The palette of an 8-bit BMP; false, with `palette` untouched, for any other file.
 bool ReadBitmapPalette(const char* fname, SDL_Color* palette);

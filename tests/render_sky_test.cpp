@@ -367,6 +367,20 @@ byte LockedPixel(SDL_Surface* s, int x, int y)
     return b;
 }
 
+// Every row of the window, as many bytes as its pixels take.
+std::vector<byte> WindowBytes()
+{
+    SDL_LockSurface(screen.buf);
+    const size_t row = size_t(screen.buf->w) * screen.buf->format->BytesPerPixel;
+    std::vector<byte> out;
+    for (int y = 0; y < screen.buf->h; y++) {
+        const byte* p = static_cast<const byte*>(screen.buf->pixels) + size_t(y) * screen.buf->pitch;
+        out.insert(out.end(), p, p + row);
+    }
+    SDL_UnlockSurface(screen.buf);
+    return out;
+}
+
 class SkyBoxes : public Scene {
 protected:
     void SetUp() override
@@ -579,6 +593,61 @@ TEST_F(SkyBoxes, TheSkyShowsThroughWhereTheWorldLeavesColour255)
     ThreeDRefresh();
     EXPECT_FALSE(screen.swsurf->flags & SDL_SRCCOLORKEY);
     EXPECT_EQ(LockedPixel(screen.buf, 160, 40), kUntouched);
+}
+
+// The box drawn after the world, only where the frame kept the key, leaves
+// the window as the whole box under the frame did. A frame that dissolves in
+// draws the whole box first; the frame after it, over a sky surface spoilt
+// beforehand, draws it only under the key.
+TEST_F(SkyBoxes, TheWindowIsTheSameAsWithTheWholeBoxUnderTheFrame)
+{
+    const char* names[6] = {"ft", "rt", "bk", "lf", "up", "dn"};
+    for (int id : {6, 7})
+        for (int f = 0; f < 6; f++) {
+            databuild::Image img(16, 16, 0);
+            for (int y = 0; y < 16; y++)
+                for (int x = 0; x < 16; x++)
+                    img.at(x, y) = static_cast<uint8_t>(FaceColour(id, f) + ((x + 2 * y) & 7));
+            WriteFace(id, names[f], img);
+        }
+    ffDataTopRight = 0x40;
+    const byte rock = tilemap[33][32];
+    Room(30, 30, 36, 34, kFloorPage, 0);  // open to the sky, but for a pillar
+    tilemap[33][32] = rock;
+    struct Pose {
+        int skyBoxId;
+        double x, y;
+        int angle;
+    };
+    const Pose poses[] = {{6, 31.5, 32.5, 0}, {6, 31.2, 31.3, 30}, {6, 35.5, 33.5, 200}, {7 << 8 | 6, 32.2, 30.6, 315},
+                          {7 << 8 | 6, 30.5, 34.5, 45}};
+    for (const Pose& p : poses) {
+        SCOPED_TRACE(testing::Message() << "box " << p.skyBoxId << " at " << p.x << "," << p.y << " " << p.angle);
+        Load(p.skyBoxId);
+        Camera(p.x, p.y, p.angle);
+        SDL_FillRect(screen.buf, nullptr, 0);
+        fizzlein = true;
+        ThreeDRefresh();
+        const std::vector<byte> whole = WindowBytes();
+
+        SDL_FillRect(screen.skysurf, nullptr, 3);
+        SDL_FillRect(screen.buf, nullptr, 0);
+        const std::vector<byte> frame = DrawnFrame();
+        EXPECT_EQ(WindowBytes(), whole);
+        // Partly covered sky, and the covered part left as it was.
+        size_t key = 0, spoilt = 0;
+        SDL_LockSurface(screen.skysurf);
+        const byte* sky = static_cast<const byte*>(screen.skysurf->pixels);
+        for (int y = 0; y < screen.h; y++)
+            for (int x = 0; x < screen.w; x++) {
+                key += frame[size_t(y) * screen.swsurf->pitch + x] == 255;
+                spoilt += sky[size_t(y) * screen.skysurf->pitch + x] == 3;
+            }
+        SDL_UnlockSurface(screen.skysurf);
+        EXPECT_GT(key, 1000u);
+        EXPECT_GT(spoilt, 1000u);
+    }
+    ffDataTopRight = 0;
 }
 
 // The first frame of a level dissolves in: over a sky box, the sky is

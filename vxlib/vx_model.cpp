@@ -182,6 +182,9 @@ void Model::render()
             continue;
         raster.vertexs = rasterVertexs.data();
         raster.numVertexs = static_cast<int>(rasterVertexs.size());
+        const bool gated = ri.uncoveredOnly && raster.drawMode == RasterDrawMode::mode0_skyBox;
+        raster.coverage = gated ? ri.uncoveredOnly : nullptr;
+        raster.pass = gated ? RasterPass::uncovered : RasterPass::plain;
         raster.drawPoly();
     }
 }

@@ -82,6 +82,8 @@ struct ModelRenderInfo {
     Xform projXform;                  // model to homogeneous screen; its inverse is not kept
     bool useOrtho = false;
     bool backFacesEnable = false;     // draw faces that face away too
+    // Set: faces of mode 0 draw only the pixels this record leaves uncovered.
+    RasterCoverage* uncoveredOnly = nullptr;
 
     void setupXforms(const Xform& modelXform);
 };

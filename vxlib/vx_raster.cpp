@@ -1025,7 +1025,8 @@ void Raster::drawTexturedPoly() const
 
     const int width = viewport.w;
     // The front and behind passes draw only lit modes that do not test depth.
-    const bool gated = pass != RasterPass::plain && coverage && mode >= 1 && mode <= 3 &&
+    const bool gated = pass != RasterPass::plain && coverage &&
+                       (pass == RasterPass::uncovered ? mode == 0 : mode >= 1 && mode <= 3) &&
                        coverage->width() == width && coverage->height() == viewport.h;
     if (pass != RasterPass::plain && !gated)
         return;
@@ -1072,7 +1073,7 @@ void Raster::drawTexturedPoly() const
             SpanGate gate;
             const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
             if (gated) {
-                if (pass == RasterPass::front)
+                if (pass != RasterPass::behind)
                     UncoveredPieces(*coverage, y, x0, x1, pieces);
                 else
                     PiecesBelowOwner(*coverage, y, x0, x1, owner, pieces);

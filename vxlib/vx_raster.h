@@ -164,6 +164,7 @@ enum e : int {
     plain = 0,  // every pixel of the polygon, as its mode says
     front = 1,  // an opaque lit polygon drawn nearest first: only uncovered pixels, then covers them
     behind = 2, // a lit polygon with holes: only pixels whose owner is below this polygon's
+    uncovered = 3, // a sky-box polygon (mode 0): only pixels the record leaves uncovered; covers nothing
 };
 }
 
