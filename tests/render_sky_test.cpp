@@ -621,8 +621,12 @@ TEST_F(SkyBoxes, TheWindowIsTheSameAsWithTheWholeBoxUnderTheFrame)
     };
     const Pose poses[] = {{6, 31.5, 32.5, 0}, {6, 31.2, 31.3, 30}, {6, 35.5, 33.5, 200}, {7 << 8 | 6, 32.2, 30.6, 315},
                           {7 << 8 | 6, 30.5, 34.5, 45}};
+    // Reduced views too: the sky's rectangle is then the view inside the window.
+    for (int size : {21, 16, 12})
     for (const Pose& p : poses) {
-        SCOPED_TRACE(testing::Message() << "box " << p.skyBoxId << " at " << p.x << "," << p.y << " " << p.angle);
+        SCOPED_TRACE(testing::Message() << "box " << p.skyBoxId << " at " << p.x << "," << p.y << " " << p.angle
+                                        << ", view size " << size);
+        NewViewSize(size);
         Load(p.skyBoxId);
         Camera(p.x, p.y, p.angle);
         SDL_FillRect(screen.buf, nullptr, 0);
@@ -644,9 +648,10 @@ TEST_F(SkyBoxes, TheWindowIsTheSameAsWithTheWholeBoxUnderTheFrame)
                 spoilt += sky[size_t(y) * screen.skysurf->pitch + x] == 3;
             }
         SDL_UnlockSurface(screen.skysurf);
-        EXPECT_GT(key, 1000u);
-        EXPECT_GT(spoilt, 1000u);
+        EXPECT_GT(key, 500u);
+        EXPECT_GT(spoilt, 500u);
     }
+    NewViewSize(21);
     ffDataTopRight = 0;
 }
 
