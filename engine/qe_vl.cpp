@@ -13,6 +13,7 @@
 #include "engine/tq_view.h"
 #include "render/tq_parallax.h"
 #include "render/tq_vbuf.h"
+#include "vxlib/vx_misc.h"
 
 Screen_s screen;
 unsigned scaleFactor = 1;
@@ -268,12 +269,6 @@ inline uint64_t Paired8(uint64_t in, const uint16_t* pairs)
            uint64_t(pairs[(in >> 32) & 0xFFFF]) << 32 | uint64_t(pairs[in >> 48]) << 48;
 }
 
-// Whether any byte of `v` is zero (exact: a borrow only follows a zero byte).
-inline bool AnyZeroByte(uint64_t v)
-{
-    return ((v - kOnes) & ~v & (kOnes << 7)) != 0;
-}
-
 // One row of the frame `f` over the sky `s`: where the frame has the key the
 // window takes the sky's pixel through `skyMap`, else the frame's through
 // `map`. The same bytes as the sky copied on first and the keyed frame over
@@ -291,7 +286,7 @@ void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __rest
             uint64_t b;
             std::memcpy(&b, s + x, 8);
             out = skyPairs ? Paired8(b, skyPairs) : b;
-        } else if (!AnyZeroByte(diff)) {
+        } else if (!vxlib::AnyByteIs(a, key)) {
             out = Mapped8(a, map);
         } else {
             Uint8 px[8];

@@ -20,6 +20,7 @@
 #include "actors/tq_act2.h"
 #include "render/tq_draw.h"
 #include "render/tq_parallax.h"
+#include "vxlib/vx_misc.h"
 
 using namespace vxlib;
 
@@ -62,10 +63,7 @@ public:
             std::fill(std::begin(keys_), std::end(keys_), Key{});
             generation_ = PMGeneration;
         }
-        // Pages and sprite images lie 4096 bytes apart: the address bits
-        // are mixed, or every texture lands in one slot.
-        const uint64_t a = reinterpret_cast<uintptr_t>(tex.tex) ^ (uint64_t(reinterpret_cast<uintptr_t>(patch.tex)) << 1);
-        const size_t slot = size_t((a * 0x9E3779B97F4A7C15u) >> 58);
+        const size_t slot = size_t(HashAddresses(tex.tex, patch.tex) >> 58);
         Key& k = keys_[slot];
         if (k.tex != tex.tex || k.patch != patch.tex || k.size != tex.nu * tex.nv) {
             k = Key{tex.tex, patch.tex, tex.nu * tex.nv, Scan(tex, patch)};
@@ -134,43 +132,6 @@ bool LitWithoutDepthTest(RasterDrawMode::e mode)
     return mode == RasterDrawMode::mode1_floorCeil || mode == RasterDrawMode::mode2_wallsDoorsStats ||
            mode == RasterDrawMode::mode3_wallPatches;
 }
-
-// The widened shade tables of one frame, each once, their storage kept.
-class WideShades {
-public:
-    WideShades() { used = 0; }
-    const byte* of(const byte* table)
-    {
-        if (!table)
-            return nullptr;
-        for (size_t i = 0; i < used; i++)
-            if (store()[i].table == table)
-                return store()[i].rows.data() + vxlib::kRasterWideShadeZero;
-        if (used == store().size())
-            store().emplace_back();
-        Wide& w = store()[used++];
-        // Widened again only when the bytes differ from the last frame's.
-        if (w.table != table || w.from.empty() || std::memcmp(w.from.data(), table, 256 * 256) != 0) {
-            w.table = table;
-            w.from.assign(table, table + 256 * 256);
-            w.rows.resize(size_t(vxlib::kRasterWideShadeRows) * 256);
-            vxlib::RasterWideShade(table, w.rows.data());
-        }
-        return w.rows.data() + vxlib::kRasterWideShadeZero;
-    }
-
-private:
-    struct Wide {
-        const byte* table = nullptr;
-        std::vector<byte> from, rows;
-    };
-    static std::vector<Wide>& store()
-    {
-        static std::vector<Wide> s;
-        return s;
-    }
-    size_t used;
-};
 
 } // namespace
 
@@ -292,7 +253,8 @@ void Full3DMode::renderModel()
     coverage.reset(ri.viewport.w, ri.viewport.h);
     // The shade tables may change from frame to frame (blinking lights):
     // each checked once a frame.
-    WideShades wideShade;
+    static RasterWideShades wideShade;
+    wideShade.newFrame();
     RasterWordMemo& wordMemo = WordMemo();
     const uint16_t owners = coverage.firstOwner(static_cast<int>(lead));
     for (size_t i = 0; i < prepared.size(); i++) {

@@ -23,6 +23,7 @@
 #include "render/tq_draw.h"
 #include "render/tq_full3dmode.h"
 #include "render/tq_parallax.h"
+#include "vxlib/vx_misc.h"
 #include "vxlib/vx_stream.h"
 
 SkyBox_t skyBoxSegs[2];
@@ -150,11 +151,7 @@ UnderKey underKey;
 
 // All eight bytes of v are colour 255 / none of them is.
 bool AllKey(uint64_t v) { return v == ~uint64_t(0); }
-bool NoKey(uint64_t v)
-{
-    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    return ((~v - ones) & v & highs) == 0;
-}
+bool NoKey(uint64_t v) { return !vxlib::AnyByteIs(v, 255); }
 
 uint64_t Load64(const byte* p)
 {

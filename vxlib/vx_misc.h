@@ -1,6 +1,8 @@
 // Short formatted strings and small bit helpers.
 #pragma once
 
+#include <cstdint>
+
 // One short string: at most 127 characters and the NUL.
 typedef char vxlib_String_t[128];
 
@@ -15,6 +17,24 @@ int vxlib_BitCount(unsigned x);
 int vxlib_Log2(int x);
 
 namespace vxlib {
+
+// A hash of up to three addresses, good in its top bits: pages and images
+// lie 4096 bytes apart, so the low bits alone would put them all in one slot.
+inline uint64_t HashAddresses(const void* a, const void* b = nullptr, const void* c = nullptr)
+{
+    const uint64_t x = reinterpret_cast<uintptr_t>(a) ^ (uint64_t(reinterpret_cast<uintptr_t>(b)) << 1) ^
+                       (uint64_t(reinterpret_cast<uintptr_t>(c)) << 3);
+    return x * 0x9E3779B97F4A7C15u;
+}
+
+// Whether any of the eight bytes of v is b (exact: a borrow only follows a
+// zero byte of v ^ b).
+inline bool AnyByteIs(uint64_t v, uint8_t b)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    const uint64_t x = v ^ (ones * b);
+    return ((x - ones) & ~x & (ones << 7)) != 0;
+}
 
 // printf into one static buffer, cut to 126 characters. The result lasts only
 // until the next call: copy it or use it at once. Main thread only.

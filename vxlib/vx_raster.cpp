@@ -16,6 +16,7 @@
 #endif
 
 #include "engine/tq_quit.h"
+#include "vxlib/vx_misc.h"
 
 namespace vxlib {
 
@@ -120,8 +121,7 @@ struct Sampler {
     int lmShiftU;  // rather than shifting by a variable: fewer register moves
     int lmShiftV;
     int lmNv;
-    int nvLog2;    // the run kernels shift: the vectorised index work has
-    int lmNvLog2;  // no 32-bit multiply
+    int nvLog2;  // the run kernels shift: the vectorised index work has no 32-bit multiply
     uint64_t openBlocks;  // as the raster's; all when every run is drawn
     int tileShiftU, tileShiftV;    // from 16.16 to the texture's repeat
     int blockShiftU, blockShiftV;  // from a texel to its block
@@ -173,20 +173,6 @@ inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, 
 
 // Pixels per perspective division.
 constexpr int kRun = 8;
-
-// The colour of a lit mode's texel: a patch texel other than 255 covers the
-// page's.
-template <int Mode>
-inline byte LitColour(const Sampler& s, int texel)
-{
-    byte col = s.tex[texel];
-    if constexpr (Mode == 3) {
-        const byte p = s.patch[texel];
-        if (p != 255)
-            col = p;
-    }
-    return col;
-}
 
 // A run of pixels with constant steps. NOTE: the sampler is taken by value:
 // pixel stores through byte pointers may alias anything, and a local copy
@@ -906,12 +892,28 @@ void RasterWideShade(const byte* shadetable, byte* out)
     }
 }
 
+const byte* RasterWideShades::of(const byte* table)
+{
+    if (!table)
+        return nullptr;
+    for (std::size_t i = 0; i < checked_; ++i)
+        if (store_[i].table == table)
+            return store_[i].rows.data() + kRasterWideShadeZero;
+    if (checked_ == store_.size())
+        store_.emplace_back();
+    Wide& w = store_[checked_++];
+    if (w.table != table || w.from.empty() || std::memcmp(w.from.data(), table, 256 * 256) != 0) {
+        w.table = table;
+        w.from.assign(table, table + 256 * 256);
+        w.rows.resize(std::size_t(kRasterWideShadeRows) * 256);
+        RasterWideShade(table, w.rows.data());
+    }
+    return w.rows.data() + kRasterWideShadeZero;
+}
+
 uint16_t* RasterWordMemo::find(const RasterTexture& tex, const byte* patch, const RasterTexture& lm, bool& built)
 {
-    // The address bits mixed: pages lie 4096 bytes apart.
-    const uint64_t a = reinterpret_cast<uintptr_t>(tex.tex) ^ (uint64_t(reinterpret_cast<uintptr_t>(patch)) << 1) ^
-                       (uint64_t(reinterpret_cast<uintptr_t>(lm.tex)) << 3);
-    Entry* set = entries_.data() + ((a * 0x9E3779B97F4A7C15u) >> 56) % kSets * kWays;
+    Entry* set = entries_.data() + (HashAddresses(tex.tex, patch, lm.tex) >> 56) % kSets * kWays;
     const std::size_t lmSize = std::size_t(lm.nu) * std::size_t(lm.nv);
     if (++clock_ == 0) {
         // Once in 2^32 uses: every entry goes, rather than order them wrongly.
@@ -1014,7 +1016,6 @@ void Raster::drawTexturedPoly() const
         s.lmShiftU = texture.nuLog2 - lightmapTexture.nuLog2;
         s.lmShiftV = texture.nvLog2 - lightmapTexture.nvLog2;
         s.lmNv = 1 << lightmapTexture.nvLog2;
-        s.lmNvLog2 = lightmapTexture.nvLog2;
     }
     if (mode == 3 || mode == 7)
         VX_ASSERT(patchTexture.tex != nullptr);
@@ -1051,14 +1052,10 @@ void Raster::drawTexturedPoly() const
         if (shadeRows || !shadetable) {
             s.shadeRows = shadeRows;
         } else {
-            // Widened again only when the table's bytes change.
-            static thread_local std::vector<byte> wide(kRasterWideShadeRows * 256);
-            static thread_local std::vector<byte> from;
-            if (from.empty() || std::memcmp(from.data(), shadetable, 256 * 256) != 0) {
-                from.assign(shadetable, shadetable + 256 * 256);
-                RasterWideShade(shadetable, wide.data());
-            }
-            s.shadeRows = wide.data() + kRasterWideShadeZero;
+            // Each polygon's table looked at afresh.
+            static thread_local RasterWideShades wide;
+            wide.newFrame();
+            s.shadeRows = wide.of(shadetable);
         }
     };
     static thread_local std::vector<CoverRun> pieces;

@@ -176,6 +176,24 @@ constexpr int kRasterWideShadeRows = 768;
 constexpr int kRasterWideShadeZero = 256 * 256;
 void RasterWideShade(const byte* shadetable, byte* out);
 
+// Widened shade tables kept from call to call, each widened again only when
+// its table's bytes change. Within a frame (from one newFrame to the next) a
+// table's bytes are compared once, at its first use.
+class RasterWideShades {
+public:
+    void newFrame() { checked_ = 0; }
+    // Row 0 of the widened table (null for none).
+    const byte* of(const byte* table);
+
+private:
+    struct Wide {
+        const byte* table = nullptr;
+        std::vector<byte> from, rows;
+    };
+    std::vector<Wide> store_;
+    std::size_t checked_ = 0;  // store_[0 .. checked_ - 1]: this frame's tables
+};
+
 // The lit modes' words (see Raster::wordMemo) of the faces drawn last, kept
 // from call to call: a face drawn again with the same texture, patch and
 // lightmap bytes finds them built. Textures are taken to stay as they are:
