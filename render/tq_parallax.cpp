@@ -124,9 +124,12 @@ void FillLayer(const SkyLayer& l, int y, int x0, int x1)
         std::memcpy(dst + x0, l.rows.data() + size_t(texel) * l.columns.size() + x0, size_t(x1 - x0));
         return;
     }
-    const byte* lit = VBufLightTable[255];
+    // Locals: a byte stored through dst could otherwise be the vector's
+    // own pointer, loaded again for every pixel.
+    const byte* const lit = VBufLightTable[255];
+    const byte* const* const columns = l.columns.data();
     for (int x = x0; x < x1; x++)
-        dst[x] = lit[l.columns[x][texel]];
+        dst[x] = lit[columns[x][texel]];
 }
 
 // Lays a parallax layer out by rows when more of it is left open than the
@@ -148,11 +151,13 @@ void ChooseLayout(SkyLayer& l, const vxlib::RasterCoverage* coverage, int w, int
     if (open <= int64_t(64) * w)
         return;
     l.rows.resize(size_t(64) * size_t(w));
-    const byte* lit = VBufLightTable[255];
+    const byte* const lit = VBufLightTable[255];
+    const byte* const* const columns = l.columns.data();
+    byte* const rows = l.rows.data();
     for (int t = 0; t < 64; t++) {
-        byte* row = l.rows.data() + size_t(t) * size_t(w);
+        byte* const row = rows + size_t(t) * size_t(w);
         for (int x = 0; x < w; x++)
-            row[x] = lit[l.columns[size_t(x)][t]];
+            row[x] = lit[columns[x][t]];
     }
     l.byRows = true;
 }

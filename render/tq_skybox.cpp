@@ -2,6 +2,7 @@
 // face textures and draws the cube, so drawing allocates nothing.
 #include "render/tq_skybox.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -149,15 +150,19 @@ struct UnderKey {
 };
 UnderKey underKey;
 
-// All eight bytes of v are colour 255 / none of them is.
-bool AllKey(uint64_t v) { return v == ~uint64_t(0); }
-bool NoKey(uint64_t v) { return !vxlib::AnyByteIs(v, 255); }
-
-uint64_t Load64(const byte* p)
+// The first column from x on (before w) whose being the key is `key`; w if
+// none. Sixteen columns are tested at once: the stretches are long.
+int NextWhereKeyIs(const byte* p, int x, int w, bool key)
 {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+    for (; x + 16 <= w; x += 16) {
+        const unsigned keys = vxlib::BytesAre16(p + x, 255);
+        const unsigned hits = key ? keys : ~keys & 0xFFFFu;
+        if (hits)
+            return x + std::countr_zero(hits);
+    }
+    while (x < w && (p[x] == 255) != key)
+        x++;
+    return x;
 }
 
 // Covers, row by row, the view's pixels of the frame that are not the key.
@@ -168,23 +173,17 @@ void CoverAllButKey(const byte* frame, int pitch, const SDL_Rect& view, vxlib::R
     constexpr size_t kMaxRuns = 64;
     static thread_local std::vector<vxlib::RasterCoverage::Run> runs;
     const int w = view.w;
-    c.reset(w, view.h);
+    c.reset(w, view.h, false);
     for (int y = 0; y < view.h; y++) {
         const byte* p = frame + static_cast<size_t>(view.y + y) * pitch + view.x;
         runs.clear();
         int x = 0;
         while (x < w) {
-            while (x + 8 <= w && AllKey(Load64(p + x)))
-                x += 8;
-            while (x < w && p[x] == 255)
-                x++;
+            x = NextWhereKeyIs(p, x, w, false);
             if (x >= w)
                 break;
             const int a = x;
-            while (x + 8 <= w && NoKey(Load64(p + x)))
-                x += 8;
-            while (x < w && p[x] != 255)
-                x++;
+            x = NextWhereKeyIs(p, x, w, true);
             runs.push_back({a, x});
             if (runs.size() > kMaxRuns) {
                 runs.clear();

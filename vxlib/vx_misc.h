@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // One short string: at most 127 characters and the NUL.
 typedef char vxlib_String_t[128];
@@ -34,6 +37,20 @@ inline bool AnyByteIs(uint64_t v, uint8_t b)
     constexpr uint64_t ones = 0x0101010101010101ull;
     const uint64_t x = v ^ (ones * b);
     return ((x - ones) & ~x & (ones << 7)) != 0;
+}
+
+// Bit i set where p[i] is b, for the 16 bytes at p.
+inline unsigned BytesAre16(const uint8_t* p, uint8_t b)
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b)))));
+#else
+    unsigned m = 0;
+    for (int i = 0; i < 16; i++)
+        m |= unsigned(p[i] == b) << i;
+    return m;
+#endif
 }
 
 // printf into one static buffer, cut to 126 characters. The result lasts only

@@ -487,21 +487,28 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
         LitIndexPass<false>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
-        for (int j = 0; j < m; ++j) {
-            const int col = start + (k0 + j) * kRun;
-            const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
-            byte* dst = row + col;
-            if (a == 0 && b == kRun) {
-                uint64_t pixels = 0;
+        // A sky piece is most of a row: only its first and last runs can be
+        // cut, so the runs between are stored whole without a test each.
+        byte* const blockRow = row + start + k0 * kRun;
+        const int from = x0 - (start + k0 * kRun), to = x1 - (start + k0 * kRun);
+        const int jA = from > 0 ? 1 : 0;
+        const int jB = to < m * kRun ? m - 1 : m;
+        const auto cut = [&](int j) {
+            const int a = from > j * kRun ? from - j * kRun : 0, b = to < (j + 1) * kRun ? to - j * kRun : kRun;
+            for (int i = a; i < b; ++i)
+                blockRow[j * kRun + i] = s.tex[ix.texel[i][j]];
+        };
+        if (jA == 1)
+            cut(0);
+        for (int j = jA; j < jB; ++j) {
+            uint64_t pixels = 0;
 #pragma GCC unroll 8
-                for (int i = 0; i < kRun; ++i)
-                    pixels |= uint64_t(s.tex[ix.texel[i][j]]) << (8 * i);
-                StoreLE(dst, pixels);
-            } else {
-                for (int i = a; i < b; ++i)
-                    dst[i] = s.tex[ix.texel[i][j]];
-            }
+            for (int i = 0; i < kRun; ++i)
+                pixels |= uint64_t(s.tex[ix.texel[i][j]]) << (8 * i);
+            StoreLE(blockRow + j * kRun, pixels);
         }
+        if (jB == m - 1 && (jA == 0 || m > 1))
+            cut(m - 1);
     }
 }
 
@@ -1152,7 +1159,7 @@ void Raster::drawMode10Poly() const
     });
 }
 
-void RasterCoverage::reset(int w, int h)
+void RasterCoverage::reset(int w, int h, bool owners)
 {
     w_ = w;
     h_ = h;
@@ -1162,7 +1169,7 @@ void RasterCoverage::reset(int w, int h)
         rows_[y].clear();
     keep0_.assign(h, w);
     keep1_.assign(h, 0);
-    if (owner_.size() < static_cast<size_t>(w) * h)
+    if (owners && owner_.size() < static_cast<size_t>(w) * h)
         owner_.resize(static_cast<size_t>(w) * h);  // new owners are 0, below any number handed out
 }
 

@@ -112,7 +112,9 @@ public:
     };
 
     // Every pixel uncovered and nothing kept, for a viewport of w by h.
-    void reset(int w, int h);
+    // Without owners (a record only read for what it leaves uncovered) no
+    // owner storage is made for it, and ownerRow must not be used.
+    void reset(int w, int h, bool owners = true);
     // Widens row y's kept stretch to hold columns x0..x1 - 1.
     void keep(int y, int x0, int x1);
     // Clears depth in the kept stretches of every row.
