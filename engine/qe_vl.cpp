@@ -277,8 +277,7 @@ void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __rest
              const Uint8* skyMap, const uint16_t* skyPairs, Uint8 key)
 {
     const uint64_t keys = kOnes * key;
-    int x = 0;
-    for (; x + 8 <= n; x += 8) {
+    const auto fold8 = [&](int x) {
         uint64_t a, out;
         std::memcpy(&a, f + x, 8);
         const uint64_t diff = a ^ keys;
@@ -297,7 +296,29 @@ void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __rest
             std::memcpy(&out, px, 8);
         }
         std::memcpy(d + x, &out, 8);
+    };
+    int x = 0;
+    // Sixteen at a time where they are all frame or all sky: the view is
+    // mostly wide stretches of one or the other.
+    for (; x + 16 <= n; x += 16) {
+        const unsigned keyed = vxlib::BytesAre16(f + x, key);
+        if (keyed == 0 && !map) {
+            std::memcpy(d + x, f + x, 16);
+        } else if (keyed == 0xFFFFu) {
+            uint64_t b[2];
+            std::memcpy(b, s + x, 16);
+            if (skyPairs) {
+                b[0] = Paired8(b[0], skyPairs);
+                b[1] = Paired8(b[1], skyPairs);
+            }
+            std::memcpy(d + x, b, 16);
+        } else {
+            fold8(x);
+            fold8(x + 8);
+        }
     }
+    for (; x + 8 <= n; x += 8)
+        fold8(x);
     for (; x < n; x++) {
         const Uint8 c = f[x], b = s[x];
         d[x] = c == key ? (skyMap ? skyMap[b] : b) : (map ? map[c] : c);
