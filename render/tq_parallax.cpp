@@ -150,14 +150,36 @@ void ChooseLayout(SkyLayer& l, const vxlib::RasterCoverage* coverage, int w, int
     }
     if (open <= int64_t(64) * w)
         return;
-    l.rows.resize(size_t(64) * size_t(w));
-    const byte* const lit = VBufLightTable[255];
+    // Neighbouring view columns mostly show one texel column: a stretch of
+    // them is one value a row, stored eight bytes at a time. A word past a
+    // stretch's end is overwritten by the next stretch or the next row; the
+    // last row's has the eight spare bytes.
+    static std::vector<int> stretch;
     const byte* const* const columns = l.columns.data();
+    stretch.clear();
+    for (int x = 0; x < w; x++)
+        if (x == 0 || columns[x] != columns[x - 1])
+            stretch.push_back(x);
+    stretch.push_back(w);
+    l.rows.resize(size_t(64) * size_t(w) + 8);
+    const byte* const lit = VBufLightTable[255];
     byte* const rows = l.rows.data();
+    const int* const st = stretch.data();
+    const size_t stretches = stretch.size() - 1;
+    const bool byWords = stretches * 2 <= size_t(w);  // else too short to pay for their words
     for (int t = 0; t < 64; t++) {
         byte* const row = rows + size_t(t) * size_t(w);
-        for (int x = 0; x < w; x++)
-            row[x] = lit[columns[x][t]];
+        if (!byWords) {
+            for (int x = 0; x < w; x++)
+                row[x] = lit[columns[x][t]];
+            continue;
+        }
+        for (size_t i = 0; i < stretches; i++) {
+            const int a = st[i], b = st[i + 1];
+            const uint64_t v = 0x0101010101010101ull * lit[columns[a][t]];
+            for (int x = a; x < b; x += 8)
+                std::memcpy(row + x, &v, 8);
+        }
     }
     l.byRows = true;
 }
