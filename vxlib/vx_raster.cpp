@@ -507,7 +507,7 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
                 pixels |= uint64_t(s.tex[ix.texel[i][j]]) << (8 * i);
             StoreLE(blockRow + j * kRun, pixels);
         }
-        if (jB == m - 1 && (jA == 0 || m > 1))
+        if (jB == m - 1 && !(jA == 1 && m == 1))  // not the one run, cut above
             cut(m - 1);
     }
 }
