@@ -1190,13 +1190,14 @@ void RasterCoverage::keep(int y, int x0, int x1)
     keep1_[y] = x1 > keep1_[y] ? x1 : keep1_[y];
 }
 
-void RasterCoverage::clearKept(fixedpt* zbuf, int zbufPitch)
+void RasterCoverage::clearUncoveredKept(fixedpt* zbuf, int zbufPitch)
 {
     for (int y = 0; y < h_; ++y) {
-        const int n = keep1_[y] - keep0_[y];
-        if (n <= 0)
+        if (keep1_[y] <= keep0_[y])
             continue;
-        std::memset(zbuf + static_cast<size_t>(y) * zbufPitch + keep0_[y], 0, sizeof(fixedpt) * n);
+        fixedpt* const z = zbuf + static_cast<size_t>(y) * zbufPitch;
+        forEachUncovered(y, keep0_[y], keep1_[y],
+                         [z](int a, int b) { std::memset(z + a, 0, sizeof(fixedpt) * static_cast<size_t>(b - a)); });
     }
 }
 
