@@ -508,13 +508,13 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
 // The loops below take restrict pointers: the compiler vectorises them only
 // when it knows the arrays apart.
 
-// The perspective-correct values at each of n fractions (u/z, v/z, 1/z and a
-// spare, one after the other; n at least 2), and
+// The perspective-correct values at each of n fractions (n at least 2), and
 // the step of each full run from one value to the next: steps 0..n - 2.
 // NOTE: the SSE2 loop works on whole fours, 3 entries past n at most: the
 // arrays hold them, and what it puts there is of no use.
-void RunValues(const float* __restrict f, int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w,
-               int32_t* __restrict du, int32_t* __restrict dv, int32_t* __restrict dw, int n)
+void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
+               int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int32_t* __restrict du,
+               int32_t* __restrict dv, int32_t* __restrict dw, int n)
 {
 #if defined(__SSE2__)
     // The CPU's truncating conversion gives INT32_MIN out of range and for
@@ -524,20 +524,14 @@ void RunValues(const float* __restrict f, int32_t* __restrict u, int32_t* __rest
         __m128i u, v, w;
     };
     const auto values = [&](int k) {
-        // Four fractions' lanes turned into a lane of each of them.
-        const float* const at = f + 4 * k;
-        const __m128 f0 = _mm_loadu_ps(at), f1 = _mm_loadu_ps(at + 4), f2 = _mm_loadu_ps(at + 8),
-                     f3 = _mm_loadu_ps(at + 12);
-        const __m128 uv01 = _mm_unpacklo_ps(f0, f1), uv23 = _mm_unpacklo_ps(f2, f3);
-        const __m128 z01 = _mm_unpackhi_ps(f0, f1), z23 = _mm_unpackhi_ps(f2, f3);
-        const __m128 iz = _mm_movelh_ps(z01, z23);
+        const __m128 iz = _mm_loadu_ps(fz + k);
         const __m128 z = _mm_div_ps(one, iz);
-        const Four r{_mm_cvttps_epi32(_mm_mul_ps(_mm_movelh_ps(uv01, uv23), z)),
-                     _mm_cvttps_epi32(_mm_mul_ps(_mm_movehl_ps(uv23, uv01), z)), _mm_cvttps_epi32(_mm_mul_ps(iz, one))};
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), r.u);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), r.v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), r.w);
-        return r;
+        const Four f{_mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)),
+                     _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)), _mm_cvttps_epi32(_mm_mul_ps(iz, one))};
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), f.u);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), f.v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), f.w);
+        return f;
     };
     // The steps of four values from the values themselves and the first of
     // the next four, kept in the registers rather than loaded back.
@@ -561,7 +555,7 @@ void RunValues(const float* __restrict f, int32_t* __restrict u, int32_t* __rest
     steps(dw + k - 4, last.w, none);
 #else
     for (int k = 0; k < n; ++k) {
-        const SpanValues p = PerspectiveValues(f[4 * k], f[4 * k + 1], f[4 * k + 2]);
+        const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
         u[k] = p.u;
         v[k] = p.v;
         w[k] = p.w;
@@ -577,14 +571,15 @@ void RunValues(const float* __restrict f, int32_t* __restrict u, int32_t* __rest
 // The perspective values where each run of a span starts, and its steps.
 // Storage grows to the widest span and is kept.
 struct SpanRuns {
-    std::vector<float> fracs;  // 4 a run: u/z, v/z, 1/z and a spare
+    std::vector<float> uiz, viz, iz;
     std::vector<int32_t> u, v, w, du, dv, dw;
 
     void fit(int n)
     {
         if (static_cast<int>(u.size()) >= n)
             return;
-        fracs.resize(static_cast<size_t>(n) * 4);
+        for (std::vector<float>* f : {&uiz, &viz, &iz})
+            f->resize(n);
         for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
             i->resize(n);
     }
@@ -630,39 +625,24 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     static thread_local SpanRuns spanRuns;
     SpanRuns& r = spanRuns;
     r.fit(runs + 1 + 3);  // RunValues may go 3 past
-    float* const f = r.fracs.data();
+    float* const fu = r.uiz.data();
+    float* const fv = r.viz.data();
+    float* const fz = r.iz.data();
     {
-        const int kTop = kHi + 1 < runs ? kHi + 1 : runs - 1;  // the last start reached by whole runs
-#if defined(__SSE2__)
-        // The three sums side by side in one register: lane by lane the
-        // same additions.
-        const __m128 inc = _mm_setr_ps(fr[0].inc, fr[1].inc, fr[2].inc, 0.0f);
-        const __m128 inc8 = _mm_mul_ps(inc, _mm_set1_ps(8.0f));
-        __m128 sum = _mm_setr_ps(fr[0].val, fr[1].val, fr[2].val, 0.0f);
-        for (int k = 0; k < kTop; ++k) {
-            _mm_storeu_ps(f + 4 * k, sum);
-            sum = _mm_add_ps(sum, inc8);
-        }
-        _mm_storeu_ps(f + 4 * kTop, sum);
-        if (kTop == runs - 1) {
-            sum = _mm_add_ps(sum, lastLen == kRun ? inc8 : _mm_mul_ps(inc, _mm_set1_ps(static_cast<float>(lastLen))));
-            _mm_storeu_ps(f + 4 * runs, sum);
-        }
-#else
         FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
         const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
-        const auto put = [f](int k, float a, float b, float c) {
-            f[4 * k] = a;
-            f[4 * k + 1] = b;
-            f[4 * k + 2] = c;
-        };
+        const int kTop = kHi + 1 < runs ? kHi + 1 : runs - 1;  // the last start reached by whole runs
         for (int k = 0; k < kTop; ++k) {
-            put(k, uiz.val, viz.val, iz.val);
+            fu[k] = uiz.val;
+            fv[k] = viz.val;
+            fz[k] = iz.val;
             uiz.val += uinc8;
             viz.val += vinc8;
             iz.val += zinc8;
         }
-        put(kTop, uiz.val, viz.val, iz.val);
+        fu[kTop] = uiz.val;
+        fv[kTop] = viz.val;
+        fz[kTop] = iz.val;
         if (kTop == runs - 1) {
             if (lastLen == kRun) {
                 uiz.val += uinc8;
@@ -673,9 +653,10 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
                 vxlib_FloatFracIncMany(viz, lastLen);
                 vxlib_FloatFracIncMany(iz, lastLen);
             }
-            put(runs, uiz.val, viz.val, iz.val);
+            fu[runs] = uiz.val;
+            fv[runs] = viz.val;
+            fz[runs] = iz.val;
         }
-#endif
     }
     int32_t* const pu = r.u.data();
     int32_t* const pv = r.v.data();
@@ -683,7 +664,8 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     int32_t* const du = r.du.data();
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
-    RunValues(f + 4 * kLo, pu + kLo, pv + kLo, pw + kLo, du + kLo, dv + kLo, dw + kLo, kHi + 2 - kLo);
+    RunValues(fu + kLo, fv + kLo, fz + kLo, pu + kLo, pv + kLo, pw + kLo, du + kLo, dv + kLo, dw + kLo,
+              kHi + 2 - kLo);
     if (kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
