@@ -275,10 +275,14 @@ void Full3DMode::renderModel()
         if (i >= lead || r.pass == RasterPass::behind)
             KeepBounds(r.vertexs, r.numVertexs, coverage);
     }
-    coverage.clearKept(ri.screen.zbuf + ri.viewport.y * ri.screen.zbufPitch + ri.viewport.x, ri.screen.zbufPitch);
     for (size_t i = lead; i-- > 0;)
         if (prepared[i].raster.pass == RasterPass::front)
             prepared[i].raster.drawPoly();
+    // No face reads depth before the depth-tested ones, and each opaque face
+    // wrote it wherever it covered a kept pixel: only the rest is cleared,
+    // before the faces with holes write theirs.
+    coverage.clearUncoveredKept(ri.screen.zbuf + ri.viewport.y * ri.screen.zbufPitch + ri.viewport.x,
+                                ri.screen.zbufPitch);
     SkyDeferral::fill(&coverage);
     for (size_t i = 0; i < lead; i++)
         if (prepared[i].raster.pass == RasterPass::behind)

@@ -860,7 +860,7 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
                 for (auto [a, b] : covered)
                     coverage.cover(y, a, b);
             }
-            coverage.clearKept(gated.z.data(), WideView::W);
+            coverage.clearUncoveredKept(gated.z.data(), WideView::W);
             // Behind: owner 5 draws where the owners are at most 5.
             for (int y = 0; y < WideView::H; ++y)
                 for (int x = k0; x < k1; ++x)

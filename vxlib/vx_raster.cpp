@@ -515,36 +515,64 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
 // The loops below take restrict pointers: the compiler vectorises them only
 // when it knows the arrays apart.
 
-// The perspective-correct values at each of n fractions.
+// The perspective-correct values at each of n fractions (n at least 2), and
+// the step of each full run from one value to the next: steps 0..n - 2.
+// NOTE: the SSE2 loop works on whole fours, 3 entries past n at most: the
+// arrays hold them, and what it puts there is of no use.
 void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
-               int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int n)
+               int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int32_t* __restrict du,
+               int32_t* __restrict dv, int32_t* __restrict dw, int n)
 {
-    int k = 0;
 #if defined(__SSE2__)
     // The CPU's truncating conversion gives INT32_MIN out of range and for
     // NaN, which is Trunc's answer: the range checks are left out.
     const __m128 one = _mm_set1_ps(65536.0f);
-    for (; k + 4 <= n; k += 4) {
+    struct Four {
+        __m128i u, v, w;
+    };
+    const auto values = [&](int k) {
         const __m128 iz = _mm_loadu_ps(fz + k);
         const __m128 z = _mm_div_ps(one, iz);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), _mm_cvttps_epi32(_mm_mul_ps(iz, one)));
+        const Four f{_mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)),
+                     _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)), _mm_cvttps_epi32(_mm_mul_ps(iz, one))};
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), f.u);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), f.v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), f.w);
+        return f;
+    };
+    // The steps of four values from the values themselves and the first of
+    // the next four, kept in the registers rather than loaded back.
+    const auto steps = [](int32_t* d, __m128i four, __m128i next) {
+        const __m128i after = _mm_or_si128(_mm_srli_si128(four, 4), _mm_slli_si128(next, 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_srai_epi32(_mm_sub_epi32(after, four), 3));
+    };
+    Four last = values(0);
+    int k = 4;
+    for (; k < n; k += 4) {
+        const Four f = values(k);
+        steps(du + k - 4, last.u, f.u);
+        steps(dv + k - 4, last.v, f.v);
+        steps(dw + k - 4, last.w, f.w);
+        last = f;
     }
-#endif
-    for (; k < n; ++k) {
+    // Step n - 2 is at most the third of the last four.
+    const __m128i none = _mm_setzero_si128();
+    steps(du + k - 4, last.u, none);
+    steps(dv + k - 4, last.v, none);
+    steps(dw + k - 4, last.w, none);
+#else
+    for (int k = 0; k < n; ++k) {
         const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
         u[k] = p.u;
         v[k] = p.v;
         w[k] = p.w;
     }
-}
-
-// The step of each full run from one value to the next.
-void RunSteps(const int32_t* __restrict value, int32_t* __restrict step, int runs)
-{
-    for (int k = 0; k < runs; ++k)
-        step[k] = Sub(value[k + 1], value[k]) >> 3;
+    for (int k = 0; k + 1 < n; ++k) {
+        du[k] = Sub(u[k + 1], u[k]) >> 3;
+        dv[k] = Sub(v[k + 1], v[k]) >> 3;
+        dw[k] = Sub(w[k + 1], w[k]) >> 3;
+    }
+#endif
 }
 
 // The perspective values where each run of a span starts, and its steps.
@@ -600,11 +628,10 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
 
     // The fractions where each run starts and where the last one ends: full
     // runs of 8 and the span's last few pixels, each the sum of the steps
-    // before it. Then the runs' divisions and steps, each a loop the
-    // compiler vectorises.
+    // before it. Then the runs' divisions and steps, in one loop.
     static thread_local SpanRuns spanRuns;
     SpanRuns& r = spanRuns;
-    r.fit(runs + 1);
+    r.fit(runs + 1 + 3);  // RunValues may go 3 past
     float* const fu = r.uiz.data();
     float* const fv = r.viz.data();
     float* const fz = r.iz.data();
@@ -641,13 +668,11 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
     int32_t* const pu = r.u.data();
     int32_t* const pv = r.v.data();
     int32_t* const pw = r.w.data();
-    RunValues(fu + kLo, fv + kLo, fz + kLo, pu + kLo, pv + kLo, pw + kLo, kHi + 2 - kLo);
     int32_t* const du = r.du.data();
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
-    RunSteps(pu + kLo, du + kLo, kHi + 1 - kLo);
-    RunSteps(pv + kLo, dv + kLo, kHi + 1 - kLo);
-    RunSteps(pw + kLo, dw + kLo, kHi + 1 - kLo);
+    RunValues(fu + kLo, fv + kLo, fz + kLo, pu + kLo, pv + kLo, pw + kLo, du + kLo, dv + kLo, dw + kLo,
+              kHi + 2 - kLo);
     if (kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
@@ -1197,13 +1222,14 @@ void RasterCoverage::keep(int y, int x0, int x1)
     keep1_[y] = x1 > keep1_[y] ? x1 : keep1_[y];
 }
 
-void RasterCoverage::clearKept(fixedpt* zbuf, int zbufPitch)
+void RasterCoverage::clearUncoveredKept(fixedpt* zbuf, int zbufPitch)
 {
     for (int y = 0; y < h_; ++y) {
-        const int n = keep1_[y] - keep0_[y];
-        if (n <= 0)
+        if (keep1_[y] <= keep0_[y])
             continue;
-        std::memset(zbuf + static_cast<size_t>(y) * zbufPitch + keep0_[y], 0, sizeof(fixedpt) * n);
+        fixedpt* const z = zbuf + static_cast<size_t>(y) * zbufPitch;
+        forEachUncovered(y, keep0_[y], keep1_[y],
+                         [z](int a, int b) { std::memset(z + a, 0, sizeof(fixedpt) * static_cast<size_t>(b - a)); });
     }
 }
 
