@@ -299,8 +299,8 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
 }
 
 // The lit modes (1 to 3) draw a span in phases over blocks of runs rather
-// than run by run: one loop computes every pixel's texel and depth shade,
-// and whether its run has one depth shade; a second fetches the texels'
+// than run by run: one loop computes every pixel's texel and shade row
+// offset, and whether its run has one; a second fetches the texels'
 // luxel and colour words, shades and stores. The index arrays are laid out run-minor ([pixel of run][run])
 // so that the first loop is vectorised across runs, 4 at a time, in plain
 // x86-64 code without a 32-bit multiply or a gather.
@@ -308,8 +308,8 @@ constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cach
 
 struct LitIndexes {
     int32_t texel[kRun][kLitBlock];
-    int32_t depthShade[kRun][kLitBlock];
-    int32_t differ[kLitBlock];  // 0: one depth shade for the whole run
+    int32_t depthRow[kRun][kLitBlock];  // DepthRow of the pixel's depth shade
+    int32_t differ[kLitBlock];          // 0: one depth row for the whole run
 };
 
 // A depth shade beyond +-256 takes every luxel past the table's ends, as
@@ -343,18 +343,19 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     }
     if constexpr (!Lit)
         return;  // the sky box: texels only
-    // The depth shades apart: one loop for all would not keep its values
-    // in the registers.
+    // The depth rows apart: one loop for all would not keep its values
+    // in the registers. They are clamped here, across runs, so that a
+    // pixel's shade costs one add in the pixel pass.
     for (int j = 0; j < m; ++j) {
         uint32_t wi = pw[j];
         const uint32_t dwi = dw[j];
-        const int32_t ds0 = static_cast<int32_t>(wi) >> shadeAttShift;
+        const int32_t row0 = DepthRow(static_cast<int32_t>(wi) >> shadeAttShift);
         int32_t differ = 0;
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
-            const int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
-            out.depthShade[i][j] = ds;
-            differ |= ds ^ ds0;
+            const int32_t row = DepthRow(static_cast<int32_t>(wi) >> shadeAttShift);
+            out.depthRow[i][j] = row;
+            differ |= row ^ row0;
             wi += dwi;
         }
         out.differ[j] = differ;
@@ -420,15 +421,15 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
         }
     }
     if (ix.differ[j] == 0) {
-        // One depth shade: one row offset. (Pixels past the piece count
-        // too: they only make it rarer.)
-        const byte* const rows = s.shadeRows + DepthRow(ix.depthShade[0][j]);
+        // One depth row for the run. (Pixels past the piece count too:
+        // they only make it rarer.)
+        const byte* const rows = s.shadeRows + ix.depthRow[0][j];
         LitRunPixels<Holes>(s, ix, j, a, b, dst, z, w, dw, [rows](int, int word) { return rows[word]; });
         return;
     }
     const byte* const rows = s.shadeRows;
     LitRunPixels<Holes>(s, ix, j, a, b, dst, z, w, dw,
-                        [rows, &ix, j](int i, int word) { return rows[word + DepthRow(ix.depthShade[i][j])]; });
+                        [rows, &ix, j](int i, int word) { return rows[word + ix.depthRow[i][j]]; });
 }
 
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
