@@ -321,7 +321,7 @@ inline int32_t DepthShade(int32_t w)
     const int32_t ds = w >> shadeAttShift;
     return ds < -kDepthShadeLimit ? -kDepthShadeLimit : ds > kDepthShadeLimit ? kDepthShadeLimit : ds;
 }
-inline int32_t DepthRow(int32_t clampedShade) { return clampedShade * 256; }
+inline std::ptrdiff_t DepthRow(int32_t clampedShade) { return std::ptrdiff_t{clampedShade} * 256; }
 
 #if defined(__SSE2__)
 // The indexes of runs j..j + 3 from their values u, v, w and steps.
