@@ -303,8 +303,8 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
 // (clamped to the shade table's rows), and whether its run has one depth
 // shade; a second fetches the texels' luxel and colour words, shades and
 // stores. The index arrays are laid out run-minor ([pixel of run][run]) so
-// that the first loop works across runs, 4 at a time, in baseline x86-64
-// code without a 32-bit multiply or a gather.
+// that the first loop is vectorised across runs, 4 at a time, in baseline
+// x86-64 code without a 32-bit multiply or a gather.
 constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cache
 
 struct LitIndexes {
@@ -324,25 +324,11 @@ inline int32_t DepthShade(int32_t w)
 inline std::ptrdiff_t DepthRow(int32_t clampedShade) { return std::ptrdiff_t{clampedShade} * 256; }
 
 #if defined(__SSE2__)
-// The indexes of runs j..j + 3 from their values u, v, w and steps.
-template <bool Lit>
-VX_RUN_INLINE void LitIndexGroup(const Sampler& s, int j, __m128i u, __m128i v, __m128i w, __m128i stepU,
-                                 __m128i stepV, __m128i stepW, LitIndexes& __restrict out)
+// The depth shades of runs j..j + 3 from their w and steps, two pixels at a
+// time as 16-bit lanes: the saturating pack and the 16-bit min and max clamp
+// them (SSE2 has neither for 32 bits).
+VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes& __restrict out)
 {
-    const __m128i uMask = _mm_set1_epi32(s.uMask), vMask = _mm_set1_epi32(s.vMask);
-    const __m128i nvShift = _mm_cvtsi32_si128(s.nvLog2);
-#pragma GCC unroll 8
-    for (int i = 0; i < kRun; ++i) {
-        const __m128i uc = _mm_sll_epi32(_mm_and_si128(_mm_srli_epi32(u, 16), uMask), nvShift);
-        const __m128i texel = _mm_add_epi32(uc, _mm_and_si128(_mm_srli_epi32(v, 16), vMask));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.texel[i][j]), texel);
-        u = _mm_add_epi32(u, stepU);
-        v = _mm_add_epi32(v, stepV);
-    }
-    if constexpr (!Lit)
-        return;  // the sky box: texels only
-    // Depth shades as 16-bit lanes, two pixels of four runs: the saturating
-    // pack and the 16-bit min and max clamp them (SSE2 has neither for 32).
     const __m128i lowest = _mm_set1_epi16(-kDepthShadeLimit), highest = _mm_set1_epi16(kDepthShadeLimit);
     const auto nextPair = [&] {
         const __m128i ds0 = _mm_srai_epi32(w, shadeAttShift);
@@ -386,49 +372,47 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
                   const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
                   const int32_t* __restrict dw, int m, LitIndexes& __restrict out)
 {
-#if defined(__SSE2__)
-    // Four runs at a time; the last few as a group of four whose runs past
-    // m step from zero (their indexes stay inside the block's arrays and
-    // are never read), so short spans need no loop of their own.
-    static_assert(kLitBlock % 4 == 0);
-    const auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    int j = 0;
-    for (; j + 4 <= m; j += 4) {
-        const __m128i w = Lit ? load(pw + j) : _mm_setzero_si128(), stepW = Lit ? load(dw + j) : _mm_setzero_si128();
-        LitIndexGroup<Lit>(s, j, load(pu + j), load(pv + j), w, load(du + j), load(dv + j), stepW, out);
-    }
-    if (j < m) {
-        const int n = m - j;
-        const __m128i w = Lit ? LoadFirst(pw + j, n) : _mm_setzero_si128();
-        const __m128i stepW = Lit ? LoadFirst(dw + j, n) : _mm_setzero_si128();
-        LitIndexGroup<Lit>(s, j, LoadFirst(pu + j, n), LoadFirst(pv + j, n), w, LoadFirst(du + j, n),
-                           LoadFirst(dv + j, n), stepW, out);
-    }
-#else
     // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
     // the logical shift as for the arithmetic one, masks being below 2^16.
     const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
     for (int j = 0; j < m; ++j) {
         uint32_t ui = pu[j], vi = pv[j];
         const uint32_t dui = du[j], dvi = dv[j];
+#pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
             out.texel[i][j] = (((ui >> 16) & uMask) << nvLog2) + ((vi >> 16) & vMask);
             ui += dui;
             vi += dvi;
         }
-        if constexpr (Lit) {
-            uint32_t wi = pw[j];
-            const uint32_t dwi = dw[j];
-            const int32_t ds0 = DepthShade(static_cast<int32_t>(wi));
-            int32_t differ = 0;
-            for (int i = 0; i < kRun; ++i) {
-                const int32_t ds = DepthShade(static_cast<int32_t>(wi));
-                out.depthShade[i][j] = static_cast<int16_t>(ds);
-                differ |= ds ^ ds0;
-                wi += dwi;
-            }
-            out.differ[j] = differ;
+    }
+    if constexpr (!Lit)
+        return;  // the sky box: texels only
+    // The depth shades apart: one loop for all would not keep its values
+    // in the registers.
+#if defined(__SSE2__)
+    // Four runs at a time; the last few as a group of four whose runs past
+    // m step from zero (their shades stay inside the block's arrays and are
+    // never read).
+    static_assert(kLitBlock % 4 == 0);
+    int j = 0;
+    for (; j + 4 <= m; j += 4)
+        LitDepthGroup(j, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pw + j)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(dw + j)), out);
+    if (j < m)
+        LitDepthGroup(j, LoadFirst(pw + j, m - j), LoadFirst(dw + j, m - j), out);
+#else
+    for (int j = 0; j < m; ++j) {
+        uint32_t wi = pw[j];
+        const uint32_t dwi = dw[j];
+        const int32_t ds0 = DepthShade(static_cast<int32_t>(wi));
+        int32_t differ = 0;
+        for (int i = 0; i < kRun; ++i) {
+            const int32_t ds = DepthShade(static_cast<int32_t>(wi));
+            out.depthShade[i][j] = static_cast<int16_t>(ds);
+            differ |= ds ^ ds0;
+            wi += dwi;
         }
+        out.differ[j] = differ;
     }
 #endif
 }
