@@ -299,27 +299,71 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
 }
 
 // The lit modes (1 to 3) draw a span in phases over blocks of runs rather
-// than run by run: one loop computes every pixel's texel and depth shade,
-// and whether its run has one depth shade; a second fetches the texels'
-// luxel and colour words, shades and stores. The index arrays are laid out run-minor ([pixel of run][run])
-// so that the first loop is vectorised across runs, 4 at a time, in plain
+// than run by run: one loop computes every pixel's texel and depth shade
+// (clamped to the shade table's rows), and whether its run has one depth
+// shade; a second fetches the texels' luxel and colour words, shades and
+// stores. The index arrays are laid out run-minor ([pixel of run][run]) so
+// that the first loop is vectorised across runs, 4 at a time, in baseline
 // x86-64 code without a 32-bit multiply or a gather.
 constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cache
 
 struct LitIndexes {
     int32_t texel[kRun][kLitBlock];
-    int32_t depthShade[kRun][kLitBlock];
-    int32_t differ[kLitBlock];  // 0: one depth shade for the whole run
+    int16_t depthShade[kRun][kLitBlock];  // clamped, as DepthShade
+    int32_t differ[kLitBlock];            // 0: one depth shade for the whole run
 };
 
 // A depth shade beyond +-256 takes every luxel past the table's ends, as
-// these do: the table's offset of a depth shade.
+// these do; the table's offset of one is DepthRow.
 constexpr int32_t kDepthShadeLimit = 256;
-inline int32_t DepthRow(int32_t ds)
+inline int32_t DepthShade(int32_t w)
 {
-    ds = ds < -kDepthShadeLimit ? -kDepthShadeLimit : ds;
-    return (ds > kDepthShadeLimit ? kDepthShadeLimit : ds) * 256;
+    const int32_t ds = w >> shadeAttShift;
+    return ds < -kDepthShadeLimit ? -kDepthShadeLimit : ds > kDepthShadeLimit ? kDepthShadeLimit : ds;
 }
+inline std::ptrdiff_t DepthRow(int32_t clampedShade) { return std::ptrdiff_t{clampedShade} * 256; }
+
+#if defined(__SSE2__)
+// The depth shades of runs j..j + 3 from their w and steps, two pixels at a
+// time as 16-bit lanes: the saturating pack and the 16-bit min and max clamp
+// them (SSE2 has neither for 32 bits).
+VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes& __restrict out)
+{
+    const __m128i lowest = _mm_set1_epi16(-kDepthShadeLimit), highest = _mm_set1_epi16(kDepthShadeLimit);
+    const auto nextPair = [&] {
+        const __m128i ds0 = _mm_srai_epi32(w, shadeAttShift);
+        w = _mm_add_epi32(w, stepW);
+        const __m128i ds1 = _mm_srai_epi32(w, shadeAttShift);
+        w = _mm_add_epi32(w, stepW);
+        return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(ds0, ds1), lowest), highest);
+    };
+    const auto store = [&](int i, __m128i ds) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i][j]), ds);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i + 1][j]), _mm_unpackhi_epi64(ds, ds));
+    };
+    const __m128i ds01 = nextPair();
+    const __m128i first = _mm_unpacklo_epi64(ds01, ds01);
+    __m128i differ = _mm_xor_si128(ds01, first);
+    store(0, ds01);
+#pragma GCC unroll 3
+    for (int i = 2; i < kRun; i += 2) {
+        const __m128i ds = nextPair();
+        differ = _mm_or_si128(differ, _mm_xor_si128(ds, first));
+        store(i, ds);
+    }
+    // A run's lanes are in both halves.
+    differ = _mm_or_si128(differ, _mm_unpackhi_epi64(differ, differ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.differ + j), _mm_unpacklo_epi16(differ, _mm_setzero_si128()));
+}
+
+// The first n (1 to 3) values from p, zeros after them: loaded whole, as
+// values stored one by one and loaded together would wait for the stores.
+inline __m128i LoadFirst(const int32_t* p, int n)
+{
+    const __m128i low = n == 1 ? _mm_cvtsi32_si128(p[0]) : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return n == 3 ? _mm_unpacklo_epi64(low, _mm_cvtsi32_si128(p[2])) : low;
+}
+#endif
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
@@ -345,20 +389,32 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
         return;  // the sky box: texels only
     // The depth shades apart: one loop for all would not keep its values
     // in the registers.
+#if defined(__SSE2__)
+    // Four runs at a time; the last few as a group of four whose runs past
+    // m step from zero (their shades stay inside the block's arrays and are
+    // never read).
+    static_assert(kLitBlock % 4 == 0);
+    int j = 0;
+    for (; j + 4 <= m; j += 4)
+        LitDepthGroup(j, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pw + j)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(dw + j)), out);
+    if (j < m)
+        LitDepthGroup(j, LoadFirst(pw + j, m - j), LoadFirst(dw + j, m - j), out);
+#else
     for (int j = 0; j < m; ++j) {
         uint32_t wi = pw[j];
         const uint32_t dwi = dw[j];
-        const int32_t ds0 = static_cast<int32_t>(wi) >> shadeAttShift;
+        const int32_t ds0 = DepthShade(static_cast<int32_t>(wi));
         int32_t differ = 0;
-#pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
-            const int32_t ds = static_cast<int32_t>(wi) >> shadeAttShift;
-            out.depthShade[i][j] = ds;
+            const int32_t ds = DepthShade(static_cast<int32_t>(wi));
+            out.depthShade[i][j] = static_cast<int16_t>(ds);
             differ |= ds ^ ds0;
             wi += dwi;
         }
         out.differ[j] = differ;
     }
+#endif
 }
 
 // Eight pixels from the low byte up, as they lie in memory.
