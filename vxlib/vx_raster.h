@@ -117,9 +117,9 @@ public:
     void reset(int w, int h, bool owners = true);
     // Widens row y's kept stretch to hold columns x0..x1 - 1.
     void keep(int y, int x0, int x1);
-    // Clears depth in the kept stretches of every row where no column is
-    // covered. Called once the front pass is drawn, it leaves the depth each
-    // of its faces wrote over what it covered and clears only the rest.
+    // Clears depth at the kept pixels of every row that nothing covers.
+    // Called once the front pass is drawn, it leaves the depth each of its
+    // faces wrote over what it covered and clears only the rest.
     void clearUncoveredKept(fixedpt* zbuf, int zbufPitch);
     // The owner number before a frame's first of count polygons (count at
     // most 65535): their numbers follow it, above every owner stored so far.
