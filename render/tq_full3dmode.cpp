@@ -4,8 +4,10 @@
 #include "render/tq_full3dmode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "actors/tq_drone.h"
 #include "engine/qe_pm.h"
@@ -125,6 +127,144 @@ void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
     maxY = std::min(maxY, c.height());
     for (int y = minY; y < maxY; y++)
         c.keep(y, minX, maxX);
+}
+
+// Widens the kept stretches over what a face with holes may draw: only its
+// texture's open blocks need depth. Each row is bounded by where the pixels'
+// u and v (u / depth over 1 / depth, linear along the rows and edges) can
+// lie inside the open blocks' box: every bound is taken over the rows
+// around it and widened by more than a run, since a run of pixels is drawn
+// or skipped whole between values at its ends. Faces too small to gain, or
+// whose texture may repeat across them, keep their whole bounds.
+void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, int nv, RasterCoverage& c)
+{
+    if (openBlocks == 0)
+        return;  // draws nothing, needs no depth
+    int minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    bool usable = openBlocks != ~uint64_t(0) && nu >= 8 && nv >= 8;
+    for (int i = 0; i < n && usable; i++) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
+        if (!(v[i].iz > 0)) {
+            usable = false;
+            break;
+        }
+        const double u = v[i].uiz / static_cast<double>(v[i].iz), w = v[i].viz / static_cast<double>(v[i].iz);
+        u0 = i == 0 ? u : std::min(u0, u);
+        u1 = i == 0 ? u : std::max(u1, u);
+        v0 = i == 0 ? w : std::min(v0, w);
+        v1 = i == 0 ? w : std::max(v1, w);
+    }
+    // Within one repeat (and a texel over) a pixel's texel is unwrapped but
+    // at the edge columns and rows, which are holes when the box leaves them.
+    usable = usable && u0 >= -1 && u1 <= nu + 1 && v0 >= -1 && v1 <= nv + 1 && maxY - minY >= 48 &&
+             maxX - minX >= 96;
+    int buLo = 8, buHi = -1, bvLo = 8, bvHi = -1;
+    if (usable) {
+        uint8_t rows = 0;
+        for (int bu = 0; bu < 8; bu++) {
+            const uint8_t b = static_cast<uint8_t>(openBlocks >> (8 * bu));
+            if (b) {
+                buLo = std::min(buLo, bu);
+                buHi = bu;
+                rows = static_cast<uint8_t>(rows | b);
+            }
+        }
+        for (int bv = 0; bv < 8; bv++)
+            if (rows & (1 << bv)) {
+                bvLo = std::min(bvLo, bv);
+                bvHi = bv;
+            }
+    }
+    // The u and v bounds, a texel wide of the box; a box reaching an edge
+    // bounds nothing on that axis.
+    const bool boundU = buLo > 0 && buHi < 7, boundV = bvLo > 0 && bvHi < 7;
+    if (!usable || (!boundU && !boundV)) {
+        KeepBounds(v, n, c);
+        return;
+    }
+    const double uLo = buLo * (nu / 8) - 1.0, uHi = (buHi + 1) * (nu / 8) + 1.0;
+    const double vLo = bvLo * (nv / 8) - 1.0, vHi = (bvHi + 1) * (nv / 8) + 1.0;
+    constexpr double kMargin = 12;  // more than a run
+    const int fromY = std::max(minY, 0), toY = std::min(maxY, c.height());
+    if (fromY >= toY)
+        return;
+    // Per line (rows fromY - 1 to toY + 1) and bound, the columns where the
+    // bound holds.
+    struct Span {
+        double lo[4], hi[4];
+    };
+    static std::vector<Span> lines;
+    lines.resize(static_cast<size_t>(toY - fromY + 3));
+    for (int line = fromY - 1; line <= toY + 1; line++) {
+        Span& sp = lines[static_cast<size_t>(line - (fromY - 1))];
+        for (int k = 0; k < 4; k++) {
+            sp.lo[k] = 1e30;
+            sp.hi[k] = -1e30;
+        }
+        const double Y = std::clamp(line, minY, maxY);
+        // The polygon's leftmost and rightmost points on the line.
+        double xl = 1e30, xr = -1e30, al[3] = {}, ar[3] = {};
+        for (int i = 0; i < n; i++) {
+            const RasterVertex& a = v[i];
+            const RasterVertex& b = v[i + 1 < n ? i + 1 : 0];
+            if (a.y == b.y || Y < std::min(a.y, b.y) || Y > std::max(a.y, b.y))
+                continue;
+            const double t = (Y - a.y) / static_cast<double>(b.y - a.y);
+            const double x = a.x + t * (b.x - a.x);
+            const double at[3] = {a.uiz + t * (static_cast<double>(b.uiz) - a.uiz),
+                                  a.viz + t * (static_cast<double>(b.viz) - a.viz),
+                                  a.iz + t * (static_cast<double>(b.iz) - a.iz)};
+            if (x < xl) {
+                xl = x;
+                std::copy(at, at + 3, al);
+            }
+            if (x > xr) {
+                xr = x;
+                std::copy(at, at + 3, ar);
+            }
+        }
+        if (xl > xr)
+            continue;
+        // Each bound as g >= 0, g linear along the line.
+        const double gl[4] = {al[0] - uLo * al[2], uHi * al[2] - al[0], al[1] - vLo * al[2], vHi * al[2] - al[1]};
+        const double gr[4] = {ar[0] - uLo * ar[2], uHi * ar[2] - ar[0], ar[1] - vLo * ar[2], vHi * ar[2] - ar[1]};
+        for (int k = 0; k < 4; k++) {
+            if (gl[k] < 0 && gr[k] < 0)
+                continue;
+            double a = xl, b = xr;
+            if (gl[k] < 0 || gr[k] < 0) {
+                const double xc = xl + (xr - xl) * (gl[k] / (gl[k] - gr[k]));
+                if (gl[k] < 0)
+                    a = xc;
+                else
+                    b = xc;
+            }
+            sp.lo[k] = a;
+            sp.hi[k] = b;
+        }
+    }
+    for (int y = fromY; y < toY; y++) {
+        // Each bound over the lines around the row, widened, then all met.
+        double a = minX, b = maxX;
+        for (int k = 0; k < 4; k++) {
+            if ((k < 2 && !boundU) || (k >= 2 && !boundV))
+                continue;
+            double lo = 1e30, hi = -1e30;
+            for (int line = y - 1; line <= y + 2; line++) {
+                const Span& sp = lines[static_cast<size_t>(line - (fromY - 1))];
+                lo = std::min(lo, sp.lo[k]);
+                hi = std::max(hi, sp.hi[k]);
+            }
+            a = std::max(a, lo - kMargin);
+            b = std::min(b, hi + kMargin);
+        }
+        if (a < b)
+            c.keep(y, static_cast<int>(std::floor(a)), static_cast<int>(std::ceil(b)) + 1);
+    }
 }
 
 bool LitWithoutDepthTest(RasterDrawMode::e mode)
@@ -272,7 +412,9 @@ void Full3DMode::renderModel()
             r.owner = static_cast<uint16_t>(owners + i + 1);
             r.pass = texels.opaque ? RasterPass::front : RasterPass::behind;
         }
-        if (i >= lead || r.pass == RasterPass::behind)
+        if (!texels.opaque && (i >= lead || r.pass == RasterPass::behind))
+            KeepOpenBounds(r.vertexs, r.numVertexs, texels.openBlocks, r.texture.nu, r.texture.nv, coverage);
+        else if (i >= lead)
             KeepBounds(r.vertexs, r.numVertexs, coverage);
     }
     for (size_t i = lead; i-- > 0;)

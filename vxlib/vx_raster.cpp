@@ -793,12 +793,14 @@ void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector
 // covers: inside the kept stretch by the owners, elsewhere by the coverage.
 void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, std::vector<CoverRun>& out)
 {
+    // The kept stretch holds every pixel such a polygon draws: beyond it
+    // lie only its holes.
     const int k0 = c.keptFrom(y), k1 = c.keptTo(y);
-    if (x0 < k0 || x1 > k1) {
-        UncoveredPieces(c, y, x0, x1, out);  // not expected: kept stretches hold every such polygon
-        return;
-    }
+    x0 = x0 > k0 ? x0 : k0;
+    x1 = x1 < k1 ? x1 : k1;
     out.clear();
+    if (x0 >= x1)
+        return;
     const uint16_t* own = c.ownerRow(y);
     // The owners were stored by the whole front pass and have left the
     // nearer caches; a face's rows are scanned one after the other, each
