@@ -816,6 +816,9 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
         {"a luxel per texel", 64, 64, 64, 64, false},
         {"tall texture, luxel per 4 by 2", 16, 128, 4, 64, false},
         {"with holes", 64, 32, 16, 16, true},
+        // Texel indexes up to 2^16 - 1, and past what 16 bits hold.
+        {"256 by 256 texels", 256, 256, 32, 32, false},
+        {"512 by 256 texels, with holes", 512, 256, 64, 16, true},
     };
     for (const Case& c : cases)
         for (RasterDrawMode::e mode : {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode1_floorCeil,

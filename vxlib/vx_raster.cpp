@@ -307,8 +307,11 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
 // x86-64 code without a 32-bit multiply or a gather.
 constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cache
 
+// Texel is uint16_t for textures of at most 2^16 texels (half the stores
+// and loads), int32_t for larger ones.
+template <typename Texel>
 struct LitIndexes {
-    int32_t texel[kRun][kLitBlock];
+    Texel texel[kRun][kLitBlock];
     int16_t depthShade[kRun][kLitBlock];  // clamped, as DepthShade
     int32_t differ[kLitBlock];            // 0: one depth shade for the whole run
 };
@@ -327,7 +330,8 @@ inline std::ptrdiff_t DepthRow(int32_t clampedShade) { return std::ptrdiff_t{cla
 // The depth shades of runs j..j + 3 from their w and steps, two pixels at a
 // time as 16-bit lanes: the saturating pack and the 16-bit min and max clamp
 // them (SSE2 has neither for 32 bits).
-VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes& __restrict out)
+template <typename Texel>
+VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes<Texel>& __restrict out)
 {
     const __m128i lowest = _mm_set1_epi16(-kDepthShadeLimit), highest = _mm_set1_epi16(kDepthShadeLimit);
     const auto nextPair = [&] {
@@ -367,20 +371,76 @@ inline __m128i LoadFirst(const int32_t* p, int n)
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
-template <bool Lit>
+template <bool Lit, typename Texel>
 void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
                   const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
-                  const int32_t* __restrict dw, int m, LitIndexes& __restrict out)
+                  const int32_t* __restrict dw, int m, LitIndexes<Texel>& __restrict out)
 {
     // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
     // the logical shift as for the arithmetic one, masks being below 2^16.
     const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
-    for (int j = 0; j < m; ++j) {
+    int j0 = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Texel, uint16_t>) {
+        // Eight runs at a time in 16-bit lanes: the values' high halves,
+        // shifted arithmetically, pack without saturating, and the index,
+        // below 2^16, is the same in lanes that wrap.
+        const __m128i uM = _mm_set1_epi16(static_cast<int16_t>(uMask));
+        const __m128i vM = _mm_set1_epi16(static_cast<int16_t>(vMask));
+        const __m128i shift = _mm_cvtsi32_si128(nvLog2);
+        const auto high = [](__m128i a, __m128i b) {
+            return _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
+        };
+        // The last few runs as a group of eight whose runs past m step from
+        // zero (their indexes stay inside the block's arrays, never read).
+        static_assert(kLitBlock % 8 == 0);
+        for (; j0 < m; j0 += 8) {
+            const int n = m - j0;
+            if (n <= 4) {
+                // A last group of four at most: half the work.
+                const auto load = [n](const int32_t* p) {
+                    return n == 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : LoadFirst(p, n);
+                };
+                __m128i u = load(pu + j0), v = load(pv + j0);
+                const __m128i su = load(du + j0), sv = load(dv + j0);
+#pragma GCC unroll 8
+                for (int i = 0; i < kRun; ++i) {
+                    const __m128i uc = _mm_and_si128(high(u, u), uM), vc = _mm_and_si128(high(v, v), vM);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.texel[i][j0]),
+                                     _mm_add_epi16(_mm_sll_epi16(uc, shift), vc));
+                    u = _mm_add_epi32(u, su);
+                    v = _mm_add_epi32(v, sv);
+                }
+                j0 = m;
+                break;
+            }
+            const auto load = [n](const int32_t* p, int at) {
+                return n >= at + 4  ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at))
+                       : n <= at    ? _mm_setzero_si128()
+                                    : LoadFirst(p + at, n - at);
+            };
+            __m128i u0 = load(pu + j0, 0), u1 = load(pu + j0, 4), v0 = load(pv + j0, 0), v1 = load(pv + j0, 4);
+            const __m128i du0 = load(du + j0, 0), du1 = load(du + j0, 4);
+            const __m128i dv0 = load(dv + j0, 0), dv1 = load(dv + j0, 4);
+#pragma GCC unroll 8
+            for (int i = 0; i < kRun; ++i) {
+                const __m128i uc = _mm_and_si128(high(u0, u1), uM), vc = _mm_and_si128(high(v0, v1), vM);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.texel[i][j0]),
+                                 _mm_add_epi16(_mm_sll_epi16(uc, shift), vc));
+                u0 = _mm_add_epi32(u0, du0);
+                u1 = _mm_add_epi32(u1, du1);
+                v0 = _mm_add_epi32(v0, dv0);
+                v1 = _mm_add_epi32(v1, dv1);
+            }
+        }
+    }
+#endif
+    for (int j = j0; j < m; ++j) {
         uint32_t ui = pu[j], vi = pv[j];
         const uint32_t dui = du[j], dvi = dv[j];
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
-            out.texel[i][j] = (((ui >> 16) & uMask) << nvLog2) + ((vi >> 16) & vMask);
+            out.texel[i][j] = static_cast<Texel>((((ui >> 16) & uMask) << nvLog2) + ((vi >> 16) & vMask));
             ui += dui;
             vi += dvi;
         }
@@ -431,9 +491,9 @@ inline void StoreLE(byte* dst, uint64_t pixels)
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel), each
 // word through shadeOf(i, word); a whole run without holes is gathered into
 // one word and stored at once.
-template <bool Holes, typename ShadeOf>
-VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
-                                int32_t w, int32_t dw, ShadeOf shadeOf)
+template <bool Holes, typename Texel, typename ShadeOf>
+VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, byte* dst,
+                                fixedpt* z, int32_t w, int32_t dw, ShadeOf shadeOf)
 {
     const uint16_t* const words = s.words;
     if (!Holes && a == 0 && b == kRun) {
@@ -457,8 +517,8 @@ VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes& ix, int j, i
 }
 
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
-template <bool Holes>
-VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int a, int b, byte* dst, fixedpt* z,
+template <bool Holes, typename Texel>
+VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, byte* dst, fixedpt* z,
                               int32_t w, int32_t dw)
 {
     if (z && !Holes) {
@@ -489,12 +549,12 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes& ix, int j, int
 
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
 // values pu, pv, pw and steps du, dv, dw, and end at column end.
-template <bool Holes>
+template <bool Holes, typename Texel>
 void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1, const int32_t* pu,
               const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw,
               const SpanGate& gate)
 {
-    LitIndexes ix;
+    LitIndexes<Texel> ix;
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
@@ -535,10 +595,11 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
 }
 
 // Columns x0..x1 - 1 of a sky-box span, as LitPiece: texels as they are.
+template <typename Texel>
 void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32_t* pu, const int32_t* pv,
               const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
 {
-    LitIndexes ix;
+    LitIndexes<Texel> ix;
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
@@ -736,17 +797,27 @@ void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, 
         dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
     }
 
+    // Every texel index of a texture of at most 2^16 texels fits 16 bits.
+    const bool smallTexture = (int64_t{s.uMask} + 1) << s.nvLog2 <= 65536;
     for (int p = 0; p < numPieces; ++p) {
         const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
         const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
         if constexpr (Mode == 0) {
-            if (x0 < x1)
-                SkyPiece(s, row, start, x0, x1, pu, pv, pw, du, dv, dw);
+            if (x0 < x1) {
+                if (smallTexture)
+                    SkyPiece<uint16_t>(s, row, start, x0, x1, pu, pv, pw, du, dv, dw);
+                else
+                    SkyPiece<int32_t>(s, row, start, x0, x1, pu, pv, pw, du, dv, dw);
+            }
             continue;
         }
         if constexpr (Mode >= 1 && Mode <= 3) {
-            if (x0 < x1)
-                LitPiece<Holes>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+            if (x0 < x1) {
+                if (smallTexture)
+                    LitPiece<Holes, uint16_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+                else
+                    LitPiece<Holes, int32_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+            }
             continue;
         }
         int k = (x0 - start) / kRun;
