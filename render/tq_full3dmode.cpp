@@ -113,20 +113,29 @@ RasterWordMemo& WordMemo()
     return memo;
 }
 
+// The screen box of a polygon's vertices.
+struct ScreenBox {
+    int minX, maxX, minY, maxY;
+};
+ScreenBox BoxOf(const RasterVertex* v, int n)
+{
+    ScreenBox b{v[0].x, v[0].x, v[0].y, v[0].y};
+    for (int i = 1; i < n; i++) {
+        b.minX = std::min(b.minX, v[i].x);
+        b.maxX = std::max(b.maxX, v[i].x);
+        b.minY = std::min(b.minY, v[i].y);
+        b.maxY = std::max(b.maxY, v[i].y);
+    }
+    return b;
+}
+
 // Widens the kept stretches over every row a polygon may touch.
 void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
 {
-    int minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (int i = 1; i < n; i++) {
-        minX = std::min(minX, v[i].x);
-        maxX = std::max(maxX, v[i].x);
-        minY = std::min(minY, v[i].y);
-        maxY = std::max(maxY, v[i].y);
-    }
-    minY = std::max(minY, 0);
-    maxY = std::min(maxY, c.height());
+    const ScreenBox b = BoxOf(v, n);
+    const int minY = std::max(b.minY, 0), maxY = std::min(b.maxY, c.height());
     for (int y = minY; y < maxY; y++)
-        c.keep(y, minX, maxX);
+        c.keep(y, b.minX, b.maxX);
 }
 
 // Widens the kept stretches over what a face with holes may draw: only its
@@ -140,14 +149,10 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
 {
     if (openBlocks == 0)
         return;  // draws nothing, needs no depth
-    int minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    const auto [minX, maxX, minY, maxY] = BoxOf(v, n);
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     bool usable = openBlocks != ~uint64_t(0) && nu >= 8 && nv >= 8;
     for (int i = 0; i < n && usable; i++) {
-        minX = std::min(minX, v[i].x);
-        maxX = std::max(maxX, v[i].x);
-        minY = std::min(minY, v[i].y);
-        maxY = std::max(maxY, v[i].y);
         if (!(v[i].iz > 0)) {
             usable = false;
             break;
