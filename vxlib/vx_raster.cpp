@@ -312,7 +312,7 @@ constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cach
 template <typename Texel>
 struct LitIndexes {
     Texel texel[kRun][kLitBlock];
-    int16_t depthShade[kRun][kLitBlock];  // clamped, as DepthShade
+    int16_t depthShade[kRun][kLitBlock];  // clamped, as DepthShade; only [0] where differ is 0
     int32_t differ[kLitBlock];            // 0: one depth shade for the whole run
 };
 
@@ -334,12 +334,30 @@ template <typename Texel>
 VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes<Texel>& __restrict out)
 {
     const __m128i lowest = _mm_set1_epi16(-kDepthShadeLimit), highest = _mm_set1_epi16(kDepthShadeLimit);
+    const auto clamp = [&](__m128i a, __m128i b) {
+        return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(a, b), lowest), highest);
+    };
+    // Most runs have one depth shade. Along a run w steps in one direction
+    // and the shade follows it, so while 7 steps cannot wrap (the step below
+    // 2^28 in size) the run has one shade exactly when its first and last
+    // pixels do; a run whose 7 steps wrap once changes sign, so its ends
+    // differ. Then only the first pixels' shades are read.
+    const __m128i step8 = _mm_slli_epi32(stepW, 3);
+    const __m128i ends = clamp(_mm_srai_epi32(w, shadeAttShift),
+                               _mm_srai_epi32(_mm_add_epi32(w, _mm_sub_epi32(step8, stepW)), shadeAttShift));
+    const __m128i sameEnds = _mm_cmpeq_epi16(ends, _mm_unpackhi_epi64(ends, ends));
+    const __m128i small = _mm_cmpeq_epi32(_mm_srai_epi32(step8, 3), stepW);
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_unpacklo_epi16(sameEnds, sameEnds), small)) == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[0][j]), ends);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.differ + j), _mm_setzero_si128());
+        return;
+    }
     const auto nextPair = [&] {
         const __m128i ds0 = _mm_srai_epi32(w, shadeAttShift);
         w = _mm_add_epi32(w, stepW);
         const __m128i ds1 = _mm_srai_epi32(w, shadeAttShift);
         w = _mm_add_epi32(w, stepW);
-        return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(ds0, ds1), lowest), highest);
+        return clamp(ds0, ds1);
     };
     const auto store = [&](int i, __m128i ds) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i][j]), ds);
