@@ -752,7 +752,7 @@ void ModelSpan(const Raster& r, const SpanEnd& l, const SpanEnd& e, byte* pix, f
 // A wide view whose spans cross many blocks of runs, with textures of a
 // few shapes and holes.
 struct WideView {
-    static constexpr int W = 1400, H = 8;
+    static constexpr int W = 1400, H = 9;
     std::vector<byte> pix = std::vector<byte>(W * H, 1);
     std::vector<fixedpt> z = std::vector<fixedpt>(W * H, 0);
     std::vector<byte> tex, patch, lm, shade = std::vector<byte>(256 * 256);
@@ -803,6 +803,9 @@ const std::pair<SpanEnd, SpanEnd> kWideSpans[WideView::H] = {
     {{10, 0, 0, 40000.0f}, {1390, 64, 64, 0.001f}},
     {{-5, 1000.0f, -700, 0.7f}, {1399, -1000, 2000, 0.7f}},
     {{511, 3, 3, 0.8f}, {1025, 200, 3, 0.6f}},
+    // A two-pixel run whose depth steps by a seventh of 2^32: its eighth
+    // pixel, past the span, wraps back to the first one's depth shade.
+    {{600, 4, 4, 1.0f}, {602, 9, 6, 18725.572265625f}},
 };
 
 TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
