@@ -313,7 +313,7 @@ template <typename Texel>
 struct LitIndexes {
     Texel texel[kRun][kLitBlock];
     int16_t depthShade[kRun][kLitBlock];  // clamped, as DepthShade; only [0] where differ is 0
-    int32_t differ[kLitBlock];            // 0: one depth shade for the whole run
+    int32_t differ[kLitBlock];            // 0: one depth shade for the whole run, surely
 };
 
 // A depth shade beyond +-256 takes every luxel past the table's ends, as
@@ -337,45 +337,33 @@ VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes<Tex
     const auto clamp = [&](__m128i a, __m128i b) {
         return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(a, b), lowest), highest);
     };
-    // Most runs have one depth shade. Along a run w steps in one direction
-    // and the shade follows it, so while 7 steps cannot wrap (the step below
-    // 2^28 in size) the run has one shade exactly when its first and last
-    // pixels do; a run whose 7 steps wrap once changes sign, so its ends
-    // differ. Then only the first pixels' shades are read.
+    const auto store = [&](int i, __m128i ds) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i][j]), ds);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i + 1][j]), _mm_unpackhi_epi64(ds, ds));
+    };
+    // The first and last pixels first. Along a run w steps one way and the
+    // shade follows it, so while 7 steps cannot wrap (the step below 2^28
+    // in size) a run has one shade exactly when its ends do; a run whose 7
+    // steps wrap once changes sign, so its ends differ. Runs whose steps are
+    // larger take the per-pixel shades, which are right whatever differ is.
     const __m128i step8 = _mm_slli_epi32(stepW, 3);
     const __m128i ends = clamp(_mm_srai_epi32(w, shadeAttShift),
                                _mm_srai_epi32(_mm_add_epi32(w, _mm_sub_epi32(step8, stepW)), shadeAttShift));
     const __m128i sameEnds = _mm_cmpeq_epi16(ends, _mm_unpackhi_epi64(ends, ends));
     const __m128i small = _mm_cmpeq_epi32(_mm_srai_epi32(step8, 3), stepW);
-    if (_mm_movemask_epi8(_mm_and_si128(_mm_unpacklo_epi16(sameEnds, sameEnds), small)) == 0xFFFF) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[0][j]), ends);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.differ + j), _mm_setzero_si128());
-        return;
-    }
-    const auto nextPair = [&] {
+    const __m128i one = _mm_and_si128(_mm_unpacklo_epi16(sameEnds, sameEnds), small);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[0][j]), ends);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.differ + j), _mm_cmpeq_epi32(one, _mm_setzero_si128()));
+    if (_mm_movemask_epi8(one) == 0xFFFF)
+        return;  // only the first pixels' shades are read
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[kRun - 1][j]), _mm_unpackhi_epi64(ends, ends));
+#pragma GCC unroll 3
+    for (int i = 1; i < kRun - 1; i += 2) {
+        w = _mm_add_epi32(w, stepW);
         const __m128i ds0 = _mm_srai_epi32(w, shadeAttShift);
         w = _mm_add_epi32(w, stepW);
-        const __m128i ds1 = _mm_srai_epi32(w, shadeAttShift);
-        w = _mm_add_epi32(w, stepW);
-        return clamp(ds0, ds1);
-    };
-    const auto store = [&](int i, __m128i ds) {
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i][j]), ds);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i + 1][j]), _mm_unpackhi_epi64(ds, ds));
-    };
-    const __m128i ds01 = nextPair();
-    const __m128i first = _mm_unpacklo_epi64(ds01, ds01);
-    __m128i differ = _mm_xor_si128(ds01, first);
-    store(0, ds01);
-#pragma GCC unroll 3
-    for (int i = 2; i < kRun; i += 2) {
-        const __m128i ds = nextPair();
-        differ = _mm_or_si128(differ, _mm_xor_si128(ds, first));
-        store(i, ds);
+        store(i, clamp(ds0, _mm_srai_epi32(w, shadeAttShift)));
     }
-    // A run's lanes are in both halves.
-    differ = _mm_or_si128(differ, _mm_unpackhi_epi64(differ, differ));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.differ + j), _mm_unpacklo_epi16(differ, _mm_setzero_si128()));
 }
 
 // The first n (1 to 3) values from p, zeros after them: loaded whole, as
