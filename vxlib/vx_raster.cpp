@@ -313,7 +313,7 @@ template <typename Texel>
 struct LitIndexes {
     Texel texel[kRun][kLitBlock];
     int16_t depthShade[kRun][kLitBlock];  // clamped, as DepthShade; only [0] where differ is 0
-    int32_t differ[kLitBlock];            // 0: one depth shade for the whole run, surely
+    int32_t differ[kLitBlock];            // 0: surely one depth shade for the whole run
 };
 
 // A depth shade beyond +-256 takes every luxel past the table's ends, as
