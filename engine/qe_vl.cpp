@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "engine/gamepal.h"
 #include "engine/qe_clock.h"
@@ -272,9 +273,12 @@ inline uint64_t Paired8(uint64_t in, const uint16_t* pairs)
 // One row of the frame `f` over the sky `s`: where the frame has the key the
 // window takes the sky's pixel through `skyMap`, else the frame's through
 // `map`. The same bytes as the sky copied on first and the keyed frame over
-// it; blocks of 8 all of one kind are written whole.
+// it; blocks of 8 all of one kind are written whole. Row y of the window:
+// sAbove and dAbove are the sky and window rows above (null: not compared),
+// lastSky per block of 16 the last row where it was all sky (set for y).
 void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __restrict d, int n, const Uint8* map,
-             const Uint8* skyMap, const uint16_t* skyPairs, Uint8 key)
+             const Uint8* skyMap, const uint16_t* skyPairs, Uint8 key, int y, const Uint8* sAbove,
+             const Uint8* dAbove, int* __restrict lastSky)
 {
     const uint64_t keys = kOnes * key;
     const auto fold8 = [&](int x) {
@@ -299,8 +303,11 @@ void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __rest
     };
     int x = 0;
     // Sixteen at a time where they are all frame or all sky: the view is
-    // mostly wide stretches of one or the other.
-    for (; x + 16 <= n; x += 16) {
+    // mostly wide stretches of one or the other. A sky block the same as
+    // the one a row above, which showed all sky too, is that one's window
+    // pixels again: the sky is mostly magnified, so its rows repeat, and a
+    // copy saves the lookups.
+    for (int block = 0; x + 16 <= n; x += 16, block++) {
         const unsigned keyed = vxlib::BytesAre16(f + x, key);
         if (keyed == 0 && !map) {
             std::memcpy(d + x, f + x, 16);
@@ -308,10 +315,17 @@ void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __rest
             uint64_t b[2];
             std::memcpy(b, s + x, 16);
             if (skyPairs) {
-                b[0] = Paired8(b[0], skyPairs);
-                b[1] = Paired8(b[1], skyPairs);
+                uint64_t above[2];
+                if (sAbove && lastSky[block] == y - 1 &&
+                    (std::memcpy(above, sAbove + x, 16), above[0] == b[0] && above[1] == b[1])) {
+                    std::memcpy(b, dAbove + x, 16);
+                } else {
+                    b[0] = Paired8(b[0], skyPairs);
+                    b[1] = Paired8(b[1], skyPairs);
+                }
             }
             std::memcpy(d + x, b, 16);
+            lastSky[block] = y;
         } else {
             fold8(x);
             fold8(x + 8);
@@ -400,6 +414,15 @@ bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const 
         const Uint8* skyMap = sky.mapped ? sky.map : nullptr;
         static PairMap skyPairMap;
         const uint16_t* skyPairs = skyMap ? skyPairMap.of(skyMap) : nullptr;
+        // The last row where each sixteen-pixel block showed all sky. Only
+        // views of some width compare rows: there a texel of the box spans
+        // several rows and most sky blocks repeat the one above (nine in ten
+        // at 1920x1200, seven at 640x400, against four at 320x200, where the
+        // comparison costs more than it saves).
+        constexpr int kWideEnough = 512;
+        const bool lookAbove = skyPairs && s.x1 - s.x0 >= kWideEnough;
+        static std::vector<int> lastSky;
+        lastSky.assign(size_t(s.x1 - s.x0) / 16 + 1, -2);
         for (int y = area.y0; y < area.y1; y++) {
             const Uint8* f = frame + size_t(y) * src->pitch;
             Uint8* d = to + size_t(y) * dst->pitch;
@@ -408,8 +431,11 @@ bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const 
                 continue;
             }
             CopyRow(f + area.x0, d + area.x0, s.x0 - area.x0, map, true, key);
-            FoldRow(f + s.x0, under + size_t(y) * sky.src->pitch + s.x0, d + s.x0, s.x1 - s.x0, map, skyMap,
-                    skyPairs, key);
+            const Uint8* skyRow = under + size_t(y) * sky.src->pitch + s.x0;
+            const bool above = lookAbove && y > s.y0;
+            FoldRow(f + s.x0, skyRow, d + s.x0, s.x1 - s.x0, map, skyMap, skyPairs, key,
+                    y, above ? skyRow - sky.src->pitch : nullptr, above ? d + s.x0 - dst->pitch : nullptr,
+                    lastSky.data());
             CopyRow(f + s.x1, d + s.x1, area.x1 - s.x1, map, true, key);
         }
         VL_UnlockSurface(dst);
