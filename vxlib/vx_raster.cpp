@@ -522,25 +522,30 @@ VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, i
     }
 }
 
+// The depths of pixels a..b - 1 of a run (z at its first pixel).
+VX_RUN_INLINE void LitRunDepths(fixedpt* z, int a, int b, int32_t w, int32_t dw)
+{
+    const uint32_t d = static_cast<uint32_t>(dw);
+    if (a == 0 && b == kRun) {
+        // A whole run: with its count fixed the loop becomes two vector
+        // stores, its lanes built in registers rather than through memory.
+        uint32_t wi = static_cast<uint32_t>(w);
+        for (int i = 0; i < kRun; ++i, wi += d)
+            z[i] = static_cast<fixedpt>(wi);
+    } else {
+        uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
+        for (int i = a; i < b; ++i, wi += d)
+            z[i] = static_cast<fixedpt>(wi);
+    }
+}
+
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
 template <bool Holes, typename Texel>
 VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, byte* dst, fixedpt* z,
                               int32_t w, int32_t dw)
 {
-    if (z && !Holes) {
-        const uint32_t d = static_cast<uint32_t>(dw);
-        if (a == 0 && b == kRun) {
-            // A whole run: with its count fixed the loop becomes two vector
-            // stores, its lanes built in registers rather than through memory.
-            uint32_t wi = static_cast<uint32_t>(w);
-            for (int i = 0; i < kRun; ++i, wi += d)
-                z[i] = static_cast<fixedpt>(wi);
-        } else {
-            uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
-            for (int i = a; i < b; ++i, wi += d)
-                z[i] = static_cast<fixedpt>(wi);
-        }
-    }
+    if (z && !Holes)
+        LitRunDepths(z, a, b, w, dw);
     if (ix.differ[j] == 0) {
         // One depth shade: one row offset. (Pixels past the piece count
         // too: they only make it rarer.)
@@ -583,14 +588,51 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
         }
         LitIndexPass<true>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
                            hi - lo, ix);
-        for (int j = lo; j < hi; ++j) {
-            const int k = k0 + j;
-            const int col = start + k * kRun;
+        const int c0 = start + k0 * kRun;  // the column of the block's run 0
+        const auto holesOnly = [&](int j) {
             if constexpr (Holes) {
-                if (j != lo && j != hi - 1 && s.openBlocks != ~uint64_t(0) &&
-                    AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
-                    continue;
+                const int k = k0 + j;
+                return j != lo && j != hi - 1 && s.openBlocks != ~uint64_t(0) &&
+                       AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]);
             }
+            return false;
+        };
+        // Only the piece's first and last runs can be cut.
+        int cut[2], cuts = 0;
+        int jw0 = lo, jw1 = hi;
+        if (x0 > c0 + lo * kRun)
+            cut[cuts++] = jw0++;
+        if (x1 < c0 + hi * kRun && hi - 1 >= jw0)  // not the one run, cut above
+            cut[cuts++] = --jw1;
+        // The whole runs meeting zFrom..zTo - 1 are one stretch of them:
+        // col < zTo and col + 8 > zFrom.
+        static_assert(kRun == 8);
+        int jz0 = jw1, jz1 = jw1;
+        if (zrow) {
+            const int64_t from = (int64_t{gate.zFrom} - c0) >> 3, to = (int64_t{gate.zTo} - c0 + kRun - 1) >> 3;
+            jz0 = static_cast<int>(from < jw0 ? jw0 : from > jw1 ? jw1 : from);
+            jz1 = static_cast<int>(to < jz0 ? jz0 : to > jw1 ? jw1 : to);
+        }
+        if constexpr (!Holes) {
+            // Opaque runs keep depth at every pixel: stored apart, the
+            // pixels need no test for it.
+            for (int j = jz0; j < jz1; ++j)
+                LitRunDepths(zrow + c0 + j * kRun, 0, kRun, pw[k0 + j], dw[k0 + j]);
+        }
+        for (int j = jw0; j < jw1; ++j) {
+            if (holesOnly(j))
+                continue;
+            const int k = k0 + j;
+            const int col = c0 + j * kRun;
+            fixedpt* z = Holes && j >= jz0 && j < jz1 ? zrow + col : nullptr;
+            LitDrawRun<Holes>(s, ix, j - lo, 0, kRun, row + col, z, pw[k], dw[k]);
+        }
+        for (int c = 0; c < cuts; ++c) {
+            const int j = cut[c];
+            if (holesOnly(j))
+                continue;
+            const int k = k0 + j;
+            const int col = c0 + j * kRun;
             // Runs past the span's end are not reached: x1 is within it.
             const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
             const int len = end - col < kRun ? end - col : kRun;
