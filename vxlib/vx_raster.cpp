@@ -757,8 +757,14 @@ struct SpanRuns {
     }
 };
 
+// The lit modes take the sampler by reference: a copy per span had the
+// compiler store some of its fields again just before the pieces' call and
+// then copy them on with wider loads, which wait for those stores.
+template <int Mode>
+using SpanSampler = std::conditional_t<Mode >= 1 && Mode <= 3, const Sampler&, const Sampler>;
+
 template <int Mode, bool Holes>
-void TexturedSpan(const Sampler s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
+void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
                   const RasterEdge& right, const SpanGate& gate)
 {
     int nx = rx - lx;
