@@ -668,8 +668,6 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
                 LitRunDepths(zrow + c0 + j * kRun, 0, kRun, pw[k0 + j], dw[k0 + j]);
         }
         for (int j = jw0; j < jw1; ++j) {
-            if (holesOnly(j))
-                continue;
             const int k = k0 + j;
             const int col = c0 + j * kRun;
             fixedpt* z = Holes && j >= jz0 && j < jz1 ? zrow + col : nullptr;
