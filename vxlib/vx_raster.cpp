@@ -667,6 +667,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
             for (int j = jz0; j < jz1; ++j)
                 LitRunDepths(zrow + c0 + j * kRun, 0, kRun, pw[k0 + j], dw[k0 + j]);
         }
+        // Whole runs find their own holes: cheaper than the block test.
         for (int j = jw0; j < jw1; ++j) {
             const int k = k0 + j;
             const int col = c0 + j * kRun;
