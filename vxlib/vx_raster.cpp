@@ -483,6 +483,23 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
 #endif
 }
 
+// The depths of pixels a..b - 1 of a run (z at its first pixel).
+VX_RUN_INLINE void LitRunDepths(fixedpt* z, int a, int b, int32_t w, int32_t dw)
+{
+    const uint32_t d = static_cast<uint32_t>(dw);
+    if (a == 0 && b == kRun) {
+        // A whole run: with its count fixed the loop becomes two vector
+        // stores, its lanes built in registers rather than through memory.
+        uint32_t wi = static_cast<uint32_t>(w);
+        for (int i = 0; i < kRun; ++i, wi += d)
+            z[i] = static_cast<fixedpt>(wi);
+    } else {
+        uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
+        for (int i = a; i < b; ++i, wi += d)
+            z[i] = static_cast<fixedpt>(wi);
+    }
+}
+
 // Eight pixels from the low byte up, as they lie in memory.
 inline void StoreLE(byte* dst, uint64_t pixels)
 {
@@ -492,6 +509,19 @@ inline void StoreLE(byte* dst, uint64_t pixels)
         for (int i = 0; i < 8; ++i)
             dst[i] = static_cast<byte>(pixels >> (8 * i));
     }
+}
+
+// Eight pixels as StoreLE lays them.
+inline uint64_t LoadLE(const byte* src)
+{
+    uint64_t pixels = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&pixels, src, sizeof pixels);
+    } else {
+        for (int i = 0; i < 8; ++i)
+            pixels |= uint64_t(src[i]) << (8 * i);
+    }
+    return pixels;
 }
 
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel), each
@@ -510,6 +540,41 @@ VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, i
         StoreLE(dst, pixels);
         return;
     }
+    if (Holes && a == 0 && b == kRun) {
+        // A whole run of a face with holes is nearly always all holes or
+        // all opaque: its colours tell which without a branch per pixel.
+        int run[kRun];
+        uint64_t colours = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i) {
+            run[i] = words[ix.texel[i][j]];
+            colours |= uint64_t(run[i] & 0xFF) << (8 * i);
+        }
+        // The top bit of each byte whose colour is 255 (no carry leaves a
+        // byte: its low seven bits plus one stay within it).
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F, kOnes = 0x0101010101010101, kTops = kOnes << 7;
+        const uint64_t holes = ((colours & kLow7) + kOnes) & colours & kTops;
+        if (holes == kTops)
+            return;
+        uint64_t pixels = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i)
+            pixels |= uint64_t(shadeOf(i, run[i])) << (8 * i);
+        if (holes == 0) {
+            StoreLE(dst, pixels);
+            if (z)
+                LitRunDepths(z, 0, kRun, w, dw);
+            return;
+        }
+        const uint64_t keep = (holes >> 7) * 0xFF;
+        StoreLE(dst, (pixels & ~keep) | (LoadLE(dst) & keep));
+        if (z) {
+            for (int i = 0; i < kRun; ++i)
+                if (!(holes >> (8 * i + 7) & 1))
+                    z[i] = Add(w, Mul(dw, i));
+        }
+        return;
+    }
     for (int i = a; i < b; ++i) {
         const int word = words[ix.texel[i][j]];
         if constexpr (Holes) {
@@ -519,23 +584,6 @@ VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, i
                 z[i] = Add(w, Mul(dw, i));
         }
         dst[i] = shadeOf(i, word);
-    }
-}
-
-// The depths of pixels a..b - 1 of a run (z at its first pixel).
-VX_RUN_INLINE void LitRunDepths(fixedpt* z, int a, int b, int32_t w, int32_t dw)
-{
-    const uint32_t d = static_cast<uint32_t>(dw);
-    if (a == 0 && b == kRun) {
-        // A whole run: with its count fixed the loop becomes two vector
-        // stores, its lanes built in registers rather than through memory.
-        uint32_t wi = static_cast<uint32_t>(w);
-        for (int i = 0; i < kRun; ++i, wi += d)
-            z[i] = static_cast<fixedpt>(wi);
-    } else {
-        uint32_t wi = static_cast<uint32_t>(Add(w, Mul(dw, a)));
-        for (int i = a; i < b; ++i, wi += d)
-            z[i] = static_cast<fixedpt>(wi);
     }
 }
 
@@ -619,9 +667,8 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
             for (int j = jz0; j < jz1; ++j)
                 LitRunDepths(zrow + c0 + j * kRun, 0, kRun, pw[k0 + j], dw[k0 + j]);
         }
+        // Whole runs find their own holes: cheaper than the block test.
         for (int j = jw0; j < jw1; ++j) {
-            if (holesOnly(j))
-                continue;
             const int k = k0 + j;
             const int col = c0 + j * kRun;
             fixedpt* z = Holes && j >= jz0 && j < jz1 ? zrow + col : nullptr;
