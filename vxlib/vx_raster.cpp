@@ -299,10 +299,10 @@ VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int
 }
 
 // The lit modes (1 to 3) draw a span in phases over blocks of runs rather
-// than run by run: one loop computes every pixel's texel and depth shade
-// (clamped to the shade table's rows), and whether its run has one depth
-// shade; a second fetches the texels' luxel and colour words, shades and
-// stores. The index arrays are laid out run-minor ([pixel of run][run]) so
+// than run by run: one loop computes every pixel's texel, and whether its
+// run has one depth shade (clamped to the shade table's rows), and the
+// shade of each pixel only where it has not; a second fetches the texels'
+// luxel and colour words, shades and stores. The index arrays are laid out run-minor ([pixel of run][run]) so
 // that the first loop is vectorised across runs, 4 at a time, in baseline
 // x86-64 code without a 32-bit multiply or a gather.
 constexpr int kLitBlock = 64;  // runs per block: the arrays stay in the L1 cache
@@ -550,11 +550,8 @@ VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, i
             run[i] = words[ix.texel[i][j]];
             colours |= uint64_t(run[i] & 0xFF) << (8 * i);
         }
-        // The top bit of each byte whose colour is 255 (no carry leaves a
-        // byte: its low seven bits plus one stay within it).
-        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F, kOnes = 0x0101010101010101, kTops = kOnes << 7;
-        const uint64_t holes = ((colours & kLow7) + kOnes) & colours & kTops;
-        if (holes == kTops)
+        const uint64_t holes = BytesAre8(colours, 255);
+        if (holes == 0x8080808080808080u)
             return;
         uint64_t pixels = 0;
 #pragma GCC unroll 8
@@ -606,6 +603,21 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes<Texel>& ix, int
                         [rows, &ix, j](int i, int word) { return rows[word + DepthRow(ix.depthShade[i][j])]; });
 }
 
+// Runs lo..hi - 1 of a block whose run 0 starts at column c0, drawn over
+// columns x0..x1 - 1: only the first and the last can be cut, the runs
+// between are whole. Sets the whole runs whole0..whole1 - 1 and the cut
+// ones. (Into the caller's locals: a returned record of them measured
+// slower in the lit pass.)
+VX_RUN_INLINE void SplitRuns(int c0, int lo, int hi, int x0, int x1, int& whole0, int& whole1, int (&cut)[2],
+                             int& cuts)
+{
+    whole0 = lo, whole1 = hi, cuts = 0;
+    if (x0 > c0 + lo * kRun)
+        cut[cuts++] = whole0++;
+    if (x1 < c0 + hi * kRun && hi - 1 >= whole0)  // not the one run, cut above
+        cut[cuts++] = --whole1;
+}
+
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
 // values pu, pv, pw and steps du, dv, dw, and end at column end.
 template <bool Holes, typename Texel>
@@ -645,13 +657,8 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
             }
             return false;
         };
-        // Only the piece's first and last runs can be cut.
-        int cut[2], cuts = 0;
-        int jw0 = lo, jw1 = hi;
-        if (x0 > c0 + lo * kRun)
-            cut[cuts++] = jw0++;
-        if (x1 < c0 + hi * kRun && hi - 1 >= jw0)  // not the one run, cut above
-            cut[cuts++] = --jw1;
+        int jw0, jw1, cut[2], cuts;
+        SplitRuns(c0, lo, hi, x0, x1, jw0, jw1, cut, cuts);
         // The whole runs meeting zFrom..zTo - 1 are one stretch of them:
         // col < zTo and col + 8 > zFrom.
         static_assert(kRun == 8);
@@ -699,28 +706,24 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
         LitIndexPass<false>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
-        // A sky piece is most of a row: only its first and last runs can be
-        // cut, so the runs between are stored whole without a test each.
-        byte* const blockRow = row + start + k0 * kRun;
-        const int from = x0 - (start + k0 * kRun), to = x1 - (start + k0 * kRun);
-        const int jA = from > 0 ? 1 : 0;
-        const int jB = to < m * kRun ? m - 1 : m;
-        const auto cut = [&](int j) {
-            const int a = from > j * kRun ? from - j * kRun : 0, b = to < (j + 1) * kRun ? to - j * kRun : kRun;
-            for (int i = a; i < b; ++i)
-                blockRow[j * kRun + i] = s.tex[ix.texel[i][j]];
-        };
-        if (jA == 1)
-            cut(0);
-        for (int j = jA; j < jB; ++j) {
+        // A sky piece is most of a row: the runs between its ends are
+        // stored whole without a test each.
+        const int c0 = start + k0 * kRun;
+        int j0, j1, cut[2], cuts;
+        SplitRuns(c0, 0, m, x0, x1, j0, j1, cut, cuts);
+        for (int j = j0; j < j1; ++j) {
             uint64_t pixels = 0;
 #pragma GCC unroll 8
             for (int i = 0; i < kRun; ++i)
                 pixels |= uint64_t(s.tex[ix.texel[i][j]]) << (8 * i);
-            StoreLE(blockRow + j * kRun, pixels);
+            StoreLE(row + c0 + j * kRun, pixels);
         }
-        if (jB == m - 1 && !(jA == 1 && m == 1))  // not the one run, cut above
-            cut(m - 1);
+        for (int c = 0; c < cuts; ++c) {
+            const int j = cut[c], col = c0 + j * kRun;
+            const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
+            for (int i = a; i < b; ++i)
+                row[col + i] = s.tex[ix.texel[i][j]];
+        }
     }
 }
 
