@@ -7,8 +7,15 @@
 
 namespace lighting::Persistence {
 
+namespace {
+uint64_t storedBytesStamp = 1;
+}
+
+uint64_t StoredBytesStamp() { return storedBytesStamp; }
+
 void VirtualFile::readAllData(std::vector<uint8_t>& data)
 {
+    ++storedBytesStamp;  // the buffer may be a memory copy
     seekEnd();
     const uint32_t n = offset();
     data.resize(n);
@@ -87,6 +94,7 @@ void RamFile::readData(void* p, int size, int count)
 void RamFile::writeData(const void* p, int size, int count)
 {
     const size_t nbytes = size_t(size) * size_t(count);
+    ++storedBytesStamp;
     if (off + nbytes > cache.size())
         cache.resize(off + nbytes, 0);
     VX_ASSERT(off + nbytes <= cache.size());

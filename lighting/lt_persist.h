@@ -49,6 +49,11 @@ public:
     FILE* fp = nullptr;
 };
 
+// A count that moves whenever bytes of a memory copy (or of a buffer read
+// whole) may have changed, so that readers of stored shades can tell theirs
+// are as they were without looking at them. Never 0.
+uint64_t StoredBytesStamp();
+
 class RamFile : public VirtualFile {
 public:
     void seekTo(uint32_t off) override;

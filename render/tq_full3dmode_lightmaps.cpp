@@ -10,6 +10,7 @@
 #include "actors/tq_act2.h"
 #include "actors/tq_objutil.h"
 #include "lighting/lt_lights.h"
+#include "lighting/lt_persist.h"
 #include "play/tq_state.h"
 #include "render/tq_full3dmode.h"
 #include "vxlib/vx_fixed.h"
@@ -134,5 +135,10 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
         }
     }
     shadetable = lit ? nullptr : table;
-    return RasterTexture(data, n, n);
+    RasterTexture lm(data, n, n);
+    // Shades used as stored change only with the memory copy; the surfaces'
+    // buffers are written afresh each frame.
+    if (pos.fileSurf && data == pos.fileSurf)
+        lm.stamp = lighting::Persistence::StoredBytesStamp();
+    return lm;
 }

@@ -124,6 +124,27 @@ TEST_F(Faces, ReloadedPagesAreLookedAtAfresh)
     EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
 }
 
+// The lit faces' words are kept from frame to frame; stored shades written
+// again in place (the same memory, the same size) show at the next frame.
+TEST_F(Faces, StoredShadesWrittenAgainShowAtTheNextFrame)
+{
+    Room(20, 20, 24, 24);
+    // The wall's faces are the open tile's before it.
+    auto store = [](byte shade) {
+        for (int face = 0; face < 11; face++)
+            LT_world->file.putSurf(lighting::LuxelPos(vxlib::vec2i(24, 22), lighting::SurfFace::e(face)),
+                                   std::vector<unsigned char>(64, shade), 3);
+    };
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
+    store(0);
+    const byte dark = Centre(22.5, 22.5, 0);
+    EXPECT_NE(dark, kWallAcrossX);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), dark);
+    store(255);
+    EXPECT_EQ(Centre(22.5, 22.5, 0), kWallAcrossX);
+}
+
 TEST_F(Faces, MirroredWallsOnlyFromTheirSides)
 {
     struct Case {

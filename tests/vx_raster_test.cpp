@@ -486,6 +486,45 @@ TEST(RasterModes, KeptWordsFollowTheLightmapTexturesAndPatch)
     same(m2, a, 2, "texels changed, memo cleared");
 }
 
+TEST(RasterModes, StampedLightmapsAreComparedWhenTheStampDiffers)
+{
+    // A lightmap with a stamp it was drawn with is taken as it was; with
+    // another stamp, or none, its bytes are looked at again.
+    std::vector<byte> table(256 * 256);
+    for (int sh = 0; sh < 256; ++sh)
+        for (int c = 0; c < 256; ++c)
+            table[sh * 256 + c] = static_cast<byte>(sh * 7 + c);
+    Tex8 a;
+    byte lm[4] = {10, 20, 30, 40};
+    const std::vector<RasterVertex> verts = {V(0, 0, 0, 0), V(16, 0, 8, 0), V(16, 8, 8, 8), V(0, 8, 0, 8)};
+    RasterWordMemo memo;
+    auto draw = [&](uint64_t stamp, bool withMemo) {
+        Target t;
+        Raster r = t.raster(RasterDrawMode::mode2_wallsDoorsStats, verts);
+        r.texture = a.tex();
+        r.lightmapTexture = RasterTexture(lm, 2, 2);
+        r.lightmapTexture.stamp = stamp;
+        r.shadetable = table.data();
+        r.wordMemo = withMemo ? &memo : nullptr;
+        r.drawPoly();
+        return std::vector<byte>(t.pix, t.pix + Target::W * Target::H);
+    };
+    struct Step {
+        uint64_t stamp;
+        byte luxel3;
+        const char* what;
+    } steps[] = {
+        {5, 40, "first drawing, stamp 5"},   {5, 40, "stamp 5 again"},
+        {0, 42, "a luxel changed, no stamp"}, {5, 40, "back to stamp 5's bytes"},
+        {6, 41, "changed, stamp 6"},          {7, 43, "changed, stamp 7"},
+        {0, 40, "changed, no stamp"},         {0, 44, "changed, no stamp again"},
+    };
+    for (const Step& st : steps) {
+        lm[3] = st.luxel3;
+        EXPECT_EQ(draw(st.stamp, true), draw(st.stamp, false)) << st.what;
+    }
+}
+
 TEST(RasterModes, ActorsDepthTestIsStrictAndSkipsHiddenStretches)
 {
     Tex8 tex;

@@ -1191,9 +1191,14 @@ uint16_t* RasterWordMemo::find(const RasterTexture& tex, const byte* patch, cons
         if (e.used != 0 && e.tex == tex.tex && e.patch == patch && e.lm == lm.tex && e.nu == tex.nu &&
             e.nv == tex.nv && e.lmNu == lm.nu && e.lmNv == lm.nv) {
             e.used = clock_;
+            if (lm.stamp != 0 && lm.stamp == e.lmStamp) {
+                built = true;
+                return e.words.data();
+            }
             built = std::memcmp(e.lmBytes.data(), lm.tex, lmSize) == 0;
             if (!built)
                 std::memcpy(e.lmBytes.data(), lm.tex, lmSize);
+            e.lmStamp = lm.stamp;
             return e.words.data();
         }
         if (e.used < victim->used)
@@ -1203,6 +1208,7 @@ uint16_t* RasterWordMemo::find(const RasterTexture& tex, const byte* patch, cons
     e.tex = tex.tex, e.patch = patch, e.lm = lm.tex;
     e.nu = tex.nu, e.nv = tex.nv, e.lmNu = lm.nu, e.lmNv = lm.nv;
     e.used = clock_;
+    e.lmStamp = lm.stamp;
     e.lmBytes.assign(lm.tex, lm.tex + lmSize);
     e.words.resize(static_cast<std::size_t>(tex.nu) << tex.nvLog2);
     built = false;

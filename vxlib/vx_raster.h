@@ -31,6 +31,9 @@ struct RasterTexture {
     int nv = 0;
     int nuLog2 = 0;
     int nvLog2 = 0;
+    // Nonzero: whenever a texture at this address comes with this stamp its
+    // bytes are the ones it had before with it (see RasterWordMemo).
+    uint64_t stamp = 0;
 
     RasterTexture() = default;
     RasterTexture(byte* tex_, int nu_, int nv_) : tex(tex_), nu(nu_), nv(nv_) { computeLogDims(); }
@@ -202,7 +205,9 @@ private:
 // from call to call: a face drawn again with the same texture, patch and
 // lightmap bytes finds them built. Textures are taken to stay as they are:
 // the owner clears the memo when they may have changed in place. Lightmaps
-// are compared byte for byte, as they are relit and their buffers reused.
+// are compared byte for byte, as they are relit and their buffers reused,
+// unless one comes with the nonzero stamp its entry was last built or
+// compared with.
 class RasterWordMemo {
 public:
     // The words of a face for these textures (patch null unless mode 3),
@@ -217,6 +222,7 @@ private:
         const byte* lm = nullptr;
         int nu = 0, nv = 0, lmNu = 0, lmNv = 0;
         uint32_t used = 0;  // clock of its last use; 0: empty
+        uint64_t lmStamp = 0;
         std::vector<byte> lmBytes;
         std::vector<uint16_t> words;
     };
