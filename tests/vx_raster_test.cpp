@@ -166,6 +166,41 @@ TEST(RasterCoverage, CrossingTheTopIsWalkedFromTheTrueTop)
     EXPECT_TRUE(t.bordersIntact());
 }
 
+TEST(RasterCoverage, TakeUncoveredIsTheUncoveredPiecesThenCover)
+{
+    // Every stretch of a 24-column row, over rows covered in a few ways
+    // (runs touching, one column apart, at both ends), against the walk
+    // and cover it stands for.
+    const std::vector<std::vector<std::pair<int, int>>> rows = {
+        {}, {{0, 24}}, {{5, 9}}, {{0, 3}, {4, 8}, {12, 13}, {20, 24}}, {{2, 3}, {6, 7}, {10, 11}, {14, 15}},
+    };
+    for (const auto& runs : rows)
+        for (int x0 = 0; x0 <= 24; ++x0)
+            for (int x1 = x0 - 1; x1 <= 24; ++x1) {
+                RasterCoverage model, taken;
+                model.reset(24, 1);
+                taken.reset(24, 1);
+                for (auto [a, b] : runs) {
+                    model.cover(0, a, b);
+                    taken.cover(0, a, b);
+                }
+                std::vector<std::pair<int, int>> want, got;
+                model.forEachUncovered(0, x0, x1, [&](int a, int b) { want.push_back({a, b}); });
+                model.cover(0, x0, x1);
+                std::vector<RasterCoverage::Run> pieces = {{7, 8}};
+                taken.takeUncovered(0, x0, x1, pieces);
+                for (const RasterCoverage::Run& p : pieces)
+                    got.push_back({p.x0, p.x1});
+                ASSERT_EQ(got, want) << runs.size() << " runs, " << x0 << ".." << x1;
+                std::vector<std::pair<int, int>> covered, modelCovered;
+                for (const RasterCoverage::Run& r : taken.covered(0))
+                    covered.push_back({r.x0, r.x1});
+                for (const RasterCoverage::Run& r : model.covered(0))
+                    modelCovered.push_back({r.x0, r.x1});
+                ASSERT_EQ(covered, modelCovered) << runs.size() << " runs, " << x0 << ".." << x1;
+            }
+}
+
 TEST(RasterCoverage, ClippedToTheViewportOnEverySide)
 {
     const RasterDrawMode::e modes[] = {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode2_wallsDoorsStats,

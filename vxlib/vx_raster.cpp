@@ -1341,7 +1341,11 @@ void Raster::drawTexturedPoly() const
             SpanGate gate;
             const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
             if (gated) {
-                if (pass != RasterPass::behind)
+                // The front pass covers its row before drawing it: nothing
+                // here reads the record.
+                if (pass == RasterPass::front)
+                    coverage->takeUncovered(y, x0, x1, pieces);
+                else if (pass == RasterPass::uncovered)
                     UncoveredPieces(*coverage, y, x0, x1, pieces);
                 else
                     PiecesBelowOwner(*coverage, y, x0, x1, owner, pieces);
@@ -1368,7 +1372,6 @@ void Raster::drawTexturedPoly() const
                     for (int x = k0; x < k1; ++x)
                         own[x] = owner;
                 }
-                coverage->cover(y, x0, x1);
             }
         });
     };
@@ -1470,6 +1473,36 @@ void RasterCoverage::clearUncoveredKept(fixedpt* zbuf, int zbufPitch)
         forEachUncovered(y, keep0_[y], keep1_[y],
                          [z](int a, int b) { std::memset(z + a, 0, sizeof(fixedpt) * static_cast<size_t>(b - a)); });
     }
+}
+
+void RasterCoverage::takeUncovered(int y, int x0, int x1, std::vector<Run>& pieces)
+{
+    pieces.clear();
+    if (x0 >= x1)
+        return;
+    std::vector<Run>& r = rows_[y];
+    const size_t n = r.size();
+    // As cover: runs i..j - 1 meet or touch x0..x1; the gaps between them
+    // inside x0..x1 are the uncovered pieces.
+    size_t i = 0;
+    while (i < n && r[i].x1 < x0)
+        ++i;
+    size_t j = i;
+    int x = x0;
+    for (; j < n && r[j].x0 <= x1; ++j) {
+        if (r[j].x0 > x)
+            pieces.push_back({x, r[j].x0});
+        x = r[j].x1;
+    }
+    if (x < x1)
+        pieces.push_back({x, x1});
+    if (i == j) {
+        r.insert(r.begin() + static_cast<std::ptrdiff_t>(i), Run{x0, x1});
+        return;
+    }
+    r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
+    r[i].x1 = x1 > r[j - 1].x1 ? x1 : r[j - 1].x1;
+    r.erase(r.begin() + static_cast<std::ptrdiff_t>(i) + 1, r.begin() + static_cast<std::ptrdiff_t>(j));
 }
 
 void RasterCoverage::cover(int y, int x0, int x1)

@@ -157,6 +157,9 @@ public:
     uint16_t* ownerRow(int y) { return owner_.data() + static_cast<std::size_t>(y) * w_; }
     // Marks columns x0..x1 - 1 of row y covered.
     void cover(int y, int x0, int x1);
+    // Sets pieces to the stretches forEachUncovered(y, x0, x1) would give,
+    // then covers x0..x1 - 1: both in one walk of the row.
+    void takeUncovered(int y, int x0, int x1, std::vector<Run>& pieces);
 
 private:
     int w_ = 0, h_ = 0;
