@@ -390,10 +390,13 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     if constexpr (std::is_same_v<Texel, uint16_t>) {
         // Eight runs at a time in 16-bit lanes: the values' high halves,
         // shifted arithmetically, pack without saturating, and the index,
-        // below 2^16, is the same in lanes that wrap.
-        const __m128i uM = _mm_set1_epi16(static_cast<int16_t>(uMask));
+        // below 2^16, is the same in lanes that wrap. u and its steps are
+        // shifted up by nvLog2 once (wrapping as the sums do), so the high
+        // half of u << nvLog2 masked is u's part of the index as it stands.
+        const __m128i uM = _mm_set1_epi16(static_cast<int16_t>(uMask << nvLog2));
         const __m128i vM = _mm_set1_epi16(static_cast<int16_t>(vMask));
         const __m128i shift = _mm_cvtsi32_si128(nvLog2);
+        const auto up = [shift](__m128i a) { return _mm_sll_epi32(a, shift); };
         const auto high = [](__m128i a, __m128i b) {
             return _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
         };
@@ -407,13 +410,12 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
                 const auto load = [n](const int32_t* p) {
                     return n == 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : LoadFirst(p, n);
                 };
-                __m128i u = load(pu + j0), v = load(pv + j0);
-                const __m128i su = load(du + j0), sv = load(dv + j0);
+                __m128i u = up(load(pu + j0)), v = load(pv + j0);
+                const __m128i su = up(load(du + j0)), sv = load(dv + j0);
 #pragma GCC unroll 8
                 for (int i = 0; i < kRun; ++i) {
                     const __m128i uc = _mm_and_si128(high(u, u), uM), vc = _mm_and_si128(high(v, v), vM);
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.texel[i][j0]),
-                                     _mm_add_epi16(_mm_sll_epi16(uc, shift), vc));
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.texel[i][j0]), _mm_add_epi16(uc, vc));
                     u = _mm_add_epi32(u, su);
                     v = _mm_add_epi32(v, sv);
                 }
@@ -425,14 +427,14 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
                        : n <= at    ? _mm_setzero_si128()
                                     : LoadFirst(p + at, n - at);
             };
-            __m128i u0 = load(pu + j0, 0), u1 = load(pu + j0, 4), v0 = load(pv + j0, 0), v1 = load(pv + j0, 4);
-            const __m128i du0 = load(du + j0, 0), du1 = load(du + j0, 4);
+            __m128i u0 = up(load(pu + j0, 0)), u1 = up(load(pu + j0, 4));
+            __m128i v0 = load(pv + j0, 0), v1 = load(pv + j0, 4);
+            const __m128i du0 = up(load(du + j0, 0)), du1 = up(load(du + j0, 4));
             const __m128i dv0 = load(dv + j0, 0), dv1 = load(dv + j0, 4);
 #pragma GCC unroll 8
             for (int i = 0; i < kRun; ++i) {
                 const __m128i uc = _mm_and_si128(high(u0, u1), uM), vc = _mm_and_si128(high(v0, v1), vM);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.texel[i][j0]),
-                                 _mm_add_epi16(_mm_sll_epi16(uc, shift), vc));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.texel[i][j0]), _mm_add_epi16(uc, vc));
                 u0 = _mm_add_epi32(u0, du0);
                 u1 = _mm_add_epi32(u1, du1);
                 v0 = _mm_add_epi32(v0, dv0);
