@@ -341,6 +341,14 @@ VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes<Tex
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i][j]), ds);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i + 1][j]), _mm_unpackhi_epi64(ds, ds));
     };
+    // Runs that do not step in depth (floors and ceilings seen level) have
+    // their first pixel's shade throughout: most groups with one shade.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(stepW, _mm_setzero_si128())) == 0xFFFF) {
+        const __m128i ds = _mm_srai_epi32(w, shadeAttShift);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[0][j]), clamp(ds, ds));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.differ + j), _mm_setzero_si128());
+        return;
+    }
     // The first and last pixels first. Along a run w steps one way and the
     // shade follows it, so while 7 steps cannot wrap (the step below 2^28
     // in size) a run has one shade exactly when its ends do; a run whose 7
