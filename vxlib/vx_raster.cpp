@@ -399,8 +399,8 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
         // Eight runs at a time in 16-bit lanes: the values' high halves,
         // shifted arithmetically, pack without saturating, and the index,
         // below 2^16, is the same in lanes that wrap. u and its steps are
-        // shifted up by nvLog2 once (wrapping as the sums do), so the high
-        // half of u << nvLog2 masked is u's part of the index as it stands.
+        // shifted up by nvLog2 once (wrapping as the sums do): the masked
+        // high half of u << nvLog2 is then u's part of the index in place.
         const __m128i uM = _mm_set1_epi16(static_cast<int16_t>(uMask << nvLog2));
         const __m128i vM = _mm_set1_epi16(static_cast<int16_t>(vMask));
         const __m128i shift = _mm_cvtsi32_si128(nvLog2);
