@@ -341,6 +341,14 @@ VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes<Tex
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i][j]), ds);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[i + 1][j]), _mm_unpackhi_epi64(ds, ds));
     };
+    // Runs that do not step in depth (floors and ceilings seen level) have
+    // their first pixel's shade throughout: most groups with one shade.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(stepW, _mm_setzero_si128())) == 0xFFFF) {
+        const __m128i ds = _mm_srai_epi32(w, shadeAttShift);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.depthShade[0][j]), clamp(ds, ds));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.differ + j), _mm_setzero_si128());
+        return;
+    }
     // The first and last pixels first. Along a run w steps one way and the
     // shade follows it, so while 7 steps cannot wrap (the step below 2^28
     // in size) a run has one shade exactly when its ends do; a run whose 7
@@ -390,10 +398,13 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     if constexpr (std::is_same_v<Texel, uint16_t>) {
         // Eight runs at a time in 16-bit lanes: the values' high halves,
         // shifted arithmetically, pack without saturating, and the index,
-        // below 2^16, is the same in lanes that wrap.
-        const __m128i uM = _mm_set1_epi16(static_cast<int16_t>(uMask));
+        // below 2^16, is the same in lanes that wrap. u and its steps are
+        // shifted up by nvLog2 once (wrapping as the sums do): the masked
+        // high half of u << nvLog2 is then u's part of the index in place.
+        const __m128i uM = _mm_set1_epi16(static_cast<int16_t>(uMask << nvLog2));
         const __m128i vM = _mm_set1_epi16(static_cast<int16_t>(vMask));
         const __m128i shift = _mm_cvtsi32_si128(nvLog2);
+        const auto up = [shift](__m128i a) { return _mm_sll_epi32(a, shift); };
         const auto high = [](__m128i a, __m128i b) {
             return _mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16));
         };
@@ -407,13 +418,12 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
                 const auto load = [n](const int32_t* p) {
                     return n == 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : LoadFirst(p, n);
                 };
-                __m128i u = load(pu + j0), v = load(pv + j0);
-                const __m128i su = load(du + j0), sv = load(dv + j0);
+                __m128i u = up(load(pu + j0)), v = load(pv + j0);
+                const __m128i su = up(load(du + j0)), sv = load(dv + j0);
 #pragma GCC unroll 8
                 for (int i = 0; i < kRun; ++i) {
                     const __m128i uc = _mm_and_si128(high(u, u), uM), vc = _mm_and_si128(high(v, v), vM);
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.texel[i][j0]),
-                                     _mm_add_epi16(_mm_sll_epi16(uc, shift), vc));
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(&out.texel[i][j0]), _mm_add_epi16(uc, vc));
                     u = _mm_add_epi32(u, su);
                     v = _mm_add_epi32(v, sv);
                 }
@@ -425,14 +435,14 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
                        : n <= at    ? _mm_setzero_si128()
                                     : LoadFirst(p + at, n - at);
             };
-            __m128i u0 = load(pu + j0, 0), u1 = load(pu + j0, 4), v0 = load(pv + j0, 0), v1 = load(pv + j0, 4);
-            const __m128i du0 = load(du + j0, 0), du1 = load(du + j0, 4);
+            __m128i u0 = up(load(pu + j0, 0)), u1 = up(load(pu + j0, 4));
+            __m128i v0 = load(pv + j0, 0), v1 = load(pv + j0, 4);
+            const __m128i du0 = up(load(du + j0, 0)), du1 = up(load(du + j0, 4));
             const __m128i dv0 = load(dv + j0, 0), dv1 = load(dv + j0, 4);
 #pragma GCC unroll 8
             for (int i = 0; i < kRun; ++i) {
                 const __m128i uc = _mm_and_si128(high(u0, u1), uM), vc = _mm_and_si128(high(v0, v1), vM);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.texel[i][j0]),
-                                 _mm_add_epi16(_mm_sll_epi16(uc, shift), vc));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.texel[i][j0]), _mm_add_epi16(uc, vc));
                 u0 = _mm_add_epi32(u0, du0);
                 u1 = _mm_add_epi32(u1, du1);
                 v0 = _mm_add_epi32(v0, dv0);
