@@ -1506,13 +1506,7 @@ void RasterCoverage::takeUncovered(int y, int x0, int x1, std::vector<Run>& piec
     }
     if (x < x1)
         pieces.push_back({x, x1});
-    if (i == j) {
-        r.insert(r.begin() + static_cast<std::ptrdiff_t>(i), Run{x0, x1});
-        return;
-    }
-    r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
-    r[i].x1 = x1 > r[j - 1].x1 ? x1 : r[j - 1].x1;
-    r.erase(r.begin() + static_cast<std::ptrdiff_t>(i) + 1, r.begin() + static_cast<std::ptrdiff_t>(j));
+    join(r, i, j, x0, x1);
 }
 
 void RasterCoverage::cover(int y, int x0, int x1)
@@ -1527,6 +1521,11 @@ void RasterCoverage::cover(int y, int x0, int x1)
     size_t j = i;
     while (j < r.size() && r[j].x0 <= x1)
         ++j;
+    join(r, i, j, x0, x1);
+}
+
+void RasterCoverage::join(std::vector<Run>& r, std::size_t i, std::size_t j, int x0, int x1)
+{
     if (i == j) {
         r.insert(r.begin() + static_cast<std::ptrdiff_t>(i), Run{x0, x1});
         return;

@@ -162,6 +162,10 @@ public:
     void takeUncovered(int y, int x0, int x1, std::vector<Run>& pieces);
 
 private:
+    // Makes runs i..j - 1 of r, those meeting or touching x0..x1, one run
+    // that also spans x0..x1 (a new one where i == j).
+    static void join(std::vector<Run>& r, std::size_t i, std::size_t j, int x0, int x1);
+
     int w_ = 0, h_ = 0;
     std::vector<std::vector<Run>> rows_;  // sorted, disjoint and apart
     std::vector<int> keep0_, keep1_;
