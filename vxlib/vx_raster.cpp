@@ -707,6 +707,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
 }
 
 // Columns x0..x1 - 1 of a sky-box span, as LitPiece: texels as they are.
+// Its index pass reads no depth: pw and dw are not set for sky spans.
 template <typename Texel>
 void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32_t* pu, const int32_t* pv,
               const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
