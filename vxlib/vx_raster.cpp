@@ -707,6 +707,7 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
 }
 
 // Columns x0..x1 - 1 of a sky-box span, as LitPiece: texels as they are.
+// Its index pass reads no depth: pw and dw are not set for sky spans.
 template <typename Texel>
 void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32_t* pu, const int32_t* pv,
               const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
@@ -743,7 +744,9 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
 // The perspective-correct values at each of n fractions (n at least 2), and
 // the step of each full run from one value to the next: steps 0..n - 2.
 // NOTE: the SSE2 loop works on whole fours, 3 entries past n at most: the
-// arrays hold them, and what it puts there is of no use.
+// arrays hold them, and what it puts there is of no use. Without Depth (the
+// sky box, which has none) w and dw are left as they are.
+template <bool Depth>
 void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
                int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int32_t* __restrict du,
                int32_t* __restrict dv, int32_t* __restrict dw, int n)
@@ -758,11 +761,14 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
     const auto values = [&](int k) {
         const __m128 iz = _mm_loadu_ps(fz + k);
         const __m128 z = _mm_div_ps(one, iz);
-        const Four f{_mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)),
-                     _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)), _mm_cvttps_epi32(_mm_mul_ps(iz, one))};
+        Four f{_mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)),
+               _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)), _mm_setzero_si128()};
         _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), f.u);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), f.v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), f.w);
+        if constexpr (Depth) {
+            f.w = _mm_cvttps_epi32(_mm_mul_ps(iz, one));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), f.w);
+        }
         return f;
     };
     // The steps of four values from the values themselves and the first of
@@ -777,25 +783,29 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
         const Four f = values(k);
         steps(du + k - 4, last.u, f.u);
         steps(dv + k - 4, last.v, f.v);
-        steps(dw + k - 4, last.w, f.w);
+        if constexpr (Depth)
+            steps(dw + k - 4, last.w, f.w);
         last = f;
     }
     // Step n - 2 is at most the third of the last four.
     const __m128i none = _mm_setzero_si128();
     steps(du + k - 4, last.u, none);
     steps(dv + k - 4, last.v, none);
-    steps(dw + k - 4, last.w, none);
+    if constexpr (Depth)
+        steps(dw + k - 4, last.w, none);
 #else
     for (int k = 0; k < n; ++k) {
         const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
         u[k] = p.u;
         v[k] = p.v;
-        w[k] = p.w;
+        if constexpr (Depth)
+            w[k] = p.w;
     }
     for (int k = 0; k + 1 < n; ++k) {
         du[k] = Sub(u[k + 1], u[k]) >> 3;
         dv[k] = Sub(v[k + 1], v[k]) >> 3;
-        dw[k] = Sub(w[k + 1], w[k]) >> 3;
+        if constexpr (Depth)
+            dw[k] = Sub(w[k + 1], w[k]) >> 3;
     }
 #endif
 }
@@ -902,13 +912,14 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     int32_t* const du = r.du.data();
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
-    RunValues(fu + kLo, fv + kLo, fz + kLo, pu + kLo, pv + kLo, pw + kLo, du + kLo, dv + kLo, dw + kLo,
-              kHi + 2 - kLo);
+    RunValues<Mode != 0>(fu + kLo, fv + kLo, fz + kLo, pu + kLo, pv + kLo, pw + kLo, du + kLo, dv + kLo,
+                         dw + kLo, kHi + 2 - kLo);
     if (kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
         dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
-        dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
+        if constexpr (Mode != 0)
+            dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
     }
 
     // Every texel index of a texture of at most 2^16 texels fits 16 bits.
