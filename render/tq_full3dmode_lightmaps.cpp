@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "actors/tq_act2.h"
 #include "actors/tq_objutil.h"
 #include "lighting/lt_lights.h"
@@ -29,6 +33,28 @@ byte CellShade(fixed x, fixed y)
 {
     const LT_Spectra_t I = LT_ComputeLightTileIntensity(x >> 13, y >> 13);
     return I > 0 ? lighting::shade_fromfp(I) : 0;
+}
+
+// Adds d to the n shades at p, saturating as shade_add does. The compiler
+// leaves the plain loop scalar; a full-size face's light cells are 8 luxels
+// wide.
+void AddShade(byte* p, byte d, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i dd = _mm_set1_epi8(char(d));
+    for (; i + 16 <= n; i += 16) {
+        __m128i* q = reinterpret_cast<__m128i*>(p + i);
+        _mm_storeu_si128(q, _mm_adds_epu8(_mm_loadu_si128(q), dd));
+    }
+    if (i + 8 <= n) {
+        __m128i* q = reinterpret_cast<__m128i*>(p + i);
+        _mm_storel_epi64(q, _mm_adds_epu8(_mm_loadl_epi64(q), dd));
+        i += 8;
+    }
+#endif
+    for (; i < n; i++)
+        p[i] = lighting::shade_add(p[i], d);
 }
 
 } // namespace
@@ -106,8 +132,7 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
             const byte d = CellShade(ToFixed(spritePos.v[0]), ToFixed(spritePos.v[1]));
             if (d != 0) {
                 writable();
-                for (int i = 0; i < n * n; i++)
-                    data[i] = lighting::shade_add(data[i], d);
+                AddShade(data, d, n * n);
             }
         } else {
             // 8x8 samples at the centres of the face's 1/8-tile cells; each
@@ -128,8 +153,7 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
                         continue;
                     writable();
                     for (int u = iu * L; u < (iu + 1) * L; u++)
-                        for (int v = iv * L; v < (iv + 1) * L; v++)
-                            data[u * n + v] = lighting::shade_add(data[u * n + v], d);
+                        AddShade(data + u * n + iv * L, d, L);
                 }
             }
         }

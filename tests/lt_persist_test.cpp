@@ -137,6 +137,40 @@ TEST(LightmapFile, ShadesStayReadableAcrossStores)
     ExpectStored(f, 1, SurfFace::east, 3, 4);
 }
 
+// Little-endian values whole inside the bytes, cut short at the end (the
+// missing high bytes read as 0), and the position each read leaves. With a
+// disk file a short read goes to the disk, which fails, so it reads only
+// whole values there.
+TEST(LightmapFile, ReadsValuesUpToTheEndAndLeavesThePositionAfterThem)
+{
+    testenv::ScratchDir dir;
+    auto* sf = new SystemFile("r.qvd", "w+b");
+    ASSERT_TRUE(sf->isOpen());
+    DualFile mem;
+    auto* disk = new DualFile(sf);
+    const std::vector<uint8_t> bytes = {1, 2, 3, 4, 5, 6};
+    Fill(mem, bytes);
+    Fill(*disk, bytes);
+    struct Case {
+        uint32_t off, value, after;
+    };
+    for (const Case c : {Case{0, 0x04030201, 4}, Case{2, 0x06050403, 6}, Case{3, 0x060504, 6}, Case{6, 0, 6}}) {
+        for (DualFile* df : {&mem, disk}) {
+            if (df->sf && c.off + 4 > bytes.size())
+                continue;
+            EXPECT_EQ(df->readDf<uint32_t>(c.off), c.value) << "at " << c.off;
+            EXPECT_EQ(df->offset(), c.after) << "at " << c.off;
+            if (df->sf) {
+                EXPECT_EQ(df->sf->offset(), c.after) << "disk at " << c.off;
+            }
+        }
+    }
+    EXPECT_EQ(mem.readDf<uint16_t>(4), 0x0605);
+    EXPECT_EQ(mem.readDf<int32_t>(1), 0x05040302);
+    delete sf;
+    delete disk;
+}
+
 TEST(LightmapFile, RoundTripsOnDisk)
 {
     testenv::ScratchDir dir;
