@@ -87,22 +87,21 @@ public:
     template <typename T> T readDf(uint32_t off)
     {
         static_assert(sizeof(T) <= 4);
-        uint32_t v = 0;
+        uint8_t local[sizeof(T)] = {};
+        const uint8_t* b = local;
         // Read per face each frame: bytes wholly inside the memory copy come
         // straight from it, with the seeks readFrom would make.
         if (off <= rf.cache.size() && rf.cache.size() - off >= sizeof(T)) {
             if (sf)
                 sf->seekTo(off);
-            const uint8_t* b = rf.cache.data() + off;
-            for (size_t i = 0; i < sizeof(T); i++)
-                v |= uint32_t(b[i]) << (8 * i);
+            b = rf.cache.data() + off;
             rf.off = off + uint32_t(sizeof(T));
             if (sf)
                 sf->seekTo(rf.off);
-            return static_cast<T>(v);
+        } else {
+            readFrom(local, 1, sizeof(T), off);
         }
-        uint8_t b[sizeof(T)] = {};
-        readFrom(b, 1, sizeof(T), off);
+        uint32_t v = 0;
         for (size_t i = 0; i < sizeof(T); i++)
             v |= uint32_t(b[i]) << (8 * i);
         return static_cast<T>(v);
