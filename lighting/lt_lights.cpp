@@ -103,16 +103,25 @@ struct Region {
 };
 Region lastRegion[LT_MAX_LIGHTS];
 
+// A bit per cell, set while the cell holds a worked-out intensity that gives
+// no light, so the camera light can pass over a face's dark cells without
+// asking each. Every write of a cell's frameid or intensity keeps it.
+constexpr int kDarkWords = LT_LIGHTMAP_SIZE / 64;
+uint64_t darkCells[LT_LIGHTMAP_SIZE][kDarkWords];
+
 void MarkStale(const Region& r)
 {
     for (int cx = r.x0; cx <= r.x1; cx++)
-        for (int cy = r.y0; cy <= r.y1; cy++)
+        for (int cy = r.y0; cy <= r.y1; cy++) {
             LT_lightmap[cx][cy].frameid = 0;
+            darkCells[cx][cy >> 6] &= ~(uint64_t(1) << (cy & 63));
+        }
 }
 
 void ClearCells()
 {
     std::memset(static_cast<void*>(LT_lightmap), 0, sizeof LT_lightmap);
+    std::memset(darkCells, 0, sizeof darkCells);
 }
 
 int SlotOf(const LT_Light_t* light) { return int(light - lt.lights); }
@@ -366,7 +375,24 @@ LT_Spectra_t LT_ComputeLightTileIntensity(int cx, int cy)
         }
     }
     cell.intensity = LT_Spectra_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    if (cell.intensity <= 0)
+        darkCells[cx][cy >> 6] |= uint64_t(1) << (cy & 63);
     return cell.intensity;
+}
+
+bool LT_LightTilesKnownDark(int cx0, int cy0, int cx1, int cy1)
+{
+    if (cx0 < 0 || cy0 < 0 || cx1 >= LT_LIGHTMAP_SIZE || cy1 >= LT_LIGHTMAP_SIZE || cx0 > cx1 || cy0 > cy1)
+        return false;
+    for (int cx = cx0; cx <= cx1; cx++)
+        for (int w = cy0 >> 6; w <= cy1 >> 6; w++) {
+            // The row's bits from cy0 to cy1 that fall in word w.
+            const int lo = w == cy0 >> 6 ? cy0 & 63 : 0, hi = w == cy1 >> 6 ? cy1 & 63 : 63;
+            const uint64_t mask = (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+            if ((darkCells[cx][w] & mask) != mask)
+                return false;
+        }
+    return true;
 }
 
 void LT_SetDistAttenuation(int v) { lt.distAttenuation = v; }

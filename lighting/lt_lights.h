@@ -125,6 +125,8 @@ typedef LT_Luxel_s LT_Luxel_t;
 
 constexpr int LT_LIGHTMAP_SIZE = 512;
 // Cell (cx, cy) covers x from cx * 0x2000 to (cx + 1) * 0x2000, likewise y.
+// Written only through the functions below, which keep the record of dark
+// cells in step.
 extern LT_Luxel_t LT_lightmap[LT_LIGHTMAP_SIZE][LT_LIGHTMAP_SIZE];
 
 // The frame counter: advanced once a frame by the renderer, from
@@ -153,6 +155,10 @@ void LT_UpdateLights();
 void LT_ResetLights();
 // Summed intensity of a cell; 0 outside 0..511. May be negative.
 LT_Spectra_t LT_ComputeLightTileIntensity(int cx, int cy);
+// True when every cell from (cx0, cy0) to (cx1, cy1) lies on the map and
+// already holds an intensity of 0 or less: LT_ComputeLightTileIntensity would
+// answer each from the cache. False for an empty box.
+bool LT_LightTilesKnownDark(int cx0, int cy0, int cx1, int cy1);
 void LT_SetDistAttenuation(int v);
 // base - amount, base or base + amount by a random draw; an amount of 0
 // keeps current and draws nothing.

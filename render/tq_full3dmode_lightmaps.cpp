@@ -4,7 +4,9 @@
 //
 // Hot path: runs for every face drawn. The shades go into the surfaces' own
 // texture buffers, which keep their storage from frame to frame.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -33,6 +35,23 @@ byte CellShade(fixed x, fixed y)
 {
     const LT_Spectra_t I = LT_ComputeLightTileIntensity(x >> 13, y >> 13);
     return I > 0 ? lighting::shade_fromfp(I) : 0;
+}
+
+// Whether every cell the 8x8 samples from (qx, qy) fall in is known to give
+// no light. The samples lie on a grid, so their cells lie within the box of
+// the four corners' cells.
+bool SamplesKnownDark(fixed qx, fixed qy, fixed dux, fixed duy, fixed dvx, fixed dvy)
+{
+    int64_t x0 = qx, x1 = qx, y0 = qy, y1 = qy;
+    for (int k = 1; k < 4; k++) {
+        const int64_t x = qx + int64_t(dux) * (7 * (k & 1)) + int64_t(dvx) * (7 * (k >> 1));
+        const int64_t y = qy + int64_t(duy) * (7 * (k & 1)) + int64_t(dvy) * (7 * (k >> 1));
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    // Off the map (or where the 32-bit steps would wrap) each sample is asked.
+    if (x0 < 0 || y0 < 0 || x1 > INT32_MAX || y1 > INT32_MAX)
+        return false;
+    return LT_LightTilesKnownDark(int(x0 >> 13), int(y0 >> 13), int(x1 >> 13), int(y1 >> 13));
 }
 
 // Adds d to the n shades at p, saturating as shade_add does. The compiler
@@ -145,7 +164,9 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
             const fixed dvx = ToFixed(p01.v[0] - p00.v[0]), dvy = ToFixed(p01.v[1] - p00.v[1]);
             const int L = n / 8;
             fixed rowx = qx, rowy = qy;
-            for (int iu = 0; iu < 8; iu++, rowx += dux, rowy += duy) {
+            // Cells all known dark would each add nothing: none is asked.
+            const int rows = SamplesKnownDark(qx, qy, dux, duy, dvx, dvy) ? 0 : 8;
+            for (int iu = 0; iu < rows; iu++, rowx += dux, rowy += duy) {
                 fixed x = rowx, y = rowy;
                 for (int iv = 0; iv < 8; iv++, x += dvx, y += dvy) {
                     const byte d = CellShade(x, y);

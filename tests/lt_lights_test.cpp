@@ -196,6 +196,62 @@ TEST_F(Lights, CellsSumTheirLightsDarkeningElectricAndOffTheGrid)
         EXPECT_EQ(LT_ComputeLightTileIntensity(cx, cy), 0);
 }
 
+// Known dark: worked out since its last stale mark, and no light. A box is
+// known only when all of it is, across the words of the row (cy 60 to 67).
+TEST_F(Lights, CellsAreKnownDarkOnlyOnceWorkedOutAndUntilMarkedStale)
+{
+    auto work = [](int cx0, int cy0, int cx1, int cy1) {
+        for (int cx = cx0; cx <= cx1; cx++)
+            for (int cy = cy0; cy <= cy1; cy++)
+                LT_ComputeLightTileIntensity(cx, cy);
+    };
+    EXPECT_FALSE(LT_LightTilesKnownDark(80, 60, 87, 67));
+    work(80, 60, 87, 66);
+    EXPECT_FALSE(LT_LightTilesKnownDark(80, 60, 87, 67));
+    EXPECT_TRUE(LT_LightTilesKnownDark(80, 60, 87, 66));
+    work(80, 67, 87, 67);
+    EXPECT_TRUE(LT_LightTilesKnownDark(80, 60, 87, 67));
+    EXPECT_TRUE(LT_LightTilesKnownDark(83, 63, 83, 63));
+    for (auto [cx0, cy0, cx1, cy1] : {std::tuple{-1, 60, 87, 67}, {80, -1, 87, 67}, {80, 60, 512, 67},
+                                      {80, 60, 87, 512}, {81, 60, 80, 67}, {80, 61, 87, 60}})
+        EXPECT_FALSE(LT_LightTilesKnownDark(cx0, cy0, cx1, cy1)) << cx0 << "," << cy0 << "," << cx1 << "," << cy1;
+
+    // A light on cell (84, 64) marks the cells round it stale; its lit cell
+    // stays unknown.
+    const int lamp = LT_NewLight();
+    LT_Light_Cfg_t& c = LT_GetLightById(lamp)->state.cfg;
+    c.x = 84 * 0x2000 + 0x1000;
+    c.y = 64 * 0x2000 + 0x1000;
+    c.reach = 0x2000;
+    c.strength = c.att0 = 0x10000;
+    LT_RefreshLightRegion(LT_GetLightById(lamp));
+    EXPECT_FALSE(LT_LightTilesKnownDark(80, 60, 87, 67));
+    EXPECT_FALSE(LT_LightTilesKnownDark(85, 65, 85, 65));
+    EXPECT_TRUE(LT_LightTilesKnownDark(80, 60, 82, 67));
+    work(80, 60, 87, 67);
+    EXPECT_FALSE(LT_LightTilesKnownDark(80, 60, 87, 67));
+    EXPECT_FALSE(LT_LightTilesKnownDark(84, 64, 84, 64));
+    EXPECT_TRUE(LT_LightTilesKnownDark(85, 60, 87, 67));
+    LT_DeleteLight(lamp);
+    EXPECT_FALSE(LT_LightTilesKnownDark(84, 64, 84, 64));
+    work(80, 60, 87, 67);
+    EXPECT_TRUE(LT_LightTilesKnownDark(80, 60, 87, 67));
+
+    // A darkening light's cells add nothing, so they count as dark.
+    LT_SpawnLightPredef(84 * 0x2000, 64 * 0x2000, LT_LIGHT_PREDEF_EMPPROJ);
+    work(80, 60, 87, 67);
+    ASSERT_LT(LT_ComputeLightTileIntensity(84, 64), 0);
+    EXPECT_TRUE(LT_LightTilesKnownDark(80, 60, 87, 67));
+
+    // A reset and the frame counter's wrap forget every cell.
+    LT_ResetLights();
+    EXPECT_FALSE(LT_LightTilesKnownDark(80, 60, 87, 67));
+    work(80, 60, 87, 67);
+    LT_frameid = 0xFFFFFFFF;
+    LT_IncFrameId();
+    EXPECT_FALSE(LT_LightTilesKnownDark(80, 60, 87, 67));
+}
+
 TEST_F(Lights, AMovedLightLeavesNoCellLitBehind)
 {
     const int id = LT_SpawnLightPredef(10 * kTile, 10 * kTile, LT_LIGHT_PREDEF_HIGH);

@@ -153,6 +153,44 @@ TEST_F(Lightmaps, SaturationAndADarkeningLight)
     EXPECT_EQ(Get(22, 21, SurfFace::bottom).count(100), 64);
 }
 
+// A face whose cells were all found dark skips asking them again; a light
+// that comes later near any cell it samples must still show. The lit bytes
+// are those of a face that sees the light on its first look.
+TEST_F(Lightmaps, ALightArrivingOnAFaceSeenDarkShowsAsOnAFreshLook)
+{
+    std::vector<byte> fresh, again;
+    auto bytes = [](const Result& r) { return std::vector<byte>(r.tex.tex, r.tex.tex + r.tex.nu * r.tex.nv); };
+    // One cell lit, with a stale mark only on it and the cells after it.
+    auto dot = [](int cx, int cy) {
+        LT_Light_t* l = LT_GetLightById(LT_NewLight());
+        l->state.cfg.x = (cx << 13) + 0x1000;
+        l->state.cfg.y = (cy << 13) + 0x1000;
+        l->state.cfg.strength = 0x4000;
+        l->state.cfg.att0 = 0x10000;
+        LT_RefreshLightRegion(l);
+    };
+    const SurfFace::e faces[] = {SurfFace::bottom, SurfFace::top,   SurfFace::east,     SurfFace::west,
+                                 SurfFace::south,  SurfFace::north, SurfFace::midEast, SurfFace::midSouth};
+    for (SurfFace::e face : faces) {
+        Store(25, 25, face, 6, 100);
+        int lit = 0;
+        for (int cx = 25 * 8 - 1; cx <= 26 * 8; cx++)
+            for (int cy = 25 * 8 - 1; cy <= 26 * 8; cy++) {
+                LT_ResetLights();
+                dot(cx, cy);
+                fresh = bytes(Get(25, 25, face));
+                LT_ResetLights();
+                ASSERT_EQ(Get(25, 25, face).count(100), 64 * 64);
+                dot(cx, cy);
+                again = bytes(Get(25, 25, face));
+                ASSERT_EQ(again, fresh) << SurfFace::strs[face] << " cell " << cx << "," << cy;
+                lit += fresh != std::vector<byte>(fresh.size(), 100);
+            }
+        // Every cell of a floor or ceiling, and a row of them for a wall.
+        EXPECT_EQ(lit, face == SurfFace::bottom || face == SurfFace::top ? 64 : 8) << SurfFace::strs[face];
+    }
+}
+
 TEST_F(Lightmaps, StoredShadesAreUsedAsTheyStandUnlessLightFallsOnThem)
 {
     Store(24, 24, SurfFace::bottom, 3, 100);
