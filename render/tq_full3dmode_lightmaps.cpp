@@ -76,6 +76,25 @@ void AddShade(byte* p, byte d, int n)
         p[i] = lighting::shade_add(p[i], d);
 }
 
+// Adds d to an L x L block of shades whose rows lie `stride` apart. A
+// full-size face's block is 8 rows of 8, added in place without a call per
+// row.
+void AddShadeBlock(byte* p, int stride, byte d, int L)
+{
+#if defined(__SSE2__)
+    if (L == 8) {
+        const __m128i dd = _mm_set1_epi8(char(d));
+        for (int r = 0; r < 8; r++, p += stride) {
+            __m128i* q = reinterpret_cast<__m128i*>(p);
+            _mm_storel_epi64(q, _mm_adds_epu8(_mm_loadl_epi64(q), dd));
+        }
+        return;
+    }
+#endif
+    for (int r = 0; r < L; r++, p += stride)
+        AddShade(p, d, L);
+}
+
 } // namespace
 
 bool Full3DMode::dynamicLightmapAllowed(Point2i tile)
@@ -173,8 +192,7 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
                     if (d == 0)
                         continue;
                     writable();
-                    for (int u = iu * L; u < (iu + 1) * L; u++)
-                        AddShade(data + u * n + iv * L, d, L);
+                    AddShadeBlock(data + iu * L * n + iv * L, n, d, L);
                 }
             }
         }
