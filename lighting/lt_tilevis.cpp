@@ -107,12 +107,6 @@ bool VisFrustum::pointIsIn(const Point2f& p) const
                      : leftFace.pointIsIn(p) || rightFace.pointIsIn(p);
 }
 
-bool VisFrustum::tileIsIn(const Point2f& t) const
-{
-    return convexOut ? leftFace.tileIsIn(t) && rightFace.tileIsIn(t)
-                     : leftFace.tileIsIn(t) || rightFace.tileIsIn(t);
-}
-
 bool VisFrustum::tileIsOut(const Point2f& t) const
 {
     return convexOut ? leftFace.tileIsOut(t) || rightFace.tileIsOut(t)
@@ -154,15 +148,6 @@ void BlockedVis::reset(const Point2f& start)
     startTilePos = vxlib::vec_int(start);
     visFrustums.clear();
     complete = false;
-}
-
-bool BlockedVis::tileIsIn(const Point2i& t) const
-{
-    const Point2f tf = vxlib::vec2i_float(t);
-    for (const VisFrustum& f : visFrustums)
-        if (f.tileIsIn(tf))
-            return true;
-    return false;
 }
 
 void BlockedVis::nextSolidTile(const Point2i& t)

@@ -66,7 +66,14 @@ struct VisFrustum {
     VisFrustum(const vxlib::Point2f& start, double viewAngle, double fovAngle);
 
     bool pointIsIn(const vxlib::Point2f& p) const;
-    bool tileIsIn(const vxlib::Point2f& t) const;
+    // Here, as BlockedVis::tileIsIn, for the sweep: asked for every tile it
+    // passes, solid ones too. Both sides are always taken: a branch on the
+    // first side's answer is missed often.
+    bool tileIsIn(const vxlib::Point2f& t) const
+    {
+        const bool l = leftFace.tileIsIn(t), r = rightFace.tileIsIn(t);
+        return convexOut ? (l & r) : (l | r);
+    }
     bool tileIsOut(const vxlib::Point2f& t) const;
     void updateConvexOut();
     // False only when the two wedges together cover every direction.
@@ -83,7 +90,14 @@ struct BlockedVis {
 
     void reset(const vxlib::Point2f& start);
     void nextSolidTile(const vxlib::Point2i& t);
-    bool tileIsIn(const vxlib::Point2i& t) const;
+    bool tileIsIn(const vxlib::Point2i& t) const
+    {
+        const vxlib::Point2f tf = vxlib::vec2i_float(t);
+        for (const VisFrustum& f : visFrustums)
+            if (f.tileIsIn(tf))
+                return true;
+        return false;
+    }
 };
 
 struct TilePosDistLessThan {
