@@ -108,7 +108,7 @@ struct Model {
     // the face is not drawn. render() draws each face so prepared.
     bool prepareFace(ModelFace& face, Raster& raster, std::vector<RasterVertex>& out);
     void computeVertProj(ModelVert& vert);
-    bool planeFacesCamera(PointPair<double, 4> plane);
+    bool planeFacesCamera(const PointPair<double, 4>& plane);
     void addTileFace(Point3f q0, Point3f e0, Point3f e1, RasterDrawMode::e drawMode, unsigned char* tex,
                      int textureSize, unsigned char color);
 
