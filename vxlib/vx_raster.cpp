@@ -1542,6 +1542,12 @@ void RasterCoverage::takeUncovered(int y, int x0, int x1, std::vector<Run>& piec
     }
     if (x < x1)
         pieces.push_back({x, x1});
+    if (j == i + 1) {
+        // One run meets the stretch (the usual case): it only widens.
+        r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
+        r[i].x1 = x1 > r[i].x1 ? x1 : r[i].x1;
+        return;
+    }
     join(r, i, j, x0, x1);
 }
 
