@@ -36,20 +36,6 @@ inline double RowTimes(const Mat4f& m, int i, const Point4f& p)
 
 // ---- faces ----
 
-ModelVert& ModelFace::getVert(int i)
-{
-    int index = vertArr[i].vertIndex;
-    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
-    return parentModel->vertVec[index];
-}
-
-const ModelVert& ModelFace::getVert(int i) const
-{
-    int index = vertArr[i].vertIndex;
-    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
-    return parentModel->vertVec[index];
-}
-
 Point4f ModelFace::computeNormal() const
 {
     if (vertArr.size() < 3)

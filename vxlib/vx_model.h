@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/tq_quit.h"
 #include "vxlib/vx_box.h"
 #include "vxlib/vx_mat.h"
 #include "vxlib/vx_raster.h"
@@ -115,6 +116,21 @@ struct Model {
 private:
     void adoptFaces(const Model* from);
 };
+
+// Inline: every corner of every face drawn asks for its vertex each frame.
+inline ModelVert& ModelFace::getVert(int i)
+{
+    int index = vertArr[i].vertIndex;
+    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
+    return parentModel->vertVec[index];
+}
+
+inline const ModelVert& ModelFace::getVert(int i) const
+{
+    int index = vertArr[i].vertIndex;
+    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
+    return parentModel->vertVec[index];
+}
 
 namespace SkyBoxSegment {
 enum e { none = 0, top = 1, bottom = 2 };
