@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +141,60 @@ TEST(ModelRender, FacesThatFaceAwayAreCulledBeforeProjection)
         EXPECT_EQ(s.painted() > 0, c.drawn);
         EXPECT_EQ(m.vertVec[0].frameId, c.drawn ? 7 : 0);  // culled faces project nothing
     }
+}
+
+TEST(ModelRender, ProjectionAndCullingAreTheWholeTransformsValueForValue)
+{
+    // The projection and the cull sum only the matrix rows they use: each
+    // value must be the one the whole transforms give, to the last bit, for
+    // odd cameras, both projections and points anywhere (behind the eye too).
+    auto bits = [](double d) { return std::bit_cast<uint64_t>(d); };
+    auto truncPixel = [](double d) { return d > -2147483648.0 && d < 2147483648.0 ? static_cast<int>(d) : INT_MIN; };
+    const Xform cameras[] = {
+        Xform(),
+        xform_translate(vec4f(0.37, -1.3, 0.21, 0)) * xform_rot(33.3, 2),
+        xform_translate(vec4f(-5.5, 2.25, 0.5, 0)) * xform_rot(-117.7, 2) * xform_rot(7.9, 1),
+    };
+    uint32_t seed = 99;
+    auto coord = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 20.0;
+    };
+    int facing = 0, checked = 0;
+    for (const Xform& camera : cameras)
+        for (bool ortho : {false, true}) {
+            Scene s;
+            Model m;
+            s.setUp(m);
+            m.xform = xform_rot(3.1, 1);
+            m.renderInfo.camera.xform = camera;
+            m.renderInfo.camera.near = 0.37;
+            m.renderInfo.useOrtho = ortho;
+            ModelRenderInfo& ri = m.renderInfo;
+            ri.setupXforms(m.xform);
+            for (int k = 0; k < 300; ++k) {
+                ModelVert v(vec4f(coord(), coord(), coord(), 1));
+                m.computeVertProj(v);
+                Point4f p = ri.projXform.apply(v.point);
+                const double invw = 1.0 / p.v[3];
+                p = vec_scale(p, invw);
+                ASSERT_EQ(bits(v.camPx), bits(vec_dot(mat_row(ri.viewXform.mat, 0), v.point) - ri.camera.near)) << k;
+                ASSERT_EQ(v.sx, truncPixel(p.v[1] + 0.5)) << k;
+                ASSERT_EQ(v.sy, truncPixel(p.v[2] + 0.5)) << k;
+                const float sz = static_cast<float>(ortho ? 1.0 / p.v[0] : invw);
+                ASSERT_EQ(std::bit_cast<uint32_t>(v.sz), std::bit_cast<uint32_t>(sz)) << k;
+
+                const PointPair<double, 4> plane = {vec4f(coord(), coord(), coord(), 1),
+                                                    vec4f(coord(), coord(), coord(), 0)};
+                const PointPair<double, 4> view = ri.viewXform.apply(plane);
+                const bool want = ortho ? view.p[1].v[0] < 0 : vec_planedot(vec4f_origin(), view) > 0;
+                ASSERT_EQ(m.planeFacesCamera(plane), want) << k;
+                facing += want;
+                ++checked;
+            }
+        }
+    EXPECT_GT(facing, checked / 4);
+    EXPECT_LT(facing, checked * 3 / 4);
 }
 
 TEST(ModelRender, BackFacesEnabledSkipsTheCullTest)

@@ -21,23 +21,20 @@ inline int TruncPixel(double d)
     return INT_MIN;
 }
 
+// Row i of m times p, summed in the order mat_xform sums it: each face and
+// corner asks for a few of these every frame, and whole products kept in
+// memory only to be read back cost more than the sums.
+inline double RowTimes(const Mat4f& m, int i, const Point4f& p)
+{
+    double s = 0;
+    for (int j = 0; j < 4; ++j)
+        s += m.at(i, j) * p.v[j];
+    return s;
+}
+
 } // namespace
 
 // ---- faces ----
-
-ModelVert& ModelFace::getVert(int i)
-{
-    int index = vertArr[i].vertIndex;
-    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
-    return parentModel->vertVec[index];
-}
-
-const ModelVert& ModelFace::getVert(int i) const
-{
-    int index = vertArr[i].vertIndex;
-    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
-    return parentModel->vertVec[index];
-}
 
 Point4f ModelFace::computeNormal() const
 {
@@ -151,21 +148,25 @@ void Model::adoptFaces(const Model* from)
 void Model::computeVertProj(ModelVert& vert)
 {
     const ModelRenderInfo& ri = renderInfo;
-    vert.camPx = vec_dot(mat_row(ri.viewXform.mat, 0), vert.point) - ri.camera.near;
-    Point4f p = ri.projXform.apply(vert.point);
-    double invw = 1.0 / p.v[3];
-    p = vec_scale(p, invw);
-    vert.sx = TruncPixel(p.v[1] + 0.5);
-    vert.sy = TruncPixel(p.v[2] + 0.5);
-    vert.sz = static_cast<float>(ri.useOrtho ? 1.0 / p.v[0] : invw);
+    vert.camPx = RowTimes(ri.viewXform.mat, 0, vert.point) - ri.camera.near;
+    const Mat4f& proj = ri.projXform.mat;
+    const double invw = 1.0 / RowTimes(proj, 3, vert.point);
+    vert.sx = TruncPixel(RowTimes(proj, 1, vert.point) * invw + 0.5);
+    vert.sy = TruncPixel(RowTimes(proj, 2, vert.point) * invw + 0.5);
+    vert.sz = static_cast<float>(ri.useOrtho ? 1.0 / (RowTimes(proj, 0, vert.point) * invw) : invw);
 }
 
-bool Model::planeFacesCamera(PointPair<double, 4> plane)
+bool Model::planeFacesCamera(const PointPair<double, 4>& plane)
 {
-    PointPair<double, 4> view = renderInfo.viewXform.apply(plane);
+    // The plane in view space (both points by the view matrix) against the
+    // eye at the origin: vec_planedot(origin, view plane).
+    const Mat4f& m = renderInfo.viewXform.mat;
     if (renderInfo.useOrtho)
-        return view.p[1].v[0] < 0;
-    return vec_planedot(vec4f_origin(), view) > 0;
+        return RowTimes(m, 0, plane.p[1]) < 0;
+    double s = 0;
+    for (int i = 0; i < 4; ++i)
+        s += ((i == 3 ? 1.0 : 0.0) - RowTimes(m, i, plane.p[0])) * RowTimes(m, i, plane.p[1]);
+    return s > 0;
 }
 
 void Model::render()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/tq_quit.h"
 #include "vxlib/vx_box.h"
 #include "vxlib/vx_mat.h"
 #include "vxlib/vx_raster.h"
@@ -108,13 +109,28 @@ struct Model {
     // the face is not drawn. render() draws each face so prepared.
     bool prepareFace(ModelFace& face, Raster& raster, std::vector<RasterVertex>& out);
     void computeVertProj(ModelVert& vert);
-    bool planeFacesCamera(PointPair<double, 4> plane);
+    bool planeFacesCamera(const PointPair<double, 4>& plane);
     void addTileFace(Point3f q0, Point3f e0, Point3f e1, RasterDrawMode::e drawMode, unsigned char* tex,
                      int textureSize, unsigned char color);
 
 private:
     void adoptFaces(const Model* from);
 };
+
+// Inline: every corner of every face drawn asks for its vertex each frame.
+inline ModelVert& ModelFace::getVert(int i)
+{
+    int index = vertArr[i].vertIndex;
+    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
+    return parentModel->vertVec[index];
+}
+
+inline const ModelVert& ModelFace::getVert(int i) const
+{
+    int index = vertArr[i].vertIndex;
+    VX_ASSERT(parentModel && index >= 0 && index < static_cast<int>(parentModel->vertVec.size()));
+    return parentModel->vertVec[index];
+}
 
 namespace SkyBoxSegment {
 enum e { none = 0, top = 1, bottom = 2 };

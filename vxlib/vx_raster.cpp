@@ -985,6 +985,24 @@ void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector
     c.forEachUncovered(y, x0, x1, [&out](int a, int b) { out.push_back({a, b}); });
 }
 
+// Bit i set where own[i] <= owner, for own[0..15].
+unsigned BelowOwnerMask16(const uint16_t* own, uint16_t owner)
+{
+#if defined(__SSE2__)
+    // own - owner saturates to 0 exactly where own <= owner.
+    const __m128i o = _mm_set1_epi16(static_cast<short>(owner)), zero = _mm_setzero_si128();
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + 8));
+    const __m128i a = _mm_cmpeq_epi16(_mm_subs_epu16(lo, o), zero), b = _mm_cmpeq_epi16(_mm_subs_epu16(hi, o), zero);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+#else
+    unsigned m = 0;
+    for (int i = 0; i < 16; ++i)
+        m |= static_cast<unsigned>(own[i] <= owner) << i;
+    return m;
+#endif
+}
+
 // The columns x0..x1 - 1 of row y whose pixel no polygon later in paint order
 // covers: inside the kept stretch by the owners, elsewhere by the coverage.
 void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, std::vector<CoverRun>& out)
@@ -1008,38 +1026,45 @@ void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, 
             __builtin_prefetch(below + x);
         __builtin_prefetch(below + x1 - 1);
     }
-    // Owners lie in long stretches of one face: a chunk wholly on one side
-    // is decided by one vectorised count, only mixed chunks pixel by pixel.
+    // Owners lie in long stretches of one face: a chunk of 16 is read as
+    // one mask, and only a mixed one is walked, from stretch to stretch.
     constexpr int kChunk = 16;
     int x = x0, from = -1;  // from: where the open piece began, or -1
-    while (x < x1) {
-        if (x1 - x >= kChunk) {
-            int above = 0;
-            for (int i = 0; i < kChunk; ++i)
-                above += own[x + i] > owner ? 1 : 0;
-            if (above == 0) {
-                if (from < 0)
-                    from = x;
-                x += kChunk;
-                continue;
-            }
-            if (above == kChunk) {
-                if (from >= 0)
-                    out.push_back({from, x});
+    for (; x1 - x >= kChunk; x += kChunk) {
+        const unsigned below = BelowOwnerMask16(own + x, owner);
+        if (below == 0xFFFFu) {
+            if (from < 0)
+                from = x;
+            continue;
+        }
+        if (below == 0) {
+            if (from >= 0)
+                out.push_back({from, x});
+            from = -1;
+            continue;
+        }
+        for (int i = 0; i < kChunk;) {
+            // Where the owners next cross over: to below while no piece is
+            // open, above while one is.
+            const unsigned rest = (from < 0 ? below : ~below & 0xFFFFu) >> i;
+            if (rest == 0)
+                break;
+            i += std::countr_zero(rest);
+            if (from < 0) {
+                from = x + i;
+            } else {
+                out.push_back({from, x + i});
                 from = -1;
-                x += kChunk;
-                continue;
             }
         }
-        const int e = x1 - x < kChunk ? x1 : x + kChunk;
-        for (; x < e; ++x) {
-            const bool below = own[x] <= owner;
-            if (below && from < 0) {
-                from = x;
-            } else if (!below && from >= 0) {
-                out.push_back({from, x});
-                from = -1;
-            }
+    }
+    for (; x < x1; ++x) {
+        const bool below = own[x] <= owner;
+        if (below && from < 0) {
+            from = x;
+        } else if (!below && from >= 0) {
+            out.push_back({from, x});
+            from = -1;
         }
     }
     if (from >= 0)
@@ -1517,6 +1542,12 @@ void RasterCoverage::takeUncovered(int y, int x0, int x1, std::vector<Run>& piec
     }
     if (x < x1)
         pieces.push_back({x, x1});
+    if (j == i + 1) {
+        // One run meets the stretch (the usual case): it only widens.
+        r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
+        r[i].x1 = x1 > r[i].x1 ? x1 : r[i].x1;
+        return;
+    }
     join(r, i, j, x0, x1);
 }
 
