@@ -818,6 +818,57 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
 #endif
 }
 
+// The values and steps of a span of one run, len pixels from the fractions
+// f: those RunValues and the last run's divisions give, worked out in the
+// registers, for lack of runs to share the arrays' round trip. Without
+// Depth w and dw are left as they are.
+template <bool Depth>
+VX_RUN_INLINE void OneRunValues(const FloatFrac (&f)[3], int len, int32_t* __restrict u, int32_t* __restrict v,
+                                int32_t* __restrict w, int32_t* __restrict du, int32_t* __restrict dv,
+                                int32_t* __restrict dw)
+{
+    // The run's end is its start plus len steps, as the sums go.
+    const float n = static_cast<float>(len);
+#if defined(__SSE2__)
+    const __m128 start = _mm_setr_ps(f[0].val, f[1].val, f[2].val, 0.0f);
+    const __m128 end = _mm_add_ps(start, _mm_mul_ps(_mm_setr_ps(f[0].inc, f[1].inc, f[2].inc, 0.0f), _mm_set1_ps(n)));
+    const __m128 uv = _mm_unpacklo_ps(start, end);  // u/z at both ends, then v/z
+    const __m128 iz = _mm_unpackhi_ps(start, end);  // 1/z at both ends, then zeros
+    const __m128 one = _mm_set1_ps(65536.0f);
+    const __m128 z = _mm_div_ps(one, _mm_movelh_ps(iz, iz));
+    const __m128i values = _mm_cvttps_epi32(_mm_mul_ps(uv, z));  // as in RunValues: Trunc's answer
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(u), values);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_unpackhi_epi64(values, values));
+    const int32_t u0 = _mm_cvtsi128_si32(values), u1 = _mm_cvtsi128_si32(_mm_srli_si128(values, 4));
+    const int32_t v0 = _mm_cvtsi128_si32(_mm_srli_si128(values, 8)), v1 = _mm_cvtsi128_si32(_mm_srli_si128(values, 12));
+    int32_t w0 = 0, w1 = 0;
+    if constexpr (Depth) {
+        const __m128i depth = _mm_cvttps_epi32(_mm_mul_ps(iz, one));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w), depth);
+        w0 = _mm_cvtsi128_si32(depth);
+        w1 = _mm_cvtsi128_si32(_mm_srli_si128(depth, 4));
+    }
+#else
+    const SpanValues a = PerspectiveValues(f[0].val, f[1].val, f[2].val);
+    const SpanValues b = PerspectiveValues(f[0].val + f[0].inc * n, f[1].val + f[1].inc * n, f[2].val + f[2].inc * n);
+    const int32_t u0 = a.u, u1 = b.u, v0 = a.v, v1 = b.v, w0 = a.w, w1 = b.w;
+    u[0] = u0, u[1] = u1, v[0] = v0, v[1] = v1;
+    if constexpr (Depth)
+        w[0] = w0, w[1] = w1;
+#endif
+    if (len == kRun) {
+        du[0] = Sub(u1, u0) >> 3;
+        dv[0] = Sub(v1, v0) >> 3;
+        if constexpr (Depth)
+            dw[0] = Sub(w1, w0) >> 3;
+    } else {
+        du[0] = Sub(u1, u0) / len;
+        dv[0] = Sub(v1, v0) / len;
+        if constexpr (Depth)
+            dw[0] = Sub(w1, w0) / len;
+    }
+}
+
 // The perspective values where each run of a span starts, and its steps.
 // Storage grows to the widest span and is kept.
 struct SpanRuns {
@@ -933,7 +984,9 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
     const int n = kHi + 2 - kLo;
-    if (flat) {
+    if (runs == 1) {
+        OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
+    } else if (flat) {
         sums(std::false_type{});
         RunValues<Mode != 0, true>(fu + kLo, fv + kLo, nullptr, fr[2].val, pu + kLo, pv + kLo, pw + kLo, du + kLo,
                                    dv + kLo, dw + kLo, n);
@@ -942,7 +995,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         RunValues<Mode != 0, false>(fu + kLo, fv + kLo, fz + kLo, 0.0f, pu + kLo, pv + kLo, pw + kLo, du + kLo,
                                     dv + kLo, dw + kLo, n);
     }
-    if (kHi == runs - 1 && lastLen != kRun) {
+    if (runs > 1 && kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
         dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
