@@ -738,6 +738,23 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
     }
 }
 
+// The perspective values where each run of a span starts, and its steps.
+// Storage grows to the widest span and is kept.
+struct SpanRuns {
+    std::vector<float> uiz, viz, iz;
+    std::vector<int32_t> u, v, w, du, dv, dw;
+
+    void fit(int n)
+    {
+        if (static_cast<int>(u.size()) >= n)
+            return;
+        for (std::vector<float>* f : {&uiz, &viz, &iz})
+            f->resize(n);
+        for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
+            i->resize(n);
+    }
+};
+
 // The loops below take restrict pointers: the compiler vectorises them only
 // when it knows the arrays apart.
 
@@ -749,9 +766,9 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
 // one 1/z, flatZ, all along (fz is not read): its depth does not step, and
 // one division serves every value.
 template <bool Depth, bool Flat>
-void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz, float flatZ,
-               int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int32_t* __restrict du,
-               int32_t* __restrict dv, int32_t* __restrict dw, int n)
+VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
+                             float flatZ, int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w,
+                             int32_t* __restrict du, int32_t* __restrict dv, int32_t* __restrict dw, int n)
 {
 #if defined(__SSE2__)
     // The CPU's truncating conversion gives INT32_MIN out of range and for
@@ -818,6 +835,15 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
 #endif
 }
 
+// RunValues over r's entries from k: a call of few arguments, all in the
+// registers, once a span.
+template <bool Depth, bool Flat>
+void RunValuesFrom(SpanRuns& r, int k, float flatZ, int n)
+{
+    RunValues<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.u.data() + k,
+                           r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k, r.dw.data() + k, n);
+}
+
 // The values and steps of a span of one run, len pixels from the fractions
 // f: those RunValues and the last run's divisions give, worked out in the
 // registers, for lack of runs to share the arrays' round trip. Without
@@ -868,23 +894,6 @@ VX_RUN_INLINE void OneRunValues(const FloatFrac (&f)[3], int len, int32_t* __res
             dw[0] = Sub(w1, w0) / len;
     }
 }
-
-// The perspective values where each run of a span starts, and its steps.
-// Storage grows to the widest span and is kept.
-struct SpanRuns {
-    std::vector<float> uiz, viz, iz;
-    std::vector<int32_t> u, v, w, du, dv, dw;
-
-    void fit(int n)
-    {
-        if (static_cast<int>(u.size()) >= n)
-            return;
-        for (std::vector<float>* f : {&uiz, &viz, &iz})
-            f->resize(n);
-        for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
-            i->resize(n);
-    }
-};
 
 // The lit modes take the sampler by reference: a copy per span had the
 // compiler store some of its fields again just before the pieces' call and
@@ -988,12 +997,10 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
     } else if (flat) {
         sums(std::false_type{});
-        RunValues<Mode != 0, true>(fu + kLo, fv + kLo, nullptr, fr[2].val, pu + kLo, pv + kLo, pw + kLo, du + kLo,
-                                   dv + kLo, dw + kLo, n);
+        RunValuesFrom<Mode != 0, true>(r, kLo, fr[2].val, n);
     } else {
         sums(std::true_type{});
-        RunValues<Mode != 0, false>(fu + kLo, fv + kLo, fz + kLo, 0.0f, pu + kLo, pv + kLo, pw + kLo, du + kLo,
-                                    dv + kLo, dw + kLo, n);
+        RunValuesFrom<Mode != 0, false>(r, kLo, 0.0f, n);
     }
     if (runs > 1 && kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
