@@ -738,6 +738,23 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
     }
 }
 
+// The perspective values where each run of a span starts, and its steps.
+// Storage grows to the widest span and is kept.
+struct SpanRuns {
+    std::vector<float> uiz, viz, iz;
+    std::vector<int32_t> u, v, w, du, dv, dw;
+
+    void fit(int n)
+    {
+        if (static_cast<int>(u.size()) >= n)
+            return;
+        for (std::vector<float>* f : {&uiz, &viz, &iz})
+            f->resize(n);
+        for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
+            i->resize(n);
+    }
+};
+
 // The loops below take restrict pointers: the compiler vectorises them only
 // when it knows the arrays apart.
 
@@ -745,11 +762,13 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
 // the step of each full run from one value to the next: steps 0..n - 2.
 // NOTE: the SSE2 loop works on whole fours, 3 entries past n at most: the
 // arrays hold them, and what it puts there is of no use. Without Depth (the
-// sky box, which has none) w and dw are left as they are.
-template <bool Depth>
-void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
-               int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w, int32_t* __restrict du,
-               int32_t* __restrict dv, int32_t* __restrict dw, int n)
+// sky box, which has none) w and dw are left as they are. A Flat span has
+// one 1/z, flatZ, all along (fz is not read): its depth does not step, and
+// one division serves every value.
+template <bool Depth, bool Flat>
+VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
+                             float flatZ, int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w,
+                             int32_t* __restrict du, int32_t* __restrict dv, int32_t* __restrict dw, int n)
 {
 #if defined(__SSE2__)
     // The CPU's truncating conversion gives INT32_MIN out of range and for
@@ -758,14 +777,20 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
     struct Four {
         __m128i u, v, w;
     };
+    const __m128 flatIz = _mm_set1_ps(flatZ);
+    const __m128 flatDiv = Flat ? _mm_div_ps(one, flatIz) : one;
+    const __m128i flatW = _mm_cvttps_epi32(_mm_mul_ps(flatIz, one));
     const auto values = [&](int k) {
-        const __m128 iz = _mm_loadu_ps(fz + k);
-        const __m128 z = _mm_div_ps(one, iz);
+        const __m128 iz = Flat ? flatIz : _mm_loadu_ps(fz + k);
+        const __m128 z = Flat ? flatDiv : _mm_div_ps(one, iz);
         Four f{_mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)),
                _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)), _mm_setzero_si128()};
         _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), f.u);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), f.v);
-        if constexpr (Depth) {
+        if constexpr (Depth && Flat) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), flatW);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dw + k), _mm_setzero_si128());
+        } else if constexpr (Depth) {
             f.w = _mm_cvttps_epi32(_mm_mul_ps(iz, one));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(w + k), f.w);
         }
@@ -783,7 +808,7 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
         const Four f = values(k);
         steps(du + k - 4, last.u, f.u);
         steps(dv + k - 4, last.v, f.v);
-        if constexpr (Depth)
+        if constexpr (Depth && !Flat)
             steps(dw + k - 4, last.w, f.w);
         last = f;
     }
@@ -791,11 +816,11 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
     const __m128i none = _mm_setzero_si128();
     steps(du + k - 4, last.u, none);
     steps(dv + k - 4, last.v, none);
-    if constexpr (Depth)
+    if constexpr (Depth && !Flat)
         steps(dw + k - 4, last.w, none);
 #else
     for (int k = 0; k < n; ++k) {
-        const SpanValues p = PerspectiveValues(fu[k], fv[k], fz[k]);
+        const SpanValues p = PerspectiveValues(fu[k], fv[k], Flat ? flatZ : fz[k]);
         u[k] = p.u;
         v[k] = p.v;
         if constexpr (Depth)
@@ -810,22 +835,65 @@ void RunValues(const float* __restrict fu, const float* __restrict fv, const flo
 #endif
 }
 
-// The perspective values where each run of a span starts, and its steps.
-// Storage grows to the widest span and is kept.
-struct SpanRuns {
-    std::vector<float> uiz, viz, iz;
-    std::vector<int32_t> u, v, w, du, dv, dw;
+// RunValues over r's entries from k: a call of few arguments, all in the
+// registers, once a span.
+template <bool Depth, bool Flat>
+void RunValuesFrom(SpanRuns& r, int k, float flatZ, int n)
+{
+    RunValues<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.u.data() + k,
+                           r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k, r.dw.data() + k, n);
+}
 
-    void fit(int n)
-    {
-        if (static_cast<int>(u.size()) >= n)
-            return;
-        for (std::vector<float>* f : {&uiz, &viz, &iz})
-            f->resize(n);
-        for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
-            i->resize(n);
+// The values and steps of a span of one run, len pixels from the fractions
+// f: those RunValues and the last run's divisions give, worked out in the
+// registers, for lack of runs to share the arrays' round trip. Without
+// Depth w and dw are left as they are.
+template <bool Depth>
+VX_RUN_INLINE void OneRunValues(const FloatFrac (&f)[3], int len, int32_t* __restrict u, int32_t* __restrict v,
+                                int32_t* __restrict w, int32_t* __restrict du, int32_t* __restrict dv,
+                                int32_t* __restrict dw)
+{
+    // The run's end is its start plus len steps, as the sums go.
+    const float n = static_cast<float>(len);
+#if defined(__SSE2__)
+    const __m128 start = _mm_setr_ps(f[0].val, f[1].val, f[2].val, 0.0f);
+    const __m128 end = _mm_add_ps(start, _mm_mul_ps(_mm_setr_ps(f[0].inc, f[1].inc, f[2].inc, 0.0f), _mm_set1_ps(n)));
+    const __m128 uv = _mm_unpacklo_ps(start, end);  // u/z at both ends, then v/z
+    const __m128 iz = _mm_unpackhi_ps(start, end);  // 1/z at both ends, then zeros
+    const __m128 one = _mm_set1_ps(65536.0f);
+    const __m128 z = _mm_div_ps(one, _mm_movelh_ps(iz, iz));
+    const __m128i values = _mm_cvttps_epi32(_mm_mul_ps(uv, z));  // as in RunValues: Trunc's answer
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(u), values);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_unpackhi_epi64(values, values));
+    const int32_t u0 = _mm_cvtsi128_si32(values), u1 = _mm_cvtsi128_si32(_mm_srli_si128(values, 4));
+    const int32_t v0 = _mm_cvtsi128_si32(_mm_srli_si128(values, 8)), v1 = _mm_cvtsi128_si32(_mm_srli_si128(values, 12));
+    int32_t w0 = 0, w1 = 0;
+    if constexpr (Depth) {
+        const __m128i depth = _mm_cvttps_epi32(_mm_mul_ps(iz, one));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w), depth);
+        w0 = _mm_cvtsi128_si32(depth);
+        w1 = _mm_cvtsi128_si32(_mm_srli_si128(depth, 4));
     }
-};
+#else
+    const SpanValues a = PerspectiveValues(f[0].val, f[1].val, f[2].val);
+    const SpanValues b = PerspectiveValues(f[0].val + f[0].inc * n, f[1].val + f[1].inc * n, f[2].val + f[2].inc * n);
+    const int32_t u0 = a.u, u1 = b.u, v0 = a.v, v1 = b.v, w0 = a.w, w1 = b.w;
+    u[0] = u0, u[1] = u1, v[0] = v0, v[1] = v1;
+    if constexpr (Depth)
+        w[0] = w0, w[1] = w1;
+#endif
+    if (len == kRun) {
+        du[0] = Sub(u1, u0) >> 3;
+        dv[0] = Sub(v1, v0) >> 3;
+        if constexpr (Depth)
+            dw[0] = Sub(w1, w0) >> 3;
+    } else {
+        du[0] = Sub(u1, u0) / len;
+        dv[0] = Sub(v1, v0) / len;
+        if constexpr (Depth)
+            dw[0] = Sub(w1, w0) / len;
+    }
+}
 
 // The lit modes take the sampler by reference: a copy per span had the
 // compiler store some of its fields again just before the pieces' call and
@@ -867,6 +935,13 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         return;
     const int kLo = (drawFrom - start) / kRun, kHi = (drawTo - 1 - start) / kRun;
 
+    // A span whose 1/z does not step (floors and ceilings seen level, walls
+    // seen square, the sky box) has the same 1/z at every run: adding a zero
+    // step leaves it as it is, up to the sign of a zero, and neither that
+    // nor anything else about a zero or NaN 1/z changes an integer value
+    // below. Its values then need one division for the span, not one a run.
+    const bool flat = fr[2].inc == 0.0f;
+
     // The fractions where each run starts and where the last one ends: full
     // runs of 8 and the span's last few pixels, each the sum of the steps
     // before it. Then the runs' divisions and steps, in one loop.
@@ -876,21 +951,25 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     float* const fu = r.uiz.data();
     float* const fv = r.viz.data();
     float* const fz = r.iz.data();
-    {
+    const auto sums = [&](auto stepsZ) {
+        constexpr bool SumZ = decltype(stepsZ)::value;
         FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
         const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
         const int kTop = kHi + 1 < runs ? kHi + 1 : runs - 1;  // the last start reached by whole runs
         for (int k = 0; k < kTop; ++k) {
             fu[k] = uiz.val;
             fv[k] = viz.val;
-            fz[k] = iz.val;
             uiz.val += uinc8;
             viz.val += vinc8;
-            iz.val += zinc8;
+            if constexpr (SumZ) {
+                fz[k] = iz.val;
+                iz.val += zinc8;
+            }
         }
         fu[kTop] = uiz.val;
         fv[kTop] = viz.val;
-        fz[kTop] = iz.val;
+        if constexpr (SumZ)
+            fz[kTop] = iz.val;
         if (kTop == runs - 1) {
             if (lastLen == kRun) {
                 uiz.val += uinc8;
@@ -903,23 +982,34 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
             }
             fu[runs] = uiz.val;
             fv[runs] = viz.val;
-            fz[runs] = iz.val;
+            if constexpr (SumZ)
+                fz[runs] = iz.val;
         }
-    }
+    };
     int32_t* const pu = r.u.data();
     int32_t* const pv = r.v.data();
     int32_t* const pw = r.w.data();
     int32_t* const du = r.du.data();
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
-    RunValues<Mode != 0>(fu + kLo, fv + kLo, fz + kLo, pu + kLo, pv + kLo, pw + kLo, du + kLo, dv + kLo,
-                         dw + kLo, kHi + 2 - kLo);
-    if (kHi == runs - 1 && lastLen != kRun) {
+    const int n = kHi + 2 - kLo;
+    if (runs == 1) {
+        OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
+    } else if (flat) {
+        sums(std::false_type{});
+        RunValuesFrom<Mode != 0, true>(r, kLo, fr[2].val, n);
+    } else {
+        sums(std::true_type{});
+        RunValuesFrom<Mode != 0, false>(r, kLo, 0.0f, n);
+    }
+    if (runs > 1 && kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
         dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
-        if constexpr (Mode != 0)
-            dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
+        if constexpr (Mode != 0) {
+            if (!flat)  // else 0, as RunValues left it
+                dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
+        }
     }
 
     // Every texel index of a texture of at most 2^16 texels fits 16 bits.
