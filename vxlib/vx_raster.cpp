@@ -316,13 +316,16 @@ struct LitIndexes {
     int32_t differ[kLitBlock];            // 0: surely one depth shade for the whole run
 };
 
-// A depth shade beyond +-256 takes every luxel past the table's ends, as
-// these do; the table's offset of one is DepthRow.
-constexpr int32_t kDepthShadeLimit = 256;
+// A depth shade below -256 takes every luxel below the table's first row,
+// one above 255 every luxel to row 255 or past it: rows as those limits'
+// are. The table's offset of one is DepthRow. (255 rather than 256 above:
+// a pixel's row then ends before the table's last row, so four bytes may
+// be read from any pixel's place.)
+constexpr int32_t kDepthShadeLow = -256, kDepthShadeHigh = 255;
 inline int32_t DepthShade(int32_t w)
 {
     const int32_t ds = w >> shadeAttShift;
-    return ds < -kDepthShadeLimit ? -kDepthShadeLimit : ds > kDepthShadeLimit ? kDepthShadeLimit : ds;
+    return ds < kDepthShadeLow ? kDepthShadeLow : ds > kDepthShadeHigh ? kDepthShadeHigh : ds;
 }
 inline std::ptrdiff_t DepthRow(int32_t clampedShade) { return std::ptrdiff_t{clampedShade} * 256; }
 
@@ -333,7 +336,7 @@ inline std::ptrdiff_t DepthRow(int32_t clampedShade) { return std::ptrdiff_t{cla
 template <typename Texel>
 VX_RUN_INLINE void LitDepthGroup(int j, __m128i w, __m128i stepW, LitIndexes<Texel>& __restrict out)
 {
-    const __m128i lowest = _mm_set1_epi16(-kDepthShadeLimit), highest = _mm_set1_epi16(kDepthShadeLimit);
+    const __m128i lowest = _mm_set1_epi16(kDepthShadeLow), highest = _mm_set1_epi16(kDepthShadeHigh);
     const auto clamp = [&](__m128i a, __m128i b) {
         return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(a, b), lowest), highest);
     };
@@ -535,13 +538,35 @@ inline uint64_t LoadLE(const byte* src)
 }
 
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel), each
-// word through shadeOf(i, word); a whole run without holes is gathered into
-// one word and stored at once.
-template <bool Holes, typename Texel, typename ShadeOf>
+// word's shade at shadeAt(i, word); a whole run without holes is gathered
+// into one word and stored at once. PerPixel: the shades' rows differ from
+// pixel to pixel.
+template <bool Holes, bool PerPixel, typename Texel, typename ShadeAt>
 VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, byte* dst,
-                                fixedpt* z, int32_t w, int32_t dw, ShadeOf shadeOf)
+                                fixedpt* z, int32_t w, int32_t dw, ShadeAt shadeAt)
 {
     const uint16_t* const words = s.words;
+    const auto shadeOf = [shadeAt](int i, int word) { return *shadeAt(i, word); };
+#if defined(__SSE2__)
+    if (!Holes && PerPixel && a == 0 && b == kRun) {
+        // Each shade loaded as the low byte of four (DepthShade leaves three
+        // bytes of the table after any pixel's place) straight into a vector
+        // register, and the eight low bytes interleaved: with a row offset
+        // to add at each pixel, fewer operations than shifting and or-ing
+        // them into one word. (With one row the shifts measured faster.)
+        const auto at = [&](int i) {
+            uint32_t four;
+            std::memcpy(&four, shadeAt(i, words[ix.texel[i][j]]), sizeof four);
+            return _mm_cvtsi32_si128(static_cast<int>(four));
+        };
+        const __m128i p01 = _mm_unpacklo_epi8(at(0), at(1)), p23 = _mm_unpacklo_epi8(at(2), at(3));
+        const __m128i p45 = _mm_unpacklo_epi8(at(4), at(5)), p67 = _mm_unpacklo_epi8(at(6), at(7));
+        const __m128i pixels =
+            _mm_unpacklo_epi32(_mm_unpacklo_epi16(p01, p23), _mm_unpacklo_epi16(p45, p67));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), pixels);
+        return;
+    }
+#endif
     if (!Holes && a == 0 && b == kRun) {
         uint64_t pixels = 0;
 #pragma GCC unroll 8
@@ -605,12 +630,12 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes<Texel>& ix, int
         // One depth shade: one row offset. (Pixels past the piece count
         // too: they only make it rarer.)
         const byte* const rows = s.shadeRows + DepthRow(ix.depthShade[0][j]);
-        LitRunPixels<Holes>(s, ix, j, a, b, dst, z, w, dw, [rows](int, int word) { return rows[word]; });
+        LitRunPixels<Holes, false>(s, ix, j, a, b, dst, z, w, dw, [rows](int, int word) { return rows + word; });
         return;
     }
     const byte* const rows = s.shadeRows;
-    LitRunPixels<Holes>(s, ix, j, a, b, dst, z, w, dw,
-                        [rows, &ix, j](int i, int word) { return rows[word + DepthRow(ix.depthShade[i][j])]; });
+    LitRunPixels<Holes, true>(s, ix, j, a, b, dst, z, w, dw,
+                              [rows, &ix, j](int i, int word) { return rows + word + DepthRow(ix.depthShade[i][j]); });
 }
 
 // Runs lo..hi - 1 of a block whose run 0 starts at column c0, drawn over
