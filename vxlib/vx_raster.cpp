@@ -1527,11 +1527,14 @@ void Raster::drawTexturedPoly() const
                 TexturedSpan<M, true>(s, vrow, zrow, width, lx, rx, l, r, gate);
             if (gated && pass == RasterPass::front) {
                 // The covering polygon of every kept pixel, for the pass behind.
+                // A local copy: stored through own, the member would be read
+                // again for every pixel, as own might point at it.
                 uint16_t* own = coverage->ownerRow(y);
+                const uint16_t covering = owner;
                 for (const CoverRun& p : pieces) {
                     const int k0 = p.x0 > gate.zFrom ? p.x0 : gate.zFrom, k1 = p.x1 < gate.zTo ? p.x1 : gate.zTo;
                     for (int x = k0; x < k1; ++x)
-                        own[x] = owner;
+                        own[x] = covering;
                 }
             }
         });
