@@ -54,6 +54,15 @@ bool SamplesKnownDark(fixed qx, fixed qy, fixed dux, fixed duy, fixed dvx, fixed
     return LT_LightTilesKnownDark(int(x0 >> 13), int(y0 >> 13), int(x1 >> 13), int(y1 >> 13));
 }
 
+#if defined(__SSE2__)
+// Adds dd's bytes to the 8 shades at p, saturating as shade_add does.
+inline void AddShade8(byte* p, __m128i dd)
+{
+    __m128i* q = reinterpret_cast<__m128i*>(p);
+    _mm_storel_epi64(q, _mm_adds_epu8(_mm_loadl_epi64(q), dd));
+}
+#endif
+
 // Adds d to the n shades at p, saturating as shade_add does. The compiler
 // leaves the plain loop scalar; a full-size face's light cells are 8 luxels
 // wide.
@@ -67,8 +76,7 @@ void AddShade(byte* p, byte d, int n)
         _mm_storeu_si128(q, _mm_adds_epu8(_mm_loadu_si128(q), dd));
     }
     if (i + 8 <= n) {
-        __m128i* q = reinterpret_cast<__m128i*>(p + i);
-        _mm_storel_epi64(q, _mm_adds_epu8(_mm_loadl_epi64(q), dd));
+        AddShade8(p + i, dd);
         i += 8;
     }
 #endif
@@ -84,10 +92,8 @@ void AddShadeBlock(byte* p, int stride, byte d, int L)
 #if defined(__SSE2__)
     if (L == 8) {
         const __m128i dd = _mm_set1_epi8(char(d));
-        for (int r = 0; r < 8; r++, p += stride) {
-            __m128i* q = reinterpret_cast<__m128i*>(p);
-            _mm_storel_epi64(q, _mm_adds_epu8(_mm_loadl_epi64(q), dd));
-        }
+        for (int r = 0; r < 8; r++, p += stride)
+            AddShade8(p, dd);
         return;
     }
 #endif

@@ -1639,6 +1639,21 @@ void RasterCoverage::clearUncoveredKept(fixedpt* zbuf, int zbufPitch)
     }
 }
 
+// Inline: the front pass joins a stretch to its row's runs at every row it
+// draws.
+VX_RUN_INLINE void RasterCoverage::join(std::vector<Run>& r, std::size_t i, std::size_t j, int x0, int x1)
+{
+    if (i == j) {
+        r.insert(r.begin() + static_cast<std::ptrdiff_t>(i), Run{x0, x1});
+        return;
+    }
+    r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
+    r[i].x1 = x1 > r[j - 1].x1 ? x1 : r[j - 1].x1;
+    // One run met (the usual case): it only widens.
+    if (j > i + 1)
+        r.erase(r.begin() + static_cast<std::ptrdiff_t>(i) + 1, r.begin() + static_cast<std::ptrdiff_t>(j));
+}
+
 void RasterCoverage::takeUncovered(int y, int x0, int x1, std::vector<Run>& pieces)
 {
     pieces.clear();
@@ -1660,12 +1675,6 @@ void RasterCoverage::takeUncovered(int y, int x0, int x1, std::vector<Run>& piec
     }
     if (x < x1)
         pieces.push_back({x, x1});
-    if (j == i + 1) {
-        // One run meets the stretch (the usual case): it only widens.
-        r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
-        r[i].x1 = x1 > r[i].x1 ? x1 : r[i].x1;
-        return;
-    }
     join(r, i, j, x0, x1);
 }
 
@@ -1682,17 +1691,6 @@ void RasterCoverage::cover(int y, int x0, int x1)
     while (j < r.size() && r[j].x0 <= x1)
         ++j;
     join(r, i, j, x0, x1);
-}
-
-void RasterCoverage::join(std::vector<Run>& r, std::size_t i, std::size_t j, int x0, int x1)
-{
-    if (i == j) {
-        r.insert(r.begin() + static_cast<std::ptrdiff_t>(i), Run{x0, x1});
-        return;
-    }
-    r[i].x0 = x0 < r[i].x0 ? x0 : r[i].x0;
-    r[i].x1 = x1 > r[j - 1].x1 ? x1 : r[j - 1].x1;
-    r.erase(r.begin() + static_cast<std::ptrdiff_t>(i) + 1, r.begin() + static_cast<std::ptrdiff_t>(j));
 }
 
 } // namespace vxlib
