@@ -339,6 +339,29 @@ void FoldRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __rest
     }
 }
 
+// FoldRow for a row whose sky is the row above's throughout: an all-key
+// block under one that showed all sky takes that one's window pixels with no
+// look at the sky. The rest go through FoldRow block by block.
+void FoldRepeatedRow(const Uint8* __restrict f, const Uint8* __restrict s, Uint8* __restrict d, int n,
+                     const Uint8* map, const Uint8* skyMap, const uint16_t* skyPairs, Uint8 key, int y,
+                     const Uint8* sAbove, const Uint8* dAbove, int* __restrict lastSky)
+{
+    int x = 0;
+    for (int block = 0; x + 16 <= n; x += 16, block++) {
+        const unsigned keyed = vxlib::BytesAre16(f + x, key);
+        if (keyed == 0xFFFFu && lastSky[block] == y - 1) {
+            std::memcpy(d + x, dAbove + x, 16);
+            lastSky[block] = y;
+        } else if (keyed == 0 && !map) {
+            std::memcpy(d + x, f + x, 16);
+        } else {
+            FoldRow(f + x, s + x, d + x, 16, map, skyMap, skyPairs, key, y, sAbove + x, dAbove + x, lastSky + block);
+        }
+    }
+    if (x < n)
+        FoldRow(f + x, s + x, d + x, n - x, map, skyMap, skyPairs, key, y, sAbove + x, dAbove + x, lastSky);
+}
+
 // The window area a blit of `rect` (null: all) of `src` writes: the source
 // clipped to the rectangle and to the window's clip rectangle.
 Area BlitArea(const SDL_Surface* src, const SDL_Rect* rect, const SDL_Surface* dst)
@@ -433,9 +456,16 @@ bool PresentOverSky(SDL_Surface* src, SDL_Surface* dst, const Area& area, const 
             CopyRow(f + area.x0, d + area.x0, s.x0 - area.x0, map, true, key);
             const Uint8* skyRow = under + size_t(y) * sky.src->pitch + s.x0;
             const bool above = lookAbove && y > s.y0;
-            FoldRow(f + s.x0, skyRow, d + s.x0, s.x1 - s.x0, map, skyMap, skyPairs, key,
-                    y, above ? skyRow - sky.src->pitch : nullptr, above ? d + s.x0 - dst->pitch : nullptr,
-                    lastSky.data());
+            // Most rows of the sky are the row above throughout: one compare
+            // of the rows then stands for the blocks' own, which wait on the
+            // sky's bytes from far in the caches.
+            if (above && std::memcmp(skyRow, skyRow - sky.src->pitch, size_t(s.x1 - s.x0)) == 0)
+                FoldRepeatedRow(f + s.x0, skyRow, d + s.x0, s.x1 - s.x0, map, skyMap, skyPairs, key, y,
+                                skyRow - sky.src->pitch, d + s.x0 - dst->pitch, lastSky.data());
+            else
+                FoldRow(f + s.x0, skyRow, d + s.x0, s.x1 - s.x0, map, skyMap, skyPairs, key, y,
+                        above ? skyRow - sky.src->pitch : nullptr, above ? d + s.x0 - dst->pitch : nullptr,
+                        lastSky.data());
             CopyRow(f + s.x1, d + s.x1, area.x1 - s.x1, map, true, key);
         }
         VL_UnlockSurface(dst);

@@ -470,18 +470,23 @@ TEST(BlitToWindow, WideSkyOfRepeatedRowsFoldedAsTwoBlits)
         uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
         return (h ^ (h >> 15)) * 0x2C1B3C6Du >> 16;
     };
-    for (int y = 0; y < kH; y++)
-        for (int x = 0; x < kW; x++) {
-            // Texels of 5 columns, rows in threes; now and then a middle row
-            // differs in one pixel, so its block does not repeat the one above.
-            byte c = byte(hash(uint32_t(y / 3), uint32_t(x / 5)));
-            if (y % 3 == 1 && hash(uint32_t(y), uint32_t(x / 16)) % 4 == 0 && x % 16 == 7)
-                c ^= 1;
-            static_cast<byte*>(sky->pixels)[y * sky->pitch + x] = c;
-            const uint32_t kind = hash(uint32_t(y) + 1000, uint32_t(x / 16)) % 5;
-            const bool key = kind <= 1 || (kind == 2 && hash(uint32_t(x), uint32_t(y)) % 3 == 0);
-            static_cast<byte*>(frame->pixels)[y * frame->pitch + x] = key ? 255 : byte(hash(x, y) % 255);
-        }
+    // Texels of 5 columns, rows in threes; now and then a middle row differs
+    // in one pixel, so its block does not repeat the one above. With whole
+    // rows, only every third middle row has such pixels: the other rows
+    // repeat the one above throughout.
+    const auto draw = [&](bool wholeRows) {
+        for (int y = 0; y < kH; y++)
+            for (int x = 0; x < kW; x++) {
+                byte c = byte(hash(uint32_t(y / 3), uint32_t(x / 5)));
+                if (y % 3 == 1 && (!wholeRows || y % 9 == 1) && hash(uint32_t(y), uint32_t(x / 16)) % 4 == 0 &&
+                    x % 16 == 7)
+                    c ^= 1;
+                static_cast<byte*>(sky->pixels)[y * sky->pitch + x] = c;
+                const uint32_t kind = hash(uint32_t(y) + 1000, uint32_t(x / 16)) % 5;
+                const bool key = kind <= 1 || (kind == 2 && hash(uint32_t(x), uint32_t(y)) % 3 == 0);
+                static_cast<byte*>(frame->pixels)[y * frame->pitch + x] = key ? 255 : byte(hash(x, y) % 255);
+            }
+    };
     SDL_Color other[256], third[256];
     for (int i = 0; i < 256; i++) {
         other[i] = SDL_Color{byte(255 - gamepal[i].b), byte(gamepal[i].r + 3), byte(i * 7), 0};
@@ -503,20 +508,24 @@ TEST(BlitToWindow, WideSkyOfRepeatedRowsFoldedAsTwoBlits)
     };
     SDL_SetColors(sky, other, 0, 256);
     SDL_SetColorKey(frame, SDL_SRCCOLORKEY, 255);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "frame mapped " << c.frameMapped << " view " << c.view.x << ","
-                                        << c.view.y << " " << c.view.w << "x" << c.view.h);
-        SDL_SetColors(frame, c.frameMapped ? third : gamepal, 0, 256);
-        std::memcpy(screen.buf->pixels, window.data(), window.size());
-        SDL_Rect a = c.view, b = c.view;
-        SDL_BlitSurface(sky, &a, screen.buf, &b);
-        SDL_BlitSurface(frame, nullptr, screen.buf, nullptr);
-        const std::vector<byte> want = shown();
+    for (const bool wholeRows : {false, true}) {
+        draw(wholeRows);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "whole rows " << wholeRows << " frame mapped " << c.frameMapped
+                                            << " view " << c.view.x << "," << c.view.y << " " << c.view.w << "x"
+                                            << c.view.h);
+            SDL_SetColors(frame, c.frameMapped ? third : gamepal, 0, 256);
+            std::memcpy(screen.buf->pixels, window.data(), window.size());
+            SDL_Rect a = c.view, b = c.view;
+            SDL_BlitSurface(sky, &a, screen.buf, &b);
+            SDL_BlitSurface(frame, nullptr, screen.buf, nullptr);
+            const std::vector<byte> want = shown();
 
-        std::memcpy(screen.buf->pixels, window.data(), window.size());
-        VL_BlitSkyAtPresent(sky, &c.view);
-        VL_BlitToWindow(frame, nullptr);
-        EXPECT_EQ(shown(), want);
+            std::memcpy(screen.buf->pixels, window.data(), window.size());
+            VL_BlitSkyAtPresent(sky, &c.view);
+            VL_BlitToWindow(frame, nullptr);
+            EXPECT_EQ(shown(), want);
+        }
     }
     SDL_FreeSurface(frame);
     SDL_FreeSurface(sky);
