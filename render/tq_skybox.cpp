@@ -151,9 +151,16 @@ struct UnderKey {
 UnderKey underKey;
 
 // The first column from x on (before w) whose being the key is `key`; w if
-// none. Sixteen columns are tested at once: the stretches are long.
+// none. The stretches are long: sixty-four columns are tested at once up to
+// the block that holds it, then sixteen.
 int NextWhereKeyIs(const byte* p, int x, int w, bool key)
 {
+    for (; x + 64 <= w; x += 64) {
+        const unsigned a = vxlib::BytesAre16(p + x, 255), b = vxlib::BytesAre16(p + x + 16, 255);
+        const unsigned c = vxlib::BytesAre16(p + x + 32, 255), d = vxlib::BytesAre16(p + x + 48, 255);
+        if (key ? (a | b | c | d) != 0 : (a & b & c & d) != 0xFFFFu)
+            break;
+    }
     for (; x + 16 <= w; x += 16) {
         const unsigned keys = vxlib::BytesAre16(p + x, 255);
         const unsigned hits = key ? keys : ~keys & 0xFFFFu;
