@@ -28,9 +28,11 @@ using namespace vxlib;
 
 namespace {
 
-// Faces taken off the model at the start of a frame, kept with their corner
-// lists' storage and handed out again by addTileFace.
-std::vector<ModelFace> spareFaces;
+// The corner lists of the faces taken off the model at the start of a
+// frame, kept with their storage and handed out again by addTileFace. Only
+// the lists are kept: moving whole faces out and back cost more than
+// building each face afresh.
+std::vector<std::vector<ModelFaceVert>> spareCorners;
 
 // One face ready to fill, its polygon in `polygons` from `first`.
 struct Prepared {
@@ -307,7 +309,7 @@ void Setup3DModelCameraPerspective(ModelCamera& camera)
 void Full3DMode::setupModel()
 {
     for (ModelFace& face : model.faceVec)
-        spareFaces.push_back(std::move(face));
+        spareCorners.push_back(std::move(face.vertArr));
     model.faceVec.clear();
     if (model.vertVec.size() != numFixedVerts)
         model.vertVec.resize(numFixedVerts);
@@ -442,27 +444,20 @@ void Full3DMode::addTileFace(Point4f* corners, int* vertIndices, double* us, dou
                              RasterTexture patchTexture, RasterTexture lightmapTexture, Point4f normal,
                              RasterDrawMode::e drawMode, byte* shadetable)
 {
-    if (spareFaces.empty()) {
-        model.faceVec.emplace_back();
-    } else {
-        model.faceVec.push_back(std::move(spareFaces.back()));
-        spareFaces.pop_back();
+    std::vector<ModelFaceVert> vertArr;
+    if (!spareCorners.empty()) {
+        vertArr = std::move(spareCorners.back());
+        spareCorners.pop_back();
     }
-    ModelFace& face = model.faceVec.back();
-    face.vertArr.clear();
+    vertArr.resize(4);
     for (int i = 0; i < 4; i++) {
         const int index = vertIndices[i];
-        face.vertArr.push_back(ModelFaceVert{index, us[i], vs[i]});
+        vertArr[i] = ModelFaceVert{index, us[i], vs[i]};
         if (index >= static_cast<int>(model.vertVec.size()))
             model.vertVec.resize(index + 1);
         model.vertVec[index] = ModelVert(corners[i]);
     }
-    face.texture = texture;
-    face.patchTexture = patchTexture;
-    face.lightmapTexture = lightmapTexture;
-    face.plane = Plane4f{{corners[0], normal}};
-    face.parentModel = &model;
-    face.drawMode = drawMode;
-    face.color = 0;
-    face.shadetable = shadetable;
+    // Every field given, so the face is not first cleared.
+    model.faceVec.emplace_back(std::move(vertArr), texture, patchTexture, lightmapTexture,
+                               Plane4f{{corners[0], normal}}, &model, drawMode, uint8_t(0), shadetable);
 }
