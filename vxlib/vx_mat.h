@@ -176,16 +176,23 @@ inline Mat4f mat_translate(const Point4f& t)
     return m;
 }
 
+// Element i of mat_xform(m, p), summed in the same order: for callers that
+// need only a few of the elements.
+template <int N>
+inline double mat_row_xform(const Mat<double, N>& m, int i, const Point<double, N>& p)
+{
+    double s = 0;
+    for (int j = 0; j < N; ++j)
+        s += m.at(i, j) * p.v[j];
+    return s;
+}
+
 template <int N>
 inline Point<double, N> mat_xform(const Mat<double, N>& m, const Point<double, N>& p)
 {
     Point<double, N> r;
-    for (int i = 0; i < N; ++i) {
-        double s = 0;
-        for (int j = 0; j < N; ++j)
-            s += m.at(i, j) * p.v[j];
-        r.v[i] = s;
-    }
+    for (int i = 0; i < N; ++i)
+        r.v[i] = mat_row_xform(m, i, p);
     return r;
 }
 

@@ -21,17 +21,6 @@ inline int TruncPixel(double d)
     return INT_MIN;
 }
 
-// Row i of m times p, summed in the order mat_xform sums it: each face and
-// corner asks for a few of these every frame, and whole products kept in
-// memory only to be read back cost more than the sums.
-inline double RowTimes(const Mat4f& m, int i, const Point4f& p)
-{
-    double s = 0;
-    for (int j = 0; j < 4; ++j)
-        s += m.at(i, j) * p.v[j];
-    return s;
-}
-
 } // namespace
 
 // ---- faces ----
@@ -145,15 +134,17 @@ void Model::adoptFaces(const Model* from)
     }
 }
 
+// Only the rows used are summed, as mat_xform sums them: whole products kept
+// in memory only to be read back cost more, for every corner every frame.
 void Model::computeVertProj(ModelVert& vert)
 {
     const ModelRenderInfo& ri = renderInfo;
-    vert.camPx = RowTimes(ri.viewXform.mat, 0, vert.point) - ri.camera.near;
+    vert.camPx = mat_row_xform(ri.viewXform.mat, 0, vert.point) - ri.camera.near;
     const Mat4f& proj = ri.projXform.mat;
-    const double invw = 1.0 / RowTimes(proj, 3, vert.point);
-    vert.sx = TruncPixel(RowTimes(proj, 1, vert.point) * invw + 0.5);
-    vert.sy = TruncPixel(RowTimes(proj, 2, vert.point) * invw + 0.5);
-    vert.sz = static_cast<float>(ri.useOrtho ? 1.0 / (RowTimes(proj, 0, vert.point) * invw) : invw);
+    const double invw = 1.0 / mat_row_xform(proj, 3, vert.point);
+    vert.sx = TruncPixel(mat_row_xform(proj, 1, vert.point) * invw + 0.5);
+    vert.sy = TruncPixel(mat_row_xform(proj, 2, vert.point) * invw + 0.5);
+    vert.sz = static_cast<float>(ri.useOrtho ? 1.0 / (mat_row_xform(proj, 0, vert.point) * invw) : invw);
 }
 
 bool Model::planeFacesCamera(const PointPair<double, 4>& plane)
@@ -162,10 +153,10 @@ bool Model::planeFacesCamera(const PointPair<double, 4>& plane)
     // eye at the origin: vec_planedot(origin, view plane).
     const Mat4f& m = renderInfo.viewXform.mat;
     if (renderInfo.useOrtho)
-        return RowTimes(m, 0, plane.p[1]) < 0;
+        return mat_row_xform(m, 0, plane.p[1]) < 0;
     double s = 0;
     for (int i = 0; i < 4; ++i)
-        s += ((i == 3 ? 1.0 : 0.0) - RowTimes(m, i, plane.p[0])) * RowTimes(m, i, plane.p[1]);
+        s += ((i == 3 ? 1.0 : 0.0) - mat_row_xform(m, i, plane.p[0])) * mat_row_xform(m, i, plane.p[1]);
     return s > 0;
 }
 
