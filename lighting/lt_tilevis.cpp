@@ -150,10 +150,8 @@ void BlockedVis::reset(const Point2f& start)
     complete = false;
 }
 
-void BlockedVis::nextSolidTile(const Point2i& t)
+void BlockedVis::addShadowOf(const Point2i& t)
 {
-    if (tileIsIn(t))
-        return;
     const Point2f tf = vxlib::vec2i_float(t);
     int noted[2];
     int numNoted = 0;
@@ -246,13 +244,15 @@ void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet&
             for (int i = 0; i < len && !bv.complete; i++, t = t + step) {
                 if (!tilePosInMap(t))
                     continue;
-                const bool solid = tileIsSolid(t);
-                if (solid && !(View && tileAllowVis(t))) {
-                    bv.nextSolidTile(t);
-                    continue;
-                }
+                // Most tiles a sweep passes lie in a shadow already, solid
+                // or not, and then add nothing: asked first, before the map.
                 if (bv.tileIsIn(t))
                     continue;
+                const bool solid = tileIsSolid(t);
+                if (solid && !(View && tileAllowVis(t))) {
+                    bv.addShadowOf(t);
+                    continue;
+                }
                 if (View && view->tileIsIn(vxlib::vec2i_float(t)))
                     continue;
                 tiles.add(t);

@@ -89,7 +89,9 @@ struct BlockedVis {
     bool complete = false;
 
     void reset(const vxlib::Point2f& start);
-    void nextSolidTile(const vxlib::Point2i& t);
+    // Adds the shadow of solid tile t, which lies in no shadow yet: a new
+    // wedge, or those it meets widened and joined.
+    void addShadowOf(const vxlib::Point2i& t);
     bool tileIsIn(const vxlib::Point2i& t) const
     {
         const vxlib::Point2f tf = vxlib::vec2i_float(t);
