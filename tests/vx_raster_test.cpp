@@ -971,6 +971,113 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
         }
 }
 
+// A magnified unlit polygon whose rows repeat: a row takes the pixels of
+// the row above where its texels are the same. Every row must be the one
+// drawn with its neighbours covered, also where the row above was left
+// undrawn (covered stretches that change from row to row) or its span
+// starts elsewhere.
+struct UnlitRows {
+    static constexpr int W = 700, H = 48;
+    std::vector<byte> tex = std::vector<byte>(64 * 64);
+    UnlitRows()
+    {
+        for (int i = 0; i < 64 * 64; ++i)
+            tex[i] = static_cast<byte>(2 + (i * 37) % 251);
+    }
+    // Rows where drawn(y) holds, the columns where open(y, x) does.
+    template <typename Rows, typename Open>
+    std::vector<byte> draw(const std::vector<RasterVertex>& quad, Rows drawn, Open open, const byte* texels,
+                           std::vector<byte> pix = std::vector<byte>(W * H, 1)) const
+    {
+        RasterCoverage coverage;
+        coverage.reset(W, H, false);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (!drawn(y) || !open(y, x))
+                    coverage.cover(y, x, x + 1);
+        std::vector<fixedpt> z(W * H, 0);
+        Raster r;
+        r.screen = {pix.data(), W, z.data(), W};
+        r.viewport = {0, 0, W, H};
+        r.texture = RasterTexture(const_cast<byte*>(texels), 64, 64);
+        r.vertexs = quad.data();
+        r.numVertexs = static_cast<int>(quad.size());
+        r.drawMode = RasterDrawMode::mode0_skyBox;
+        r.pass = RasterPass::uncovered;
+        r.coverage = &coverage;
+        r.drawPoly();
+        return pix;
+    }
+};
+
+TEST(RasterUnlitRows, RowsDrawnTogetherAreTheRowsDrawnAlone)
+{
+    const UnlitRows t;
+    const std::vector<RasterVertex> quads[] = {
+        // facing; slanted sides, so the span's start moves; texels changing
+        // across the rows; a texel a row;
+        {V(5, 0, 0, 0), V(690, 0, 40, 0), V(690, 48, 40, 10), V(5, 48, 0, 10)},
+        {V(3, 0, 0, 0, 1), V(680, 5, 64, 0, 0.3f), V(685, 45, 64, 9, 0.3f), V(40, 47, 0, 9, 1)},
+        {V(0, 0, 3, 0, 0.9f), V(699, 0, 3, 64, 0.2f), V(699, 48, 14, 64, 0.2f), V(0, 48, 14, 0, 0.9f)},
+        {V(8, 0, 0, 0), V(670, 3, 30, 0), V(675, 48, 30, 48), V(8, 45, 0, 48)},
+        // one texel row along each row: as the row above, or its v shifted;
+        // the texel rows changing along the rows, v as the row above's
+        {V(5, 0, 0, 0), V(690, 0, 0, 40), V(690, 48, 10, 40), V(5, 48, 10, 0)},
+        {V(5, 0, 0, 0), V(690, 0, 0, 40), V(690, 48, 10, 48), V(5, 48, 10, 8)},
+        {V(5, 0, 0, 0), V(690, 0, 4, 40), V(690, 48, 14, 40), V(5, 48, 10, 0)},
+        // v/z as the row above's, 1/z not
+        {V(5, 0, 0, 0, 1), V(690, 0, 0, 40, 1), V(690, 48, 10, 80, 0.5f), V(5, 48, 10, 0, 0.5f)},
+    };
+    const auto all = [](int) { return true; };
+    const auto even = [](int y) { return y % 2 == 0; };
+    const auto odd = [](int y) { return y % 2 == 1; };
+    const auto everywhere = [](int, int) { return true; };
+    // Covered stretches that start, end and vanish from row to row; and
+    // one that comes every third row only.
+    const auto open = [](int y, int x) {
+        const int a = (y * 37) % 500, b = a + (y * 13) % 300, c = 300 + (y % 3) * 9;
+        return !((x >= a && x < b) || (x >= c && x < 400) || (y % 5 == 2 && x % 64 < 20));
+    };
+    const auto steady = [](int y, int x) { return !((x >= 300 && x < 340) || (y % 3 == 1 && x >= 100 && x < 200)); };
+    for (size_t q = 0; q < std::size(quads); ++q) {
+        SCOPED_TRACE("quad " + std::to_string(q));
+        std::vector<byte> alone = t.draw(quads[q], even, everywhere, t.tex.data());
+        alone = t.draw(quads[q], odd, everywhere, t.tex.data(), alone);
+        EXPECT_EQ(t.draw(quads[q], all, everywhere, t.tex.data()), alone);
+        const auto check = [&](auto covering) {
+            const std::vector<byte> gated = t.draw(quads[q], all, covering, t.tex.data());
+            for (int y = 0; y < UnlitRows::H; ++y)
+                for (int x = 0; x < UnlitRows::W; ++x) {
+                    const int i = y * UnlitRows::W + x;
+                    ASSERT_EQ(gated[i], covering(y, x) ? alone[i] : 1) << "pixel " << x << ", " << y;
+                }
+        };
+        check(open);
+        check(steady);
+    }
+}
+
+TEST(RasterUnlitRows, APolygonTakesNothingFromTheRowsOfTheOneBefore)
+{
+    // Two polygons one above the other, their texels the same in every
+    // row, in textures of different colours: the lower one's first row
+    // has its own texture's pixels.
+    const UnlitRows t;
+    std::vector<byte> other(t.tex.size());
+    for (size_t i = 0; i < other.size(); ++i)
+        other[i] = static_cast<byte>(t.tex[i] ^ 0x55);
+    const std::vector<RasterVertex> upper{V(0, 0, 2, 0), V(640, 0, 2, 64), V(640, 20, 2.5f, 64), V(0, 20, 2.5f, 0)};
+    const std::vector<RasterVertex> lower{V(0, 20, 2, 0), V(640, 20, 2, 64), V(640, 40, 2.5f, 64), V(0, 40, 2.5f, 0)};
+    const auto all = [](int) { return true; };
+    const auto open = [](int, int) { return true; };
+    const std::vector<byte> both = t.draw(lower, all, open, other.data(), t.draw(upper, all, open, t.tex.data()));
+    const std::vector<byte> alone = t.draw(lower, all, open, other.data());
+    for (int y = 20; y < 40; ++y)
+        for (int x = 0; x < 640; ++x)
+            ASSERT_EQ(both[y * UnlitRows::W + x], alone[y * UnlitRows::W + x]) << "pixel " << x << ", " << y;
+    EXPECT_NE(both[19 * UnlitRows::W + 5], both[20 * UnlitRows::W + 5]);
+}
+
 TEST(RasterWideSpans, EachFrameNumbersItsOwnersAboveThoseLeftBefore)
 {
     // Owners are never cleared between frames: what one frame stored must

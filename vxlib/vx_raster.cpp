@@ -763,6 +763,93 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
     }
 }
 
+// An unlit polygon's last row drawn. A magnified box repeats most rows: a
+// span whose texel indexes are the row above's takes that row's pixels.
+struct UnlitRow {
+    static constexpr int kNone = INT_MIN;
+    uintptr_t at = 0;  // where the row is; 0 before the polygon's first
+    std::ptrdiff_t pitch = 0;
+    int start = 0, width = 0;           // its span's first column and width
+    uint32_t v = 0, vStep = 0, z = 0;   // the bits of its v/z and step and of its 1/z
+    int texelRow = kNone;               // the texel row all its pixels share; kNone: not one
+    static constexpr int kPieces = 64;  // a row of more pieces is not recorded
+    CoverRun pieces[kPieces] = {};      // what it drew
+    int numPieces = 0;
+
+    // Before a polygon's first row.
+    void reset(std::ptrdiff_t rowPitch)
+    {
+        at = 0;
+        pitch = rowPitch;
+    }
+};
+
+UnlitRow& LastUnlitRow()
+{
+    static thread_local UnlitRow last;
+    return last;
+}
+
+inline uint32_t FloatBits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// Whether every one of n pieces lies inside one of the m drawn (both sorted, apart).
+VX_RUN_INLINE bool PiecesInside(const CoverRun* pieces, int n, const CoverRun* drawn, int m)
+{
+    int j = 0;
+    for (int p = 0; p < n; ++p) {
+        while (j < m && drawn[j].x1 <= pieces[p].x0)
+            ++j;
+        if (j == m || drawn[j].x0 > pieces[p].x0 || drawn[j].x1 < pieces[p].x1)
+            return false;
+    }
+    return true;
+}
+
+// An unlit span of one texel row throughout (u/z and 1/z do not step: the
+// sums leave them as they are, up to a zero's sign, and every run has the
+// first one's u) whose v/z and 1/z are bit for bit the row above's, from
+// the same column over the same width, has the row above's texel indexes:
+// its pieces, each inside what that row drew, are copied from it. True when
+// so; the row is recorded either way. (Out of line: inlined into the span
+// it moved the lit modes' loops, which then ran 1-2% slower.)
+__attribute__((noinline)) bool CopiedFromRowAbove(const Sampler& s, byte* row, int start, int nx,
+                                                  const FloatFrac (&fr)[3], const CoverRun* pieces, int numPieces)
+{
+    UnlitRow& last = LastUnlitRow();
+    int texelRow = UnlitRow::kNone;
+    if (fr[0].inc == 0.0f && fr[2].inc == 0.0f)
+        texelRow = (Trunc(fr[0].val * (65536.0f / fr[2].val)) >> 16) & s.uMask;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(row);
+    const bool below = last.at != 0 && at - last.at == static_cast<uintptr_t>(last.pitch);
+    const bool same = below && last.start == start && last.width == nx && texelRow != UnlitRow::kNone &&
+                      texelRow == last.texelRow && FloatBits(fr[1].val) == last.v &&
+                      FloatBits(fr[1].inc) == last.vStep && FloatBits(fr[2].val) == last.z &&
+                      PiecesInside(pieces, numPieces, last.pieces, last.numPieces);
+    last.at = at;
+    last.start = start;
+    last.width = nx;
+    last.texelRow = texelRow;
+    last.v = FloatBits(fr[1].val);
+    last.vStep = FloatBits(fr[1].inc);
+    last.z = FloatBits(fr[2].val);
+    last.numPieces = 0;
+    const int end = start + nx;
+    for (int p = 0; p < numPieces; ++p) {
+        const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
+        const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        if (x0 >= x1)
+            continue;
+        if (last.numPieces < UnlitRow::kPieces)
+            last.pieces[last.numPieces] = {x0, x1};
+        else
+            last.at = 0;
+        ++last.numPieces;
+        if (same)
+            std::memcpy(row + x0, row + x0 - last.pitch, static_cast<size_t>(x1 - x0));
+    }
+    return same;
+}
+
 // The perspective values where each run of a span starts, and its steps.
 // Storage grows to the widest span and is kept.
 struct SpanRuns {
@@ -959,6 +1046,10 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     if (drawFrom >= drawTo)
         return;
     const int kLo = (drawFrom - start) / kRun, kHi = (drawTo - 1 - start) / kRun;
+    if constexpr (Mode == 0) {
+        if (CopiedFromRowAbove(s, row, start, nx, fr, pieces, numPieces))
+            return;
+    }
 
     // A span whose 1/z does not step (floors and ceilings seen level, walls
     // seen square, the sky box) has the same 1/z at every run: adding a zero
@@ -1495,6 +1586,8 @@ void Raster::drawTexturedPoly() const
     const bool opaque = gated && pass == RasterPass::front;
     auto draw = [&](auto modeTag) {
         constexpr int M = decltype(modeTag)::value;
+        if constexpr (M == 0)
+            LastUnlitRow().reset(screen.pitch);
         walkPoly<edgeXUVZ>([&](int y, int lx, int rx, const RasterEdge& l, const RasterEdge& r) {
             int row = y + viewport.y;
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
