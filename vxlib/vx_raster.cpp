@@ -243,6 +243,12 @@ inline int ClipSpan(int lx, int width, int& nx, FloatFrac* fracs, int numFracs)
 
 using CoverRun = RasterCoverage::Run;
 
+// A gate's piece cut to a span's columns start..end - 1; empty when x0 >= x1.
+inline CoverRun WithinSpan(const CoverRun& piece, int start, int end)
+{
+    return {piece.x0 > start ? piece.x0 : start, piece.x1 < end ? piece.x1 : end};
+}
+
 // The blocks lo..hi of a column, one bit each, and of a row, one byte each
 // (lo <= hi < 8).
 struct BlockSpans {
@@ -818,7 +824,7 @@ __attribute__((noinline)) bool CopiedFromRowAbove(const Sampler& s, byte* row, i
     UnlitRow& last = LastUnlitRow();
     int texelRow = UnlitRow::kNone;
     if (fr[0].inc == 0.0f && fr[2].inc == 0.0f)
-        texelRow = (Trunc(fr[0].val * (65536.0f / fr[2].val)) >> 16) & s.uMask;
+        texelRow = (PerspectiveValues(fr[0].val, fr[1].val, fr[2].val).u >> 16) & s.uMask;
     const uintptr_t at = reinterpret_cast<uintptr_t>(row);
     const bool below = last.at != 0 && at - last.at == static_cast<uintptr_t>(last.pitch);
     const bool same = below && last.start == start && last.width == nx && texelRow != UnlitRow::kNone &&
@@ -835,8 +841,7 @@ __attribute__((noinline)) bool CopiedFromRowAbove(const Sampler& s, byte* row, i
     last.numPieces = 0;
     const int end = start + nx;
     for (int p = 0; p < numPieces; ++p) {
-        const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
-        const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        const auto [x0, x1] = WithinSpan(pieces[p], start, end);
         if (x0 >= x1)
             continue;
         if (last.numPieces < UnlitRow::kPieces)
@@ -1036,8 +1041,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     const int numPieces = gate.pieces ? gate.numPieces : 1;
     int drawFrom = end, drawTo = start;
     for (int p = 0; p < numPieces; ++p) {
-        const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
-        const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        const auto [x0, x1] = WithinSpan(pieces[p], start, end);
         if (x0 < x1) {
             drawFrom = x0 < drawFrom ? x0 : drawFrom;
             drawTo = x1 > drawTo ? x1 : drawTo;
@@ -1131,8 +1135,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     // Every texel index of a texture of at most 2^16 texels fits 16 bits.
     const bool smallTexture = (int64_t{s.uMask} + 1) << s.nvLog2 <= 65536;
     for (int p = 0; p < numPieces; ++p) {
-        const int x0 = pieces[p].x0 > start ? pieces[p].x0 : start;
-        const int x1 = pieces[p].x1 < end ? pieces[p].x1 : end;
+        const auto [x0, x1] = WithinSpan(pieces[p], start, end);
         if constexpr (Mode == 0) {
             if (x0 < x1) {
                 if (smallTexture)
