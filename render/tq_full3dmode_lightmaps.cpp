@@ -101,6 +101,36 @@ void AddShadeBlock(byte* p, int stride, byte d, int L)
         AddShade(p, d, L);
 }
 
+// The 8x8 samples' grid of a face kind: the first sample's place in its tile
+// and the 16.16 steps to the next along u and v. The points are those of the
+// kind's block surface, so they are worked out again only when its corner
+// or edges are not the ones they came from.
+struct SampleGrid {
+    Point3f q0, e0, e1;
+    bool made = false;
+    Point3f p00;
+    fixed dux = 0, duy = 0, dvx = 0, dvy = 0;
+};
+
+const SampleGrid& GridOf(const lighting::World& w, SurfFace::e face)
+{
+    static SampleGrid grids[SurfFace::max];
+    SampleGrid& g = grids[face];
+    const lighting::BlockSurf& bs = w.blockSurfByFace[face];
+    auto same = [](const Point3f& a, const Point3f& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!g.made || !same(g.q0, bs.q0) || !same(g.e0, bs.e0) || !same(g.e1, bs.e1)) {
+        const Point3f p00 = w.computePointFromUV(0, 0, face, 0.125);
+        const Point3f p10 = w.computePointFromUV(1, 0, face, 0.125);
+        const Point3f p01 = w.computePointFromUV(0, 1, face, 0.125);
+        g.q0 = bs.q0, g.e0 = bs.e0, g.e1 = bs.e1;
+        g.made = true;
+        g.p00 = p00;
+        g.dux = ToFixed(p10.v[0] - p00.v[0]), g.duy = ToFixed(p10.v[1] - p00.v[1]);
+        g.dvx = ToFixed(p01.v[0] - p00.v[0]), g.dvy = ToFixed(p01.v[1] - p00.v[1]);
+    }
+    return g;
+}
+
 // Adds each of the 8x8 cells' shades to its (n/8)x(n/8) block of the n x n
 // shades at p.
 void AddCells(byte* p, int n, const byte (&adds)[64])
@@ -189,12 +219,9 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
         } else {
             // 8x8 samples at the centres of the face's 1/8-tile cells; each
             // covers an (n/8)x(n/8) block of luxels.
-            const Point3f p00 = w.computePointFromUV(0, 0, face, 0.125);
-            const Point3f p10 = w.computePointFromUV(1, 0, face, 0.125);
-            const Point3f p01 = w.computePointFromUV(0, 1, face, 0.125);
-            const fixed qx = ToFixed(p00.v[0] + tile.v[0]), qy = ToFixed(p00.v[1] + tile.v[1]);
-            const fixed dux = ToFixed(p10.v[0] - p00.v[0]), duy = ToFixed(p10.v[1] - p00.v[1]);
-            const fixed dvx = ToFixed(p01.v[0] - p00.v[0]), dvy = ToFixed(p01.v[1] - p00.v[1]);
+            const SampleGrid& g = GridOf(w, face);
+            const fixed qx = ToFixed(g.p00.v[0] + tile.v[0]), qy = ToFixed(g.p00.v[1] + tile.v[1]);
+            const fixed dux = g.dux, duy = g.duy, dvx = g.dvx, dvy = g.dvy;
             byte adds[64];
             fixed rowx = qx, rowy = qy;
             // Cells all known dark would each add nothing: none is asked.

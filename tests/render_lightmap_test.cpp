@@ -261,6 +261,29 @@ TEST_F(Lightmaps, AStoredFaceLitAgainFollowsEveryChangeOfItsInputs)
     }
 }
 
+// The samples follow the face kind's block surface wherever it is changed:
+// a floor whose v runs south takes the light of the cell mirrored across.
+TEST_F(Lightmaps, TheSamplesFollowTheFaceKindsSurface)
+{
+    Store(21, 20, SurfFace::bottom, 3, 100);
+    CellLight(21 + 2.5 / 8, 21 - 5.5 / 8, 0x4000);
+    EXPECT_EQ(Get(21, 20, SurfFace::bottom).at(2, 5), 164);
+    lighting::BlockSurf& floor = LT_world->blockSurfByFace[SurfFace::bottom];
+    const lighting::BlockSurf kept = floor;
+    floor.q0 = vxlib::vec3f(0, 0, 0);
+    floor.e1 = vxlib::vec3f(0, 1, 0);
+    const Result r = Get(21, 20, SurfFace::bottom);
+    EXPECT_EQ(r.at(2, 2), 164);
+    EXPECT_EQ(r.count(164), 1);
+    // u run west alone: the samples fall in the tile to the west, unlit.
+    floor = kept;
+    floor.e0 = vxlib::vec3f(-1, 0, 0);
+    const int litWest = Get(21, 20, SurfFace::bottom).count(164);
+    floor = kept;
+    EXPECT_EQ(litWest, 0);
+    EXPECT_EQ(Get(21, 20, SurfFace::bottom).at(2, 5), 164);
+}
+
 TEST_F(Lightmaps, StoredShadesAreUsedAsTheyStandUnlessLightFallsOnThem)
 {
     Store(24, 24, SurfFace::bottom, 3, 100);
