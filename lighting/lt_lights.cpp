@@ -384,14 +384,15 @@ bool LT_LightTilesKnownDark(int cx0, int cy0, int cx1, int cy1)
 {
     if (cx0 < 0 || cy0 < 0 || cx1 >= LT_LIGHTMAP_SIZE || cy1 >= LT_LIGHTMAP_SIZE || cx0 > cx1 || cy0 > cy1)
         return false;
-    for (int cx = cx0; cx <= cx1; cx++)
-        for (int w = cy0 >> 6; w <= cy1 >> 6; w++) {
-            // The row's bits from cy0 to cy1 that fall in word w.
-            const int lo = w == cy0 >> 6 ? cy0 & 63 : 0, hi = w == cy1 >> 6 ? cy1 & 63 : 63;
-            const uint64_t mask = (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+    // Word by word, its mask made once for all the rows.
+    for (int w = cy0 >> 6; w <= cy1 >> 6; w++) {
+        // The bits from cy0 to cy1 that fall in word w.
+        const int lo = w == cy0 >> 6 ? cy0 & 63 : 0, hi = w == cy1 >> 6 ? cy1 & 63 : 63;
+        const uint64_t mask = (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+        for (int cx = cx0; cx <= cx1; cx++)
             if ((darkCells[cx][w] & mask) != mask)
                 return false;
-        }
+    }
     return true;
 }
 

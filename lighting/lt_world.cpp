@@ -507,10 +507,10 @@ unsigned char World::getShade(LuxelPos& luxelPos)
     return shade;
 }
 
-std::vector<unsigned char>& World::getLightmapTex(LuxelPos& luxelPos)
+LightmapTex& World::getLightmapTex(LuxelPos& luxelPos)
 {
     Surf* surf = updateCurSurf(luxelPos);
-    surf->lightmaptex.resize(size_t(luxelPos.lodRes * luxelPos.lodRes));
+    surf->lightmaptex.bytes.resize(size_t(luxelPos.lodRes * luxelPos.lodRes));
     return surf->lightmaptex;
 }
 

@@ -217,13 +217,30 @@ struct Luxel {
     int numLights = 0;
 };
 
+// The shades a face is drawn with this frame, and, when they are stored
+// shades with the light near the camera added, what they were made from:
+// the same stored bytes (by address and stamp) with the same adds find them
+// made. Whoever writes the bytes otherwise sets made.n to 0.
+struct LightmapTex {
+    struct Made {
+        const unsigned char* from = nullptr;  // the stored shades
+        uint64_t fromStamp = 0;               // Persistence::StoredBytesStamp() then
+        const unsigned char* at = nullptr;    // bytes.data() then
+        int n = 0;                            // the face's size; 0: nothing known
+        unsigned char adds[64] = {};          // the 8x8 cells' shades added
+        uint64_t stamp = 0;                   // handed out with the bytes
+    };
+    std::vector<unsigned char> bytes;
+    Made made;
+};
+
 // The lightmap of one face at its current level of detail.
 struct Surf {
     std::vector<LightSurf> lightSurfs;
     FinalSurf finalSurf;
     int lodRes = 8;
     int lodResLog2 = 3;
-    std::vector<unsigned char> lightmaptex;
+    LightmapTex lightmaptex;
 
     // Each layer's handle on surface luxel (u, v); a coarser layer answers
     // with the luxel that covers it.
@@ -392,7 +409,7 @@ public:
     void getSurfLodRes(LuxelPos& luxelPos);
     unsigned char getShade(LuxelPos& luxelPos);
     // The luxel's own surface's texture buffer, lodRes x lodRes bytes.
-    std::vector<unsigned char>& getLightmapTex(LuxelPos& luxelPos);
+    LightmapTex& getLightmapTex(LuxelPos& luxelPos);
     void luxelAt(LuxelPos& luxelPos, Luxel& luxel);
 
     // --- Refinement ---

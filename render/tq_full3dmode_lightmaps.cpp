@@ -101,6 +101,55 @@ void AddShadeBlock(byte* p, int stride, byte d, int L)
         AddShade(p, d, L);
 }
 
+// The 8x8 samples' grid of a face kind: the first sample's place in its tile
+// and the 16.16 steps to the next along u and v. The points are those of the
+// kind's block surface, so they are worked out again only when its corner
+// or edges are not the ones they came from.
+struct SampleGrid {
+    Point3f q0, e0, e1;
+    bool made = false;
+    Point3f p00;
+    fixed dux = 0, duy = 0, dvx = 0, dvy = 0;
+};
+
+const SampleGrid& GridOf(const lighting::World& w, SurfFace::e face)
+{
+    static SampleGrid grids[SurfFace::max];
+    SampleGrid& g = grids[face];
+    const lighting::BlockSurf& bs = w.blockSurfByFace[face];
+    auto same = [](const Point3f& a, const Point3f& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!g.made || !same(g.q0, bs.q0) || !same(g.e0, bs.e0) || !same(g.e1, bs.e1)) {
+        const Point3f p00 = w.computePointFromUV(0, 0, face, 0.125);
+        const Point3f p10 = w.computePointFromUV(1, 0, face, 0.125);
+        const Point3f p01 = w.computePointFromUV(0, 1, face, 0.125);
+        g.q0 = bs.q0, g.e0 = bs.e0, g.e1 = bs.e1;
+        g.made = true;
+        g.p00 = p00;
+        g.dux = ToFixed(p10.v[0] - p00.v[0]), g.duy = ToFixed(p10.v[1] - p00.v[1]);
+        g.dvx = ToFixed(p01.v[0] - p00.v[0]), g.dvy = ToFixed(p01.v[1] - p00.v[1]);
+    }
+    return g;
+}
+
+// Adds each of the 8x8 cells' shades to its (n/8)x(n/8) block of the n x n
+// shades at p.
+void AddCells(byte* p, int n, const byte (&adds)[64])
+{
+    const int L = n / 8;
+    for (int iu = 0; iu < 8; iu++)
+        for (int iv = 0; iv < 8; iv++)
+            if (const byte d = adds[iu * 8 + iv])
+                AddShadeBlock(p + iu * L * n + iv * L, n, d, L);
+}
+
+// Stamps for the lit buffers' bytes, each handed out once; the top bit keeps
+// them apart from the stored bytes' own.
+uint64_t NextLitStamp()
+{
+    static uint64_t last = uint64_t(1) << 63;
+    return ++last;
+}
+
 } // namespace
 
 bool Full3DMode::dynamicLightmapAllowed(Point2i tile)
@@ -125,7 +174,7 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
 
     // The static light.
     byte* data;
-    std::vector<byte>* buffer = nullptr;
+    lighting::LightmapTex* buffer = nullptr;
     if (face == SurfFace::sprite) {
         // Lit evenly across, by height, as seen from the player's direction.
         static byte shades[lighting::SurfConstants::res];
@@ -142,72 +191,92 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
             shades[v] = byte(lerpi(s1, s2, t, seg));
         }
         buffer = &w.getLightmapTex(pos);
+        buffer->made.n = 0;
         for (int u = 0; u < n; u++)
-            std::memcpy(buffer->data() + u * n, shades, size_t(n));
-        data = buffer->data();
+            std::memcpy(buffer->bytes.data() + u * n, shades, size_t(n));
+        data = buffer->bytes.data();
     } else if (pos.fileSurf) {
         data = pos.fileSurf;  // used as stored
     } else {
         buffer = &w.getLightmapTex(pos);
+        buffer->made.n = 0;
         for (pos.u = 0; pos.u < n; pos.u++)
             for (pos.v = 0; pos.v < n; pos.v++)
-                (*buffer)[size_t(pos.u * n + pos.v)] = w.getShade(pos);
-        data = buffer->data();
+                buffer->bytes[size_t(pos.u * n + pos.v)] = w.getShade(pos);
+        data = buffer->bytes.data();
     }
 
     // The dynamic light, into a buffer of the surface's own.
     bool lit = false;
-    auto writable = [&] {
-        if (!buffer) {
-            buffer = &w.getLightmapTex(pos);
-            // Through a local pointer: a byte store might be the vector's own.
-            byte* out = buffer->data();
-            if (scale == identityArray)
-                std::memcpy(out, data, size_t(n) * size_t(n));
-            else
-                for (int i = 0; i < n * n; i++)
-                    out[i] = scale[data[i]];
-            data = out;
-        }
-        lit = true;
-    };
+    uint64_t litStamp = 0;
     if (dynamicLightmapAllowed(tile)) {
         if (face == SurfFace::sprite) {
             const byte d = CellShade(ToFixed(spritePos.v[0]), ToFixed(spritePos.v[1]));
             if (d != 0) {
-                writable();
+                lit = true;
                 AddShade(data, d, n * n);
             }
         } else {
             // 8x8 samples at the centres of the face's 1/8-tile cells; each
             // covers an (n/8)x(n/8) block of luxels.
-            const Point3f p00 = w.computePointFromUV(0, 0, face, 0.125);
-            const Point3f p10 = w.computePointFromUV(1, 0, face, 0.125);
-            const Point3f p01 = w.computePointFromUV(0, 1, face, 0.125);
-            const fixed qx = ToFixed(p00.v[0] + tile.v[0]), qy = ToFixed(p00.v[1] + tile.v[1]);
-            const fixed dux = ToFixed(p10.v[0] - p00.v[0]), duy = ToFixed(p10.v[1] - p00.v[1]);
-            const fixed dvx = ToFixed(p01.v[0] - p00.v[0]), dvy = ToFixed(p01.v[1] - p00.v[1]);
-            const int L = n / 8;
+            const SampleGrid& g = GridOf(w, face);
+            const fixed qx = ToFixed(g.p00.v[0] + tile.v[0]), qy = ToFixed(g.p00.v[1] + tile.v[1]);
+            const fixed dux = g.dux, duy = g.duy, dvx = g.dvx, dvy = g.dvy;
+            byte adds[64];
             fixed rowx = qx, rowy = qy;
             // Cells all known dark would each add nothing: none is asked.
             const int rows = SamplesKnownDark(qx, qy, dux, duy, dvx, dvy) ? 0 : 8;
             for (int iu = 0; iu < rows; iu++, rowx += dux, rowy += duy) {
                 fixed x = rowx, y = rowy;
                 for (int iv = 0; iv < 8; iv++, x += dvx, y += dvy) {
-                    const byte d = CellShade(x, y);
-                    if (d == 0)
-                        continue;
-                    writable();
-                    AddShadeBlock(data + iu * L * n + iv * L, n, d, L);
+                    adds[iu * 8 + iv] = CellShade(x, y);
+                    lit |= adds[iu * 8 + iv] != 0;
                 }
+            }
+            if (lit && buffer) {
+                AddCells(data, n, adds);
+            } else if (lit) {
+                // Stored shades lit: into the surface's buffer, unless it
+                // holds them lit so already. A blinking scale may differ
+                // from frame to frame, so its results are not kept.
+                lighting::LightmapTex& t = w.getLightmapTex(pos);
+                lighting::LightmapTex::Made& made = t.made;
+                // Through a local pointer: a byte store might be the vector's own.
+                byte* out = t.bytes.data();
+                const uint64_t fromStamp = lighting::Persistence::StoredBytesStamp();
+                const bool kept = scale == identityArray;
+                if (!(kept && made.n == n && made.from == data && made.fromStamp == fromStamp && made.at == out &&
+                      std::memcmp(made.adds, adds, sizeof adds) == 0)) {
+                    if (kept)
+                        std::memcpy(out, data, size_t(n) * size_t(n));
+                    else
+                        for (int i = 0; i < n * n; i++)
+                            out[i] = scale[data[i]];
+                    AddCells(out, n, adds);
+                    if (kept) {
+                        made.from = data;
+                        made.fromStamp = fromStamp;
+                        made.at = out;
+                        made.n = n;
+                        std::memcpy(made.adds, adds, sizeof adds);
+                        made.stamp = NextLitStamp();
+                    } else {
+                        made.n = 0;
+                    }
+                }
+                litStamp = made.n != 0 ? made.stamp : 0;
+                data = out;
             }
         }
     }
     shadetable = lit ? nullptr : table;
     RasterTexture lm(data, n, n);
-    // Shades used as stored change only with the memory copy; the surfaces'
-    // buffers are written afresh each frame.
+    // Shades used as stored change only with the memory copy, and those lit
+    // in a surface's buffer only when made again; the other buffers are
+    // written afresh each frame.
     if (pos.fileSurf && data == pos.fileSurf)
         lm.stamp = lighting::Persistence::StoredBytesStamp();
+    else
+        lm.stamp = litStamp;
     return lm;
 }

@@ -4,6 +4,7 @@
 // blinking lights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "actors/tq_blinkinglights.h"
@@ -189,6 +190,98 @@ TEST_F(Lightmaps, ALightArrivingOnAFaceSeenDarkShowsAsOnAFreshLook)
         // Every cell of a floor or ceiling, and a row of them for a wall.
         EXPECT_EQ(lit, face == SurfFace::bottom || face == SurfFace::top ? 64 : 8) << SurfFace::strs[face];
     }
+}
+
+// A stored face lit again with what it was lit with last is handed the same
+// bytes and stamp; a change of the light, the stored shades, their size or a
+// blinking scale gives the bytes of the new inputs under a stamp not seen
+// before.
+TEST_F(Lightmaps, AStoredFaceLitAgainFollowsEveryChangeOfItsInputs)
+{
+    struct Cell {
+        int iu, iv;
+        fixed strength;
+    };
+    struct Step {
+        const char* what;
+        int resLog2, base;   // stored: resLog2 -1 keeps what is there
+        double blink;        // blinking intensity, 0 off
+        std::vector<Cell> cells;
+    };
+    const Step steps[] = {
+        {"first", 6, 100, 0, {{2, 5, 0x4000}}},
+        {"again", -1, 100, 0, {{2, 5, 0x4000}}},
+        {"light moved", -1, 100, 0, {{3, 5, 0x4000}}},
+        {"light stronger", -1, 100, 0, {{3, 5, 0x8000}}},
+        {"second light", -1, 100, 0, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+        {"stored again", 6, 120, 0, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+        {"smaller", 3, 120, 0, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+        {"larger", 6, 120, 0, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+        {"blinking", -1, 120, 128.5 / 255, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+        {"blinking dimmer", -1, 120, 64.5 / 255, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+        {"blinking off", -1, 120, 0, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+        {"off again", -1, 120, 0, {{3, 5, 0x8000}, {7, 0, 0x4000}}},
+    };
+    const int X = 22, Y = 22;
+    std::vector<uint64_t> stamps;
+    std::vector<byte> last;
+    int n = 0;
+    for (const Step& st : steps) {
+        if (st.resLog2 >= 0) {
+            Store(X, Y, SurfFace::bottom, st.resLog2, st.base);
+            n = 1 << st.resLog2;
+        }
+        ffDataTopRight = st.blink > 0 ? 0x100 : 0;
+        if (st.blink > 0)
+            BlinkingLights::intensity() = st.blink;
+        LT_ResetLights();
+        for (const Cell& c : st.cells)
+            CellLight(X + (c.iu + 0.5) / 8, Y + 1 - (c.iv + 0.5) / 8, c.strength);
+        const Result r = Get(X, Y, SurfFace::bottom);
+        ASSERT_EQ(r.tex.nu, n) << st.what;
+        // The stored shade (scaled while blinking), each cell's light on its block.
+        const byte base = st.blink > 0 ? BlinkingLights::getShadeScale()[st.base] : byte(st.base);
+        std::vector<byte> want(size_t(n * n), base);
+        const int L = n / 8;
+        for (const Cell& c : st.cells)
+            for (int u = c.iu * L; u < (c.iu + 1) * L; u++)
+                for (int v = c.iv * L; v < (c.iv + 1) * L; v++)
+                    want[size_t(u * n + v)] = byte(std::min(255, base + (c.strength >> 8)));
+        const std::vector<byte> got(r.tex.tex, r.tex.tex + n * n);
+        EXPECT_EQ(got, want) << st.what;
+        // A blinking scale's bytes are made afresh each time, without a stamp.
+        if (st.blink > 0)
+            EXPECT_EQ(r.tex.stamp, 0u) << st.what;
+        else if (got == last && stamps.back() != 0)
+            EXPECT_EQ(r.tex.stamp, stamps.back()) << st.what;  // found as made
+        else
+            EXPECT_TRUE(r.tex.stamp != 0 && std::count(stamps.begin(), stamps.end(), r.tex.stamp) == 0) << st.what;
+        stamps.push_back(r.tex.stamp);
+        last = got;
+    }
+}
+
+// The samples follow the face kind's block surface wherever it is changed:
+// a floor whose v runs south takes the light of the cell mirrored across.
+TEST_F(Lightmaps, TheSamplesFollowTheFaceKindsSurface)
+{
+    Store(21, 20, SurfFace::bottom, 3, 100);
+    CellLight(21 + 2.5 / 8, 21 - 5.5 / 8, 0x4000);
+    EXPECT_EQ(Get(21, 20, SurfFace::bottom).at(2, 5), 164);
+    lighting::BlockSurf& floor = LT_world->blockSurfByFace[SurfFace::bottom];
+    const lighting::BlockSurf kept = floor;
+    floor.q0 = vxlib::vec3f(0, 0, 0);
+    floor.e1 = vxlib::vec3f(0, 1, 0);
+    const Result r = Get(21, 20, SurfFace::bottom);
+    EXPECT_EQ(r.at(2, 2), 164);
+    EXPECT_EQ(r.count(164), 1);
+    // u run west alone: the samples fall in the tile to the west, unlit.
+    floor = kept;
+    floor.e0 = vxlib::vec3f(-1, 0, 0);
+    const int litWest = Get(21, 20, SurfFace::bottom).count(164);
+    floor = kept;
+    EXPECT_EQ(litWest, 0);
+    EXPECT_EQ(Get(21, 20, SurfFace::bottom).at(2, 5), 164);
 }
 
 TEST_F(Lightmaps, StoredShadesAreUsedAsTheyStandUnlessLightFallsOnThem)
