@@ -140,6 +140,8 @@ void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
         c.keep(y, b.minX, b.maxX);
 }
 
+} // namespace
+
 // Widens the kept stretches over what a face with holes may draw: only its
 // texture's open blocks need depth. Each row is bounded by where the pixels'
 // u and v (u / depth over 1 / depth, linear along the rows and edges) can
@@ -199,6 +201,31 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
     const int fromY = std::max(minY, 0), toY = std::min(maxY, c.height());
     if (fromY >= toY)
         return;
+    // The bounds worked out: u's (0 and 1), v's (2 and 3) or both.
+    const int kFrom = boundU ? 0 : 2, kTo = boundV ? 4 : 2;
+    // The edges that cross rows, in order, with their ends' values as the
+    // walk below takes them (differences of whole numbers are exact either
+    // way), so each line does only its own arithmetic.
+    struct Edge {
+        double yLo, yHi, ay, dy, ax, dx, a[3], d[3];
+    };
+    static std::vector<Edge> edges;
+    edges.clear();
+    for (int i = 0; i < n; i++) {
+        const RasterVertex& a = v[i];
+        const RasterVertex& b = v[i + 1 < n ? i + 1 : 0];
+        if (a.y == b.y)
+            continue;
+        edges.push_back({static_cast<double>(std::min(a.y, b.y)),
+                         static_cast<double>(std::max(a.y, b.y)),
+                         static_cast<double>(a.y),
+                         static_cast<double>(b.y) - a.y,
+                         static_cast<double>(a.x),
+                         static_cast<double>(b.x) - a.x,
+                         {a.uiz, a.viz, a.iz},
+                         {static_cast<double>(b.uiz) - a.uiz, static_cast<double>(b.viz) - a.viz,
+                          static_cast<double>(b.iz) - a.iz}});
+    }
     // Per line (rows fromY - 1 to toY + 1) and bound, the columns where the
     // bound holds.
     struct Span {
@@ -215,16 +242,12 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
         const double Y = std::clamp(line, minY, maxY);
         // The polygon's leftmost and rightmost points on the line.
         double xl = 1e30, xr = -1e30, al[3] = {}, ar[3] = {};
-        for (int i = 0; i < n; i++) {
-            const RasterVertex& a = v[i];
-            const RasterVertex& b = v[i + 1 < n ? i + 1 : 0];
-            if (a.y == b.y || Y < std::min(a.y, b.y) || Y > std::max(a.y, b.y))
+        for (const Edge& e : edges) {
+            if (Y < e.yLo || Y > e.yHi)
                 continue;
-            const double t = (Y - a.y) / static_cast<double>(b.y - a.y);
-            const double x = a.x + t * (b.x - a.x);
-            const double at[3] = {a.uiz + t * (static_cast<double>(b.uiz) - a.uiz),
-                                  a.viz + t * (static_cast<double>(b.viz) - a.viz),
-                                  a.iz + t * (static_cast<double>(b.iz) - a.iz)};
+            const double t = (Y - e.ay) / e.dy;
+            const double x = e.ax + t * e.dx;
+            const double at[3] = {e.a[0] + t * e.d[0], e.a[1] + t * e.d[1], e.a[2] + t * e.d[2]};
             if (x < xl) {
                 xl = x;
                 std::copy(at, at + 3, al);
@@ -239,7 +262,7 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
         // Each bound as g >= 0, g linear along the line.
         const double gl[4] = {al[0] - uLo * al[2], uHi * al[2] - al[0], al[1] - vLo * al[2], vHi * al[2] - al[1]};
         const double gr[4] = {ar[0] - uLo * ar[2], uHi * ar[2] - ar[0], ar[1] - vLo * ar[2], vHi * ar[2] - ar[1]};
-        for (int k = 0; k < 4; k++) {
+        for (int k = kFrom; k < kTo; k++) {
             if (gl[k] < 0 && gr[k] < 0)
                 continue;
             double a = xl, b = xr;
@@ -257,22 +280,28 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
     for (int y = fromY; y < toY; y++) {
         // Each bound over the lines around the row, widened, then all met.
         double a = minX, b = maxX;
-        for (int k = 0; k < 4; k++) {
-            if ((k < 2 && !boundU) || (k >= 2 && !boundV))
-                continue;
+        const Span* around = &lines[static_cast<size_t>(y - fromY)];  // lines y - 1 to y + 2
+        for (int k = kFrom; k < kTo; k++) {
             double lo = 1e30, hi = -1e30;
-            for (int line = y - 1; line <= y + 2; line++) {
-                const Span& sp = lines[static_cast<size_t>(line - (fromY - 1))];
-                lo = std::min(lo, sp.lo[k]);
-                hi = std::max(hi, sp.hi[k]);
+            for (int line = 0; line < 4; line++) {
+                lo = std::min(lo, around[line].lo[k]);
+                hi = std::max(hi, around[line].hi[k]);
             }
             a = std::max(a, lo - kMargin);
             b = std::min(b, hi + kMargin);
         }
-        if (a < b)
-            c.keep(y, static_cast<int>(std::floor(a)), static_cast<int>(std::ceil(b)) + 1);
+        if (a < b) {
+            // minX <= a < b <= maxX: both in range, so floor and ceil are the
+            // truncation moved by one where it went the other way.
+            int from = static_cast<int>(a), to = static_cast<int>(b);
+            from -= from > a;
+            to += to < b;
+            c.keep(y, from, to + 1);
+        }
     }
 }
+
+namespace {
 
 bool LitWithoutDepthTest(RasterDrawMode::e mode)
 {

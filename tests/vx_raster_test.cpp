@@ -117,6 +117,24 @@ TEST(RasterTexture, LogDimsOfPowersOfTwo)
     EXPECT_EQ(s.nvLog2, 7);
 }
 
+// Sizes that are no power of two, none at all or damaged: the halvings down
+// to 1, none below 2.
+TEST(RasterTexture, LogDimsOfOtherSizes)
+{
+    byte b;
+    for (int n : {INT_MIN, -64, -1, 0, 1, 3, 63, 65, 127, 1000, 1 << 30, INT_MAX}) {
+        int halvings = 0;
+        for (int m = n; m > 1; m >>= 1)
+            ++halvings;
+        RasterTexture t(&b, n, 64);
+        EXPECT_EQ(t.nuLog2, halvings) << n;
+        EXPECT_EQ(t.nvLog2, 6) << n;
+        RasterTexture s(&b, 16, n);
+        EXPECT_EQ(s.nvLog2, halvings) << n;
+        EXPECT_EQ(s.nuLog2, 4) << n;
+    }
+}
+
 TEST(RasterCoverage, ClockwiseRectangleCoversTopLeftHalfOpen)
 {
     // The same rectangle whichever corner the list starts at.

@@ -20,14 +20,12 @@
 
 namespace vxlib {
 
+// Every face's textures are made each frame: the halvings of n down to 1
+// counted at once (none for n below 2).
 void RasterTexture::computeLogDims()
 {
-    nuLog2 = 0;
-    for (int n = nu; n > 1; n >>= 1)
-        ++nuLog2;
-    nvLog2 = 0;
-    for (int n = nv; n > 1; n >>= 1)
-        ++nvLog2;
+    nuLog2 = nu > 1 ? std::bit_width(static_cast<unsigned>(nu)) - 1 : 0;
+    nvLog2 = nv > 1 ? std::bit_width(static_cast<unsigned>(nv)) - 1 : 0;
 }
 
 uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch)
