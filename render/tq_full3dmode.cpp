@@ -140,8 +140,6 @@ void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
         c.keep(y, b.minX, b.maxX);
 }
 
-} // namespace
-
 // Widens the kept stretches over what a face with holes may draw: only its
 // texture's open blocks need depth. Each row is bounded by where the pixels'
 // u and v (u / depth over 1 / depth, linear along the rows and edges) can
@@ -300,8 +298,6 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
         }
     }
 }
-
-namespace {
 
 bool LitWithoutDepthTest(RasterDrawMode::e mode)
 {

@@ -16,12 +16,6 @@
 
 struct objstruct;
 
-// Widens c's kept stretches over what a polygon with holes may draw: only
-// where its texture's open blocks (bit 8 * bu + bv for block column bu and
-// row bv of its nu by nv texels) can land need depth.
-void KeepOpenBounds(const vxlib::RasterVertex* v, int n, uint64_t openBlocks, int nu, int nv,
-                    vxlib::RasterCoverage& c);
-
 class Full3DMode {
 public:
     // Two lattices of 65 x 65 tile corners: the floor corner at world (i, j)
