@@ -225,7 +225,6 @@ struct LightmapTex {
     struct Made {
         const unsigned char* from = nullptr;  // the stored shades
         uint64_t fromStamp = 0;               // Persistence::StoredBytesStamp() then
-        const unsigned char* at = nullptr;    // bytes.data() then
         int n = 0;                            // the face's size; 0: nothing known
         unsigned char adds[64] = {};          // the 8x8 cells' shades added
         uint64_t stamp = 0;                   // handed out with the bytes

@@ -245,7 +245,7 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
                 byte* out = t.bytes.data();
                 const uint64_t fromStamp = lighting::Persistence::StoredBytesStamp();
                 const bool kept = scale == identityArray;
-                if (!(kept && made.n == n && made.from == data && made.fromStamp == fromStamp && made.at == out &&
+                if (!(kept && made.n == n && made.from == data && made.fromStamp == fromStamp &&
                       std::memcmp(made.adds, adds, sizeof adds) == 0)) {
                     if (kept)
                         std::memcpy(out, data, size_t(n) * size_t(n));
@@ -256,7 +256,6 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
                     if (kept) {
                         made.from = data;
                         made.fromStamp = fromStamp;
-                        made.at = out;
                         made.n = n;
                         std::memcpy(made.adds, adds, sizeof adds);
                         made.stamp = NextLitStamp();
