@@ -225,6 +225,13 @@ bool TileTracer::isTileBlocked(const Point2i& p) const
     return !vxlib::box_test(box, p) || tileIsSolid(p);
 }
 
+// A sight point on the 1/65536 grid (the player's always is) makes every
+// shadow test of a sweep exact in doubles: an edge's corner is a tile corner
+// and its normal a corner minus the sight point, under 2^23 units; a map
+// tile's corner minus the edge's is under 2^7, so both products and their sum
+// are exact. Integers in those units give the same answers, and along one
+// side of a ring each edge's answer changes once at most, so the tiles a
+// shadow covers there are one run, stepped over at once.
 template <bool View>
 void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet& tiles)
 {
@@ -235,12 +242,19 @@ void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet&
     if (!(start.v[0] >= 0 && start.v[1] >= 0) || !tilePosInMap(bv.startTilePos))
         return;
     tiles.add(bv.startTilePos);
+    const double gx = start.v[0] * 65536, gy = start.v[1] * 65536;
+    const bool onGrid = gx == std::floor(gx) && gy == std::floor(gy);
+    wedgeInts.clear();
 
     for (int len = 1; len < MapConstants::size && !bv.complete; len++) {
         const int countBefore = tiles.count();
         for (int q = 0; q < 4 && !bv.complete; q++) {
             Point2i t = bv.startTilePos + vxlib::vec_rot_quadrant(vec2i(len, 0), q);
             const Point2i step = vxlib::vec_rot_quadrant(vec2i(-1, 1), q);
+            if (onGrid) {
+                sweepSide<View>(t, step, len, view, tiles);
+                continue;
+            }
             for (int i = 0; i < len && !bv.complete; i++, t = t + step) {
                 if (!tilePosInMap(t))
                     continue;
@@ -260,6 +274,95 @@ void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet&
         }
         if (View && tiles.count() == countBefore)
             break;
+    }
+}
+
+// One side of a ring, tiles t0 + i step for i below len, as the plain loop
+// above takes them, but the tiles in a shadow (which add nothing) skipped a
+// run at a time.
+template <bool View>
+void TileTracer::sweepSide(Point2i t0, Point2i step, int len, const VisFrustum* view, TilePosSet& tiles)
+{
+    BlockedVis& bv = blockedVis;
+    coverSide(t0, step, len);
+    for (int i = 0; i < len; i++) {
+        // The first tile from i in no shadow.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const Run& r : covered)
+                if (r.from <= i && i <= r.to) {
+                    i = r.to + 1;
+                    moved = true;
+                }
+        }
+        if (i >= len)
+            return;
+        const Point2i t = vec2i(t0.v[0] + i * step.v[0], t0.v[1] + i * step.v[1]);
+        if (!tilePosInMap(t))
+            continue;
+        const bool solid = tileIsSolid(t);
+        if (solid && !(View && tileAllowVis(t))) {
+            bv.addShadowOf(t);
+            if (bv.complete)
+                return;
+            takeWedgeInts();
+            coverSide(t0, step, len);
+            continue;
+        }
+        if (View && view->tileIsIn(vxlib::vec2i_float(t)))
+            continue;
+        tiles.add(t);
+    }
+}
+
+void TileTracer::takeWedgeInts()
+{
+    const std::vector<VisFrustum>& wedges = blockedVis.visFrustums;
+    wedgeInts.resize(wedges.size());
+    for (size_t w = 0; w < wedges.size(); w++) {
+        WedgeInts& e = wedgeInts[w];
+        const VisFrustumFace* faces[2] = {&wedges[w].leftFace, &wedges[w].rightFace};
+        for (int k = 0; k < 2; k++) {
+            const vxlib::PointPair2f& p = faces[k]->planeIn;
+            e.ox[k] = static_cast<int64_t>(p.p[0].v[0]);
+            e.oy[k] = static_cast<int64_t>(p.p[0].v[1]);
+            e.nx[k] = static_cast<int64_t>(p.p[1].v[0] * 65536);
+            e.ny[k] = static_cast<int64_t>(p.p[1].v[1] * 65536);
+        }
+        e.convexOut = wedges[w].convexOut;
+    }
+}
+
+// The runs of i in [0, len) whose tiles lie in a shadow. An edge's test
+// (t - o) . n < 0 is v0 + i dv < 0 there: all, none, or a run from one end.
+void TileTracer::coverSide(Point2i t0, Point2i step, int len)
+{
+    covered.clear();
+    const int last = len - 1;
+    for (const WedgeInts& e : wedgeInts) {
+        Run in[2];
+        for (int k = 0; k < 2; k++) {
+            const int64_t v0 = (t0.v[0] - e.ox[k]) * e.nx[k] + (t0.v[1] - e.oy[k]) * e.ny[k];
+            const int64_t dv = step.v[0] * e.nx[k] + step.v[1] * e.ny[k];
+            const int64_t vLast = v0 + last * dv;
+            if (v0 < 0 && vLast < 0)
+                in[k] = {0, last};
+            else if (v0 >= 0 && vLast >= 0)
+                in[k] = {len, last};
+            else if (v0 < 0)  // dv > 0: in while i dv < -v0
+                in[k] = {0, static_cast<int>((-v0 + dv - 1) / dv) - 1};
+            else  // dv < 0: in once i (-dv) > v0
+                in[k] = {static_cast<int>(v0 / -dv) + 1, last};
+        }
+        if (e.convexOut) {
+            const Run both = {std::max(in[0].from, in[1].from), std::min(in[0].to, in[1].to)};
+            if (both.from <= both.to)
+                covered.push_back(both);
+        } else {
+            for (const Run& r : in)
+                if (r.from <= r.to)
+                    covered.push_back(r);
+        }
     }
 }
 
