@@ -333,6 +333,27 @@ void TileTracer::takeWedgeInts()
     }
 }
 
+namespace {
+
+// The i in [0, last] where v0 + i dv < 0: from 0 to `to`, or from `from` to
+// last (from > to when none). Only where the sign changes inside is there a
+// division, and there |v0| < last |dv| < 2^30 (|dv| < 2^24), so in 32 bits.
+inline void RunBelowZero(int64_t v0, int64_t dv, int last, int& from, int& to)
+{
+    const int64_t vLast = v0 + last * dv;
+    from = 0, to = last;
+    if (v0 < 0 && vLast < 0)
+        return;
+    if (v0 >= 0 && vLast >= 0)
+        from = last + 1;
+    else if (v0 < 0)  // dv > 0: below while i dv < -v0
+        to = (static_cast<int32_t>(-v0) + static_cast<int32_t>(dv) - 1) / static_cast<int32_t>(dv) - 1;
+    else  // dv < 0: below once i (-dv) > v0
+        from = static_cast<int32_t>(v0) / static_cast<int32_t>(-dv) + 1;
+}
+
+} // namespace
+
 // The runs of i in [0, len) whose tiles lie in a shadow. An edge's test
 // (t - o) . n < 0 is v0 + i dv < 0 there: all, none, or a run from one end.
 void TileTracer::coverSide(Point2i t0, Point2i step, int len)
@@ -340,28 +361,20 @@ void TileTracer::coverSide(Point2i t0, Point2i step, int len)
     covered.clear();
     const int last = len - 1;
     for (const WedgeInts& e : wedgeInts) {
-        Run in[2];
+        int from[2], to[2];
         for (int k = 0; k < 2; k++) {
             const int64_t v0 = (t0.v[0] - e.ox[k]) * e.nx[k] + (t0.v[1] - e.oy[k]) * e.ny[k];
             const int64_t dv = step.v[0] * e.nx[k] + step.v[1] * e.ny[k];
-            const int64_t vLast = v0 + last * dv;
-            if (v0 < 0 && vLast < 0)
-                in[k] = {0, last};
-            else if (v0 >= 0 && vLast >= 0)
-                in[k] = {len, last};
-            else if (v0 < 0)  // dv > 0: in while i dv < -v0
-                in[k] = {0, static_cast<int>((-v0 + dv - 1) / dv) - 1};
-            else  // dv < 0: in once i (-dv) > v0
-                in[k] = {static_cast<int>(v0 / -dv) + 1, last};
+            RunBelowZero(v0, dv, last, from[k], to[k]);
         }
         if (e.convexOut) {
-            const Run both = {std::max(in[0].from, in[1].from), std::min(in[0].to, in[1].to)};
-            if (both.from <= both.to)
-                covered.push_back(both);
+            const int a = std::max(from[0], from[1]), b = std::min(to[0], to[1]);
+            if (a <= b)
+                covered.push_back({a, b});
         } else {
-            for (const Run& r : in)
-                if (r.from <= r.to)
-                    covered.push_back(r);
+            for (int k = 0; k < 2; k++)
+                if (from[k] <= to[k])
+                    covered.push_back({from[k], to[k]});
         }
     }
 }
