@@ -226,12 +226,12 @@ bool TileTracer::isTileBlocked(const Point2i& p) const
 }
 
 // A sight point on the 1/65536 grid (the player's always is) makes every
-// shadow test of a sweep exact in doubles: an edge's corner is a tile corner
-// and its normal a corner minus the sight point, under 2^23 units; a map
-// tile's corner minus the edge's is under 2^7, so both products and their sum
-// are exact. Integers in those units give the same answers, and along one
-// side of a ring each edge's answer changes once at most, so the tiles a
-// shadow covers there are one run, stepped over at once.
+// shadow test of a sweep exact: an edge's corner is a tile corner and its
+// normal a corner minus the sight point, a multiple of 2^-16 under 2^7; a
+// tile's corner minus the edge's is an integer under 2^8, so the products
+// and their sum are exact, and so is the test's value stepped along one side
+// of a ring, v0 + i dv. That changes sign once at most: the tiles a shadow
+// covers there are one run, worked out at once and stepped over.
 template <bool View>
 void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet& tiles)
 {
@@ -244,14 +244,15 @@ void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet&
     tiles.add(bv.startTilePos);
     const double gx = start.v[0] * 65536, gy = start.v[1] * 65536;
     const bool onGrid = gx == std::floor(gx) && gy == std::floor(gy);
-    wedgeInts.clear();
+    constexpr int kRunSideMin = 8;
 
     for (int len = 1; len < MapConstants::size && !bv.complete; len++) {
         const int countBefore = tiles.count();
         for (int q = 0; q < 4 && !bv.complete; q++) {
             Point2i t = bv.startTilePos + vxlib::vec_rot_quadrant(vec2i(len, 0), q);
             const Point2i step = vxlib::vec_rot_quadrant(vec2i(-1, 1), q);
-            if (onGrid) {
+            // Short sides cost less tile by tile than their runs do.
+            if (onGrid && len >= kRunSideMin) {
                 sweepSide<View>(t, step, len, view, tiles);
                 continue;
             }
@@ -305,7 +306,6 @@ void TileTracer::sweepSide(Point2i t0, Point2i step, int len, const VisFrustum* 
             bv.addShadowOf(t);
             if (bv.complete)
                 return;
-            takeWedgeInts();
             coverSide(t0, step, len);
             continue;
         }
@@ -315,41 +315,27 @@ void TileTracer::sweepSide(Point2i t0, Point2i step, int len, const VisFrustum* 
     }
 }
 
-void TileTracer::takeWedgeInts()
-{
-    const std::vector<VisFrustum>& wedges = blockedVis.visFrustums;
-    wedgeInts.resize(wedges.size());
-    for (size_t w = 0; w < wedges.size(); w++) {
-        WedgeInts& e = wedgeInts[w];
-        const VisFrustumFace* faces[2] = {&wedges[w].leftFace, &wedges[w].rightFace};
-        for (int k = 0; k < 2; k++) {
-            const vxlib::PointPair2f& p = faces[k]->planeIn;
-            e.ox[k] = static_cast<int64_t>(p.p[0].v[0]);
-            e.oy[k] = static_cast<int64_t>(p.p[0].v[1]);
-            e.nx[k] = static_cast<int64_t>(p.p[1].v[0] * 65536);
-            e.ny[k] = static_cast<int64_t>(p.p[1].v[1] * 65536);
-        }
-        e.convexOut = wedges[w].convexOut;
-    }
-}
-
 namespace {
 
-// The i in [0, last] where v0 + i dv < 0: from 0 to `to`, or from `from` to
-// last (from > to when none). Only where the sign changes inside is there a
-// division, and there |v0| < last |dv| < 2^30 (|dv| < 2^24), so in 32 bits.
-inline void RunBelowZero(int64_t v0, int64_t dv, int last, int& from, int& to)
+// The i in [0, last] where v0 + i dv < 0 (all exact): from 0 to `to`, or
+// from `from` to last (from > to when none). Where the sign changes inside,
+// the quotient of two such values rounds to the right side of any integer
+// (their units cancel and both are under 2^53 units), and lies in [0, last].
+inline void RunBelowZero(double v0, double dv, int last, int& from, int& to)
 {
-    const int64_t vLast = v0 + last * dv;
+    const double vLast = v0 + last * dv;
     from = 0, to = last;
     if (v0 < 0 && vLast < 0)
         return;
-    if (v0 >= 0 && vLast >= 0)
+    if (v0 >= 0 && vLast >= 0) {
         from = last + 1;
-    else if (v0 < 0)  // dv > 0: below while i dv < -v0
-        to = (static_cast<int32_t>(-v0) + static_cast<int32_t>(dv) - 1) / static_cast<int32_t>(dv) - 1;
-    else  // dv < 0: below once i (-dv) > v0
-        from = static_cast<int32_t>(v0) / static_cast<int32_t>(-dv) + 1;
+    } else if (v0 < 0) {  // dv > 0: below while i < -v0 / dv
+        const double q = -v0 / dv;
+        const int whole = static_cast<int>(q);
+        to = whole + (whole < q) - 1;
+    } else {  // dv < 0: below once i > v0 / -dv
+        from = static_cast<int>(v0 / -dv) + 1;
+    }
 }
 
 } // namespace
@@ -360,14 +346,17 @@ void TileTracer::coverSide(Point2i t0, Point2i step, int len)
 {
     covered.clear();
     const int last = len - 1;
-    for (const WedgeInts& e : wedgeInts) {
+    const Point2f t0f = vxlib::vec2i_float(t0), stepf = vxlib::vec2i_float(step);
+    for (const VisFrustum& w : blockedVis.visFrustums) {
         int from[2], to[2];
+        const VisFrustumFace* faces[2] = {&w.leftFace, &w.rightFace};
         for (int k = 0; k < 2; k++) {
-            const int64_t v0 = (t0.v[0] - e.ox[k]) * e.nx[k] + (t0.v[1] - e.oy[k]) * e.ny[k];
-            const int64_t dv = step.v[0] * e.nx[k] + step.v[1] * e.ny[k];
+            const vxlib::PointPair2f& p = faces[k]->planeIn;
+            const double v0 = vxlib::vec_planedot(t0f, p);
+            const double dv = vxlib::vec_dot(stepf, p.p[1]);
             RunBelowZero(v0, dv, last, from[k], to[k]);
         }
-        if (e.convexOut) {
+        if (w.convexOut) {
             const int a = std::max(from[0], from[1]), b = std::min(to[0], to[1]);
             if (a <= b)
                 covered.push_back({a, b});

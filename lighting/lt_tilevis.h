@@ -7,7 +7,6 @@
 // it has reached its largest size.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "vxlib/vx_box.h"
@@ -141,12 +140,7 @@ public:
     vxlib::Point2i target;
 
 private:
-    // The shadows' edges in 1/65536 units, left then right, and the runs of
-    // one ring side's tiles they cover: see sweepSide.
-    struct WedgeInts {
-        int64_t ox[2], oy[2], nx[2], ny[2];
-        bool convexOut;
-    };
+    // Tiles i from..to of one ring side, in a shadow: see sweepSide.
     struct Run {
         int from, to;
     };
@@ -154,7 +148,6 @@ private:
     template <bool View> void sweep(const vxlib::Point2f& start, const VisFrustum* view, TilePosSet& tiles);
     template <bool View>
     void sweepSide(vxlib::Point2i t0, vxlib::Point2i step, int len, const VisFrustum* view, TilePosSet& tiles);
-    void takeWedgeInts();
     void coverSide(vxlib::Point2i t0, vxlib::Point2i step, int len);
     void recomputeNeigh(const vxlib::Point2i& start, const vxlib::Point2i& end);
     bool drawLine(const vxlib::Point2i& start, const vxlib::Point2i& end, TilePosSet& tiles);
@@ -163,8 +156,7 @@ private:
                    bool earlyRtn, TilePosSet& tiles);
 
     BlockedVis blockedVis;  // kept so the wedge vector keeps its storage
-    std::vector<WedgeInts> wedgeInts;  // kept with their storage, as the wedges
-    std::vector<Run> covered;
+    std::vector<Run> covered;  // kept so it keeps its storage
 };
 
 bool checkAreaDir(const vxlib::Point2i& start, const vxlib::Point2i& p, const vxlib::Point3i& areaDir);
