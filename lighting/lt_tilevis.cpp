@@ -285,28 +285,28 @@ template <bool View>
 void TileTracer::sweepSide(Point2i t0, Point2i step, int len, const VisFrustum* view, TilePosSet& tiles)
 {
     BlockedVis& bv = blockedVis;
-    coverSide(t0, step, len);
+    bool runs = coverSide(t0, step, len);
     for (int i = 0; i < len; i++) {
         // The first tile from i in no shadow.
-        for (bool moved = true; moved;) {
+        for (bool moved = runs; moved;) {
             moved = false;
-            for (const Run& r : covered)
-                if (r.from <= i && i <= r.to) {
-                    i = r.to + 1;
+            for (int k = 0; k < numCovered; k++)
+                if (covered[k].from <= i && i <= covered[k].to) {
+                    i = covered[k].to + 1;
                     moved = true;
                 }
         }
         if (i >= len)
             return;
         const Point2i t = vec2i(t0.v[0] + i * step.v[0], t0.v[1] + i * step.v[1]);
-        if (!tilePosInMap(t))
+        if (!tilePosInMap(t) || (!runs && bv.tileIsIn(t)))
             continue;
         const bool solid = tileIsSolid(t);
         if (solid && !(View && tileAllowVis(t))) {
             bv.addShadowOf(t);
             if (bv.complete)
                 return;
-            coverSide(t0, step, len);
+            runs = coverSide(t0, step, len);
             continue;
         }
         if (View && view->tileIsIn(vxlib::vec2i_float(t)))
@@ -340,11 +340,14 @@ inline void RunBelowZero(double v0, double dv, int last, int& from, int& to)
 
 } // namespace
 
-// The runs of i in [0, len) whose tiles lie in a shadow. An edge's test
-// (t - o) . n < 0 is v0 + i dv < 0 there: all, none, or a run from one end.
-void TileTracer::coverSide(Point2i t0, Point2i step, int len)
+// The runs of i in [0, len) whose tiles lie in a shadow; false when there
+// may be more than `covered` holds. An edge's test (t - o) . n < 0 is
+// v0 + i dv < 0 there: all, none, or a run from one end.
+bool TileTracer::coverSide(Point2i t0, Point2i step, int len)
 {
-    covered.clear();
+    numCovered = 0;
+    if (blockedVis.visFrustums.size() > kMaxRuns / 2)
+        return false;
     const int last = len - 1;
     const Point2f t0f = vxlib::vec2i_float(t0), stepf = vxlib::vec2i_float(step);
     for (const VisFrustum& w : blockedVis.visFrustums) {
@@ -359,13 +362,14 @@ void TileTracer::coverSide(Point2i t0, Point2i step, int len)
         if (w.convexOut) {
             const int a = std::max(from[0], from[1]), b = std::min(to[0], to[1]);
             if (a <= b)
-                covered.push_back({a, b});
+                covered[numCovered++] = {a, b};
         } else {
             for (int k = 0; k < 2; k++)
                 if (from[k] <= to[k])
-                    covered.push_back({from[k], to[k]});
+                    covered[numCovered++] = {from[k], to[k]};
         }
     }
+    return true;
 }
 
 void TileTracer::vis(const Point2f& start, TilePosSet& tiles)
