@@ -225,6 +225,13 @@ bool TileTracer::isTileBlocked(const Point2i& p) const
     return !vxlib::box_test(box, p) || tileIsSolid(p);
 }
 
+// A sight point on the 1/65536 grid (the player's always is) makes every
+// shadow test of a sweep exact: an edge's corner is a tile corner and its
+// normal a corner minus the sight point, a multiple of 2^-16 under 2^7; a
+// tile's corner minus the edge's is an integer under 2^8, so the products
+// and their sum are exact, and so is the test's value stepped along one side
+// of a ring, v0 + i dv. That changes sign once at most: the tiles a shadow
+// covers there are one run, worked out at once and stepped over.
 template <bool View>
 void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet& tiles)
 {
@@ -235,12 +242,20 @@ void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet&
     if (!(start.v[0] >= 0 && start.v[1] >= 0) || !tilePosInMap(bv.startTilePos))
         return;
     tiles.add(bv.startTilePos);
+    const double gx = start.v[0] * 65536, gy = start.v[1] * 65536;
+    const bool onGrid = gx == std::floor(gx) && gy == std::floor(gy);
+    constexpr int kRunSideMin = 8;
 
     for (int len = 1; len < MapConstants::size && !bv.complete; len++) {
         const int countBefore = tiles.count();
         for (int q = 0; q < 4 && !bv.complete; q++) {
             Point2i t = bv.startTilePos + vxlib::vec_rot_quadrant(vec2i(len, 0), q);
             const Point2i step = vxlib::vec_rot_quadrant(vec2i(-1, 1), q);
+            // Short sides cost less tile by tile than their runs do.
+            if (onGrid && len >= kRunSideMin) {
+                sweepSide<View>(t, step, len, view, tiles);
+                continue;
+            }
             for (int i = 0; i < len && !bv.complete; i++, t = t + step) {
                 if (!tilePosInMap(t))
                     continue;
@@ -261,6 +276,100 @@ void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet&
         if (View && tiles.count() == countBefore)
             break;
     }
+}
+
+// One side of a ring, tiles t0 + i step for i below len, as the plain loop
+// above takes them, but the tiles in a shadow (which add nothing) skipped a
+// run at a time.
+template <bool View>
+void TileTracer::sweepSide(Point2i t0, Point2i step, int len, const VisFrustum* view, TilePosSet& tiles)
+{
+    BlockedVis& bv = blockedVis;
+    bool runs = coverSide(t0, step, len);
+    for (int i = 0; i < len; i++) {
+        // The first tile from i in no shadow.
+        for (bool moved = runs; moved;) {
+            moved = false;
+            for (int k = 0; k < numCovered; k++)
+                if (covered[k].from <= i && i <= covered[k].to) {
+                    i = covered[k].to + 1;
+                    moved = true;
+                }
+        }
+        if (i >= len)
+            return;
+        const Point2i t = vec2i(t0.v[0] + i * step.v[0], t0.v[1] + i * step.v[1]);
+        if (!tilePosInMap(t) || (!runs && bv.tileIsIn(t)))
+            continue;
+        const bool solid = tileIsSolid(t);
+        if (solid && !(View && tileAllowVis(t))) {
+            bv.addShadowOf(t);
+            if (bv.complete)
+                return;
+            runs = coverSide(t0, step, len);
+            continue;
+        }
+        if (View && view->tileIsIn(vxlib::vec2i_float(t)))
+            continue;
+        tiles.add(t);
+    }
+}
+
+namespace {
+
+// The i in [0, last] where v0 + i dv < 0 (all exact): from 0 to `to`, or
+// from `from` to last (from > to when none). Where the sign changes inside,
+// the quotient of two such values rounds to the right side of any integer
+// (their units cancel and both are under 2^53 units), and lies in [0, last].
+inline void RunBelowZero(double v0, double dv, int last, int& from, int& to)
+{
+    const double vLast = v0 + last * dv;
+    from = 0, to = last;
+    if (v0 < 0 && vLast < 0)
+        return;
+    if (v0 >= 0 && vLast >= 0) {
+        from = last + 1;
+    } else if (v0 < 0) {  // dv > 0: below while i < -v0 / dv
+        const double q = -v0 / dv;
+        const int whole = static_cast<int>(q);
+        to = whole + (whole < q) - 1;
+    } else {  // dv < 0: below once i > v0 / -dv
+        from = static_cast<int>(v0 / -dv) + 1;
+    }
+}
+
+} // namespace
+
+// The runs of i in [0, len) whose tiles lie in a shadow; false when there
+// may be more than `covered` holds. An edge's test (t - o) . n < 0 is
+// v0 + i dv < 0 there: all, none, or a run from one end.
+bool TileTracer::coverSide(Point2i t0, Point2i step, int len)
+{
+    numCovered = 0;
+    if (blockedVis.visFrustums.size() > kMaxRuns / 2)
+        return false;
+    const int last = len - 1;
+    const Point2f t0f = vxlib::vec2i_float(t0), stepf = vxlib::vec2i_float(step);
+    for (const VisFrustum& w : blockedVis.visFrustums) {
+        int from[2], to[2];
+        const VisFrustumFace* faces[2] = {&w.leftFace, &w.rightFace};
+        for (int k = 0; k < 2; k++) {
+            const vxlib::PointPair2f& p = faces[k]->planeIn;
+            const double v0 = vxlib::vec_planedot(t0f, p);
+            const double dv = vxlib::vec_dot(stepf, p.p[1]);
+            RunBelowZero(v0, dv, last, from[k], to[k]);
+        }
+        if (w.convexOut) {
+            const int a = std::max(from[0], from[1]), b = std::min(to[0], to[1]);
+            if (a <= b)
+                covered[numCovered++] = {a, b};
+        } else {
+            for (int k = 0; k < 2; k++)
+                if (from[k] <= to[k])
+                    covered[numCovered++] = {from[k], to[k]};
+        }
+    }
+    return true;
 }
 
 void TileTracer::vis(const Point2f& start, TilePosSet& tiles)

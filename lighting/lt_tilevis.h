@@ -140,7 +140,17 @@ public:
     vxlib::Point2i target;
 
 private:
+    // Tiles i from..to of one ring side, in a shadow: see sweepSide. A
+    // fixed array: a side with more shadows than it holds goes tile by tile.
+    struct Run {
+        int from, to;
+    };
+    static constexpr int kMaxRuns = 32;
+
     template <bool View> void sweep(const vxlib::Point2f& start, const VisFrustum* view, TilePosSet& tiles);
+    template <bool View>
+    void sweepSide(vxlib::Point2i t0, vxlib::Point2i step, int len, const VisFrustum* view, TilePosSet& tiles);
+    bool coverSide(vxlib::Point2i t0, vxlib::Point2i step, int len);
     void recomputeNeigh(const vxlib::Point2i& start, const vxlib::Point2i& end);
     bool drawLine(const vxlib::Point2i& start, const vxlib::Point2i& end, TilePosSet& tiles);
     bool handleDrawDot(const vxlib::Point2i& p, TilePosSet& tiles);
@@ -148,6 +158,8 @@ private:
                    bool earlyRtn, TilePosSet& tiles);
 
     BlockedVis blockedVis;  // kept so the wedge vector keeps its storage
+    Run covered[kMaxRuns];
+    int numCovered = 0;
 };
 
 bool checkAreaDir(const vxlib::Point2i& start, const vxlib::Point2i& p, const vxlib::Point3i& areaDir);

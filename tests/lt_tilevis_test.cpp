@@ -398,3 +398,84 @@ TEST(TileVis, SweepListsEveryTileInClearSight)
     }
     EXPECT_GT(checkedView, 20);
 }
+
+namespace {
+
+// The sweep tile by tile, every tile's shadows asked in doubles: what the
+// tracer lists, from any sight point.
+void PlainSweep(const TileTracer& t, const vxlib::Point2f& start, const lighting::VisFrustum* view,
+                TilePosSet& tiles)
+{
+    lighting::BlockedVis bv;
+    bv.reset(start);
+    if (!(start.v[0] >= 0 && start.v[1] >= 0) || !lighting::tilePosInMap(bv.startTilePos))
+        return;
+    tiles.add(bv.startTilePos);
+    for (int len = 1; len < 64 && !bv.complete; len++) {
+        const int countBefore = tiles.count();
+        for (int q = 0; q < 4 && !bv.complete; q++) {
+            vxlib::Point2i tile = bv.startTilePos + vxlib::vec_rot_quadrant(vxlib::vec2i(len, 0), q);
+            const vxlib::Point2i step = vxlib::vec_rot_quadrant(vxlib::vec2i(-1, 1), q);
+            for (int i = 0; i < len && !bv.complete; i++, tile = tile + step) {
+                if (!lighting::tilePosInMap(tile) || bv.tileIsIn(tile))
+                    continue;
+                if (t.tileIsSolid(tile) && !(view && t.tileAllowVis(tile))) {
+                    bv.addShadowOf(tile);
+                    continue;
+                }
+                if (view && view->tileIsIn(vxlib::vec2i_float(tile)))
+                    continue;
+                tiles.add(tile);
+            }
+        }
+        if (view && tiles.count() == countBefore)
+            break;
+    }
+}
+
+} // namespace
+
+TEST(TileVis, SweepsListWhatTheTileByTileSweepLists)
+{
+    // Seeded maps from sparse to dense, with see-through walls; sight points
+    // on tile corners and edges (where shadow edges pass exactly through
+    // tile corners), on the 1/65536 grid and off it.
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int longLists = 0;
+    for (int mapNo = 0; mapNo < 24; mapNo++) {
+        std::vector<std::string> rows = openMap();
+        const uint32_t walls = 3 + 4 * (mapNo % 8);
+        for (auto& row : rows)
+            for (auto& c : row) {
+                const uint32_t r = next(100);
+                c = r < walls ? '#' : r < walls + 2 ? 'A' : 'o';
+            }
+        TextMap m(rows);
+        TileTracer t;
+        m.attach(t);
+        for (int k = 0; k < 12; k++) {
+            const double fx[] = {0.0, 0.5, 0.25, next(65536) / 65536.0, 1.0 / 3, 1e-9};
+            const int tx = int(next(64)), ty = int(next(64));
+            m.set(tx, ty, 'o');
+            const auto st = vec2f(tx + fx[next(6)], ty + fx[next(6)]);
+            const double angle = k % 3 == 0 ? 90.0 * next(4) : next(36000) / 100.0;
+            const lighting::VisFrustum view(st, angle, 90);
+            auto got = newSet(), want = newSet();
+            t.vis(st, angle, 90, *got);
+            PlainSweep(t, st, &view, *want);
+            ASSERT_EQ(lttest::listed(*got), lttest::listed(*want))
+                << "map " << mapNo << " view from " << st.v[0] << "," << st.v[1] << " at " << angle;
+            got = newSet(), want = newSet();
+            t.vis(st, *got);
+            PlainSweep(t, st, nullptr, *want);
+            ASSERT_EQ(lttest::listed(*got), lttest::listed(*want))
+                << "map " << mapNo << " from " << st.v[0] << "," << st.v[1];
+            longLists += got->count() > 200;
+        }
+    }
+    EXPECT_GT(longLists, 20);
+}
