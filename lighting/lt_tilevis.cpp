@@ -263,14 +263,7 @@ void TileTracer::sweep(const Point2f& start, const VisFrustum* view, TilePosSet&
                 // or not, and then add nothing: asked first, before the map.
                 if (bv.tileIsIn(t))
                     continue;
-                const bool solid = tileIsSolid(t);
-                if (solid && !(View && tileAllowVis(t))) {
-                    bv.addShadowOf(t);
-                    continue;
-                }
-                if (View && view->tileIsIn(vxlib::vec2i_float(t)))
-                    continue;
-                tiles.add(t);
+                passTile<View>(t, view, tiles);
             }
         }
         if (View && tiles.count() == countBefore)
@@ -301,18 +294,26 @@ void TileTracer::sweepSide(Point2i t0, Point2i step, int len, const VisFrustum* 
         const Point2i t = vec2i(t0.v[0] + i * step.v[0], t0.v[1] + i * step.v[1]);
         if (!tilePosInMap(t) || (!runs && bv.tileIsIn(t)))
             continue;
-        const bool solid = tileIsSolid(t);
-        if (solid && !(View && tileAllowVis(t))) {
-            bv.addShadowOf(t);
+        if (passTile<View>(t, view, tiles)) {
             if (bv.complete)
                 return;
             runs = coverSide(t0, step, len);
-            continue;
         }
-        if (View && view->tileIsIn(vxlib::vec2i_float(t)))
-            continue;
-        tiles.add(t);
     }
+}
+
+// A tile of the map that no shadow covers: a solid one casts its shadow
+// (true), another is listed unless outside the view.
+template <bool View>
+inline bool TileTracer::passTile(const Point2i& t, const VisFrustum* view, TilePosSet& tiles)
+{
+    if (tileIsSolid(t) && !(View && tileAllowVis(t))) {
+        blockedVis.addShadowOf(t);
+        return true;
+    }
+    if (!(View && view->tileIsIn(vxlib::vec2i_float(t))))
+        tiles.add(t);
+    return false;
 }
 
 namespace {

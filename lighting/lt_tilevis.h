@@ -151,6 +151,7 @@ private:
     template <bool View>
     void sweepSide(vxlib::Point2i t0, vxlib::Point2i step, int len, const VisFrustum* view, TilePosSet& tiles);
     bool coverSide(vxlib::Point2i t0, vxlib::Point2i step, int len);
+    template <bool View> bool passTile(const vxlib::Point2i& t, const VisFrustum* view, TilePosSet& tiles);
     void recomputeNeigh(const vxlib::Point2i& start, const vxlib::Point2i& end);
     bool drawLine(const vxlib::Point2i& start, const vxlib::Point2i& end, TilePosSet& tiles);
     bool handleDrawDot(const vxlib::Point2i& p, TilePosSet& tiles);
