@@ -299,6 +299,24 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
     }
 }
 
+// Whether a polygon's box misses the viewport or has no height: the
+// raster's walk draws no row of it, and KeepBounds and KeepOpenBounds keep
+// nothing of it either (so not a box ending at column 0: KeepOpenBounds may
+// keep that column), its vertices in the walk's range or not.
+inline bool DrawsNoRow(const RasterVertex* v, int n, const RasterViewport& view)
+{
+    if (n < 1)
+        return false;
+    int minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int i = 1; i < n; i++) {
+        minX = v[i].x < minX ? v[i].x : minX;
+        maxX = v[i].x > maxX ? v[i].x : maxX;
+        minY = v[i].y < minY ? v[i].y : minY;
+        maxY = v[i].y > maxY ? v[i].y : maxY;
+    }
+    return minX >= view.w || maxX < 0 || minY >= view.h || maxY <= 0 || minY == maxY;
+}
+
 bool LitWithoutDepthTest(RasterDrawMode::e mode)
 {
     return mode == RasterDrawMode::mode1_floorCeil || mode == RasterDrawMode::mode2_wallsDoorsStats ||
@@ -431,6 +449,10 @@ void Full3DMode::renderModel()
     const uint16_t owners = coverage.firstOwner(static_cast<int>(lead));
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
+        // A leading face the walk gives no row (off the view, or flat) draws
+        // and keeps nothing: left in neither pass, its number still its own.
+        if (i < lead && DrawsNoRow(r.vertexs, r.numVertexs, r.viewport))
+            continue;
         const bool patched = r.drawMode == RasterDrawMode::mode3_wallPatches ||
                              r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
         const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());

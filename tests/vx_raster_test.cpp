@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -472,6 +473,37 @@ TEST(RasterModes, ShadeRowOfEveryLuxelAtTheDepthShadesEdges)
         r.drawPoly();
         EXPECT_EQ(t.at(0, 0), value);
     }
+}
+
+TEST(RasterWideShades, EachTableWidenedFromItsBytesOfThisFrame)
+{
+    // Three tables asked in varying orders and repeats over frames, one
+    // changed in place between frames: every answer is its table's bytes of
+    // that frame widened, and one table's rows are the same all frame.
+    std::vector<std::vector<byte>> tables(3, std::vector<byte>(256 * 256));
+    for (size_t t = 0; t < tables.size(); ++t)
+        for (size_t i = 0; i < tables[t].size(); ++i)
+            tables[t][i] = static_cast<byte>(i * (t + 3) >> 8);
+    const std::vector<std::vector<int>> frames = {{0, 0, 1, 0, 1, 1}, {1, 0, 0, 2, 2, 1, 0}, {2}, {0, 2, 0, 0}};
+    RasterWideShades wide;
+    std::vector<byte> expect(size_t(kRasterWideShadeRows) * 256);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        wide.newFrame();
+        tables[f % 3][(f * 977) % (256 * 256)] ^= 0x5A;
+        const byte* rowsOf[3] = {};
+        for (int t : frames[f]) {
+            const byte* rows = wide.of(tables[t].data());
+            ASSERT_NE(rows, nullptr);
+            RasterWideShade(tables[t].data(), expect.data());
+            ASSERT_EQ(std::memcmp(rows - kRasterWideShadeZero, expect.data(), expect.size()), 0)
+                << "frame " << f << ", table " << t;
+            if (rowsOf[t]) {
+                EXPECT_EQ(rows, rowsOf[t]);
+            }
+            rowsOf[t] = rows;
+        }
+    }
+    EXPECT_EQ(wide.of(nullptr), nullptr);
 }
 
 TEST(RasterModes, KeptWordsFollowTheLightmapTexturesAndPatch)

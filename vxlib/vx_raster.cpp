@@ -1410,13 +1410,14 @@ void RasterWideShade(const byte* shadetable, byte* out)
     }
 }
 
-const byte* RasterWideShades::of(const byte* table)
+const byte* RasterWideShades::find(const byte* table)
 {
     if (!table)
         return nullptr;
+    lastTable_ = table;
     for (std::size_t i = 0; i < checked_; ++i)
         if (store_[i].table == table)
-            return store_[i].rows.data() + kRasterWideShadeZero;
+            return lastRows_ = store_[i].rows.data() + kRasterWideShadeZero;
     if (checked_ == store_.size())
         store_.emplace_back();
     Wide& w = store_[checked_++];
@@ -1426,7 +1427,7 @@ const byte* RasterWideShades::of(const byte* table)
         w.rows.resize(std::size_t(kRasterWideShadeRows) * 256);
         RasterWideShade(table, w.rows.data());
     }
-    return w.rows.data() + kRasterWideShadeZero;
+    return lastRows_ = w.rows.data() + kRasterWideShadeZero;
 }
 
 uint16_t* RasterWordMemo::find(const RasterTexture& tex, const byte* patch, const RasterTexture& lm, bool& built)

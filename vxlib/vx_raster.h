@@ -195,17 +195,32 @@ void RasterWideShade(const byte* shadetable, byte* out);
 // table's bytes are compared once, at its first use.
 class RasterWideShades {
 public:
-    void newFrame() { checked_ = 0; }
+    RasterWideShades() = default;
+    RasterWideShades(const RasterWideShades&) = delete;  // the last rows point into store_
+    RasterWideShades& operator=(const RasterWideShades&) = delete;
+    void newFrame()
+    {
+        checked_ = 0;
+        lastTable_ = nullptr;
+        lastRows_ = nullptr;
+    }
     // Row 0 of the widened table (null for none).
-    const byte* of(const byte* table);
+    const byte* of(const byte* table) { return table == lastTable_ ? lastRows_ : find(table); }
 
 private:
     struct Wide {
         const byte* table = nullptr;
         std::vector<byte> from, rows;
     };
+    const byte* find(const byte* table);
+
     std::vector<Wide> store_;
     std::size_t checked_ = 0;  // store_[0 .. checked_ - 1]: this frame's tables
+    // The table asked for last this frame and its rows (none: both null).
+    // Faces mostly share one table, and the rows of a table checked this
+    // frame stay where they are until the next frame.
+    const byte* lastTable_ = nullptr;
+    const byte* lastRows_ = nullptr;
 };
 
 // The lit modes' words (see Raster::wordMemo) of the faces drawn last, kept
