@@ -119,7 +119,7 @@ RasterWordMemo& WordMemo()
 struct ScreenBox {
     int minX, maxX, minY, maxY;
 };
-ScreenBox BoxOf(const RasterVertex* v, int n)
+inline ScreenBox BoxOf(const RasterVertex* v, int n)
 {
     ScreenBox b{v[0].x, v[0].x, v[0].y, v[0].y};
     for (int i = 1; i < n; i++) {
@@ -307,14 +307,8 @@ inline bool DrawsNoRow(const RasterVertex* v, int n, const RasterViewport& view)
 {
     if (n < 1)
         return false;
-    int minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-    for (int i = 1; i < n; i++) {
-        minX = v[i].x < minX ? v[i].x : minX;
-        maxX = v[i].x > maxX ? v[i].x : maxX;
-        minY = v[i].y < minY ? v[i].y : minY;
-        maxY = v[i].y > maxY ? v[i].y : maxY;
-    }
-    return minX >= view.w || maxX < 0 || minY >= view.h || maxY <= 0 || minY == maxY;
+    const ScreenBox b = BoxOf(v, n);
+    return b.minX >= view.w || b.maxX < 0 || b.minY >= view.h || b.maxY <= 0 || b.minY == b.maxY;
 }
 
 bool LitWithoutDepthTest(RasterDrawMode::e mode)
