@@ -865,6 +865,8 @@ void ModelSpan(const Raster& r, const SpanEnd& l, const SpanEnd& e, byte* pix, f
                 col = r.patchTexture.tex[uc * t.nv + vc];
             if (col == 255)
                 continue;
+            if (r.drawMode == RasterDrawMode::mode4_actors && z[start + x + i] >= w)
+                continue;  // actors only where nearer than what is there
             const int lmv = lm.tex[(uc / (t.nu / lm.nu)) * lm.nv + vc / (t.nv / lm.nv)];
             const unsigned s = static_cast<unsigned>(lmv + (w >> shadeAttShift));
             pix[start + x + i] = r.shadetable[(s > 255 ? 255 : s) * 256 + col];
@@ -949,9 +951,21 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
     };
     for (const Case& c : cases)
         for (RasterDrawMode::e mode : {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode1_floorCeil,
-                                       RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches}) {
+                                       RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
+                                       RasterDrawMode::mode4_actors}) {
             SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
             WideView drawn(c.nu, c.nv, c.lmNu, c.lmNv, c.holes), model(c.nu, c.nv, c.lmNu, c.lmNv, c.holes);
+            if (mode == RasterDrawMode::mode4_actors) {
+                // Depth already there: stretches of nearer and of farther,
+                // and stretches that change at every pixel.
+                for (int i = 0; i < WideView::W * WideView::H; ++i) {
+                    const int stretch = (i / 13) % 3;
+                    const fixedpt at = stretch == 0   ? INT32_MIN
+                                       : stretch == 1 ? INT32_MAX
+                                                      : static_cast<fixedpt>(uint32_t(i) * 2654435761u);
+                    drawn.z[i] = model.z[i] = at;
+                }
+            }
             for (int y = 0; y < WideView::H; ++y) {
                 const auto quad = RowQuad(y, kWideSpans[y].first, kWideSpans[y].second);
                 Raster r = drawn.raster(mode, quad);

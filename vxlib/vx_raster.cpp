@@ -107,8 +107,7 @@ struct Sampler {
     const byte* tex;
     const byte* patch;
     const byte* lm;
-    const byte* shade;
-    // Lit modes 1 to 3: per texel its luxel and colour (lm << 8 | colour),
+    // Modes 1 to 4: per texel its luxel and colour (lm << 8 | colour),
     // and the shade table from row -256 to row 511, rows outside 0..255
     // being row 255: a pixel is then shadeRows[word + (depth shade << 8)].
     const uint16_t* words;
@@ -131,42 +130,26 @@ struct Sampler {
         return uc * nv + vc;
     }
     byte lightmap(int uc, int vc) const { return lm[(uc >> lmShiftU) * lmNv + (vc >> lmShiftV)]; }
-    // The shade row of a luxel at a depth shade (w >> shadeAttShift).
-    static unsigned shadeIndex(byte lmValue, int32_t depthShade)
-    {
-        const unsigned s = static_cast<unsigned>(lmValue + depthShade);
-        return s > 255 ? 255 : s;  // also catches a negative depth
-    }
-    byte shaded(byte lmValue, int32_t w, byte col) const { return shade[shadeIndex(lmValue, w >> shadeAttShift) * 256 + col]; }
 };
 
 constexpr bool StepsDepth(int mode) { return mode >= 1 && mode <= 4; }
 
-// One pixel of a textured mode at the current u, v, w.
+// One pixel of a shade-only mode (5 to 7) at the current u, v: the luxel
+// of a texel that is no hole.
 template <int Mode>
-inline void Plot(const Sampler& s, byte* dst, fixedpt* z, int32_t u, int32_t v, int32_t w)
+inline void Plot(const Sampler& s, byte* dst, int32_t u, int32_t v)
 {
     int uc, vc;
     int idx = s.texelIndex(u, v, uc, vc);
     byte col = s.tex[idx];
-    if constexpr (Mode == 0) {
-        *dst = col;
-        return;
-    } else {
-        if constexpr (Mode == 3 || Mode == 7) {
-            byte p = s.patch[idx];
-            if (p != 255)
-                col = p;
-        }
-        if (col == 255)
-            return;
-        if constexpr (StepsDepth(Mode)) {
-            *dst = s.shaded(s.lightmap(uc, vc), w, col);
-            *z = w;
-        } else {
-            *dst = s.lightmap(uc, vc);
-        }
+    if constexpr (Mode == 7) {
+        byte p = s.patch[idx];
+        if (p != 255)
+            col = p;
     }
+    if (col == 255)
+        return;
+    *dst = s.lightmap(uc, vc);
 }
 
 // Pixels per perspective division.
@@ -176,40 +159,14 @@ constexpr int kRun = 8;
 // pixel stores through byte pointers may alias anything, and a local copy
 // keeps the table pointers in registers.
 template <int Mode, int FixedLen = 0>
-inline void DrawRun(const Sampler s, byte* dst, fixedpt* z, int len, int32_t u, int32_t v, int32_t w, int32_t du,
-                    int32_t dv, int32_t dw)
+inline void DrawRun(const Sampler s, byte* dst, int len, int32_t u, int32_t v, int32_t du, int32_t dv)
 {
     if constexpr (FixedLen != 0)
         len = FixedLen;  // lets the compiler unroll the full runs
-    if constexpr (Mode == 4) {
-        int i = 0;
-        while (i < len) {
-            if (z[i] < w) {
-                Plot<Mode>(s, dst + i, z + i, u, v, w);
-                u = Add(u, du);
-                v = Add(v, dv);
-                w = Add(w, dw);
-                ++i;
-                continue;
-            }
-            // Hidden stretch: only the depth is needed until a pixel shows.
-            int k = 0;
-            do {
-                w = Add(w, dw);
-                ++k;
-            } while (i + k < len && z[i + k] >= w);
-            u = Add(u, Mul(du, k));
-            v = Add(v, Mul(dv, k));
-            i += k;
-        }
-    } else {
-        for (int i = 0; i < len; ++i) {
-            Plot<Mode>(s, dst + i, StepsDepth(Mode) ? z + i : nullptr, u, v, w);
-            u = Add(u, du);
-            v = Add(v, dv);
-            if constexpr (StepsDepth(Mode))
-                w = Add(w, dw);
-        }
+    for (int i = 0; i < len; ++i) {
+        Plot<Mode>(s, dst + i, u, v);
+        u = Add(u, du);
+        v = Add(v, dv);
     }
 }
 
@@ -293,16 +250,15 @@ struct SpanGate {
 // Draws n pixels of the current run from dst on, pixel by pixel (the modes
 // without a pass of their own).
 template <int Mode>
-VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, fixedpt* z, int n, int32_t u, int32_t v, int32_t w,
-                             int32_t du, int32_t dv, int32_t dw)
+VX_RUN_INLINE void DrawPiece(const Sampler& s, byte* dst, int n, int32_t u, int32_t v, int32_t du, int32_t dv)
 {
     if (n == kRun)
-        DrawRun<Mode, kRun>(s, dst, z, n, u, v, w, du, dv, dw);
+        DrawRun<Mode, kRun>(s, dst, n, u, v, du, dv);
     else
-        DrawRun<Mode>(s, dst, z, n, u, v, w, du, dv, dw);
+        DrawRun<Mode>(s, dst, n, u, v, du, dv);
 }
 
-// The lit modes (1 to 3) draw a span in phases over blocks of runs rather
+// The lit modes (1 to 4) draw a span in phases over blocks of runs rather
 // than run by run: one loop computes every pixel's texel, and whether its
 // run has one depth shade (clamped to the shade table's rows), and the
 // shade of each pixel only where it has not; a second fetches the texels'
@@ -735,6 +691,104 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
     }
 }
 
+// Pixels a..b - 1 of run j of an actor's block (dst and z at its first
+// pixel): each drawn where it is nearer than the depth there and no hole,
+// its depth then written.
+template <typename Texel>
+VX_RUN_INLINE void ActorRun(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, byte* dst, fixedpt* z,
+                            int32_t w, int32_t dw)
+{
+    const uint16_t* const words = s.words;
+    const byte* const rows = s.shadeRows;
+    const bool oneShade = ix.differ[j] == 0;
+    const auto shadeOf = [&](int i, int word) {
+        return rows[word + DepthRow(oneShade ? ix.depthShade[0][j] : ix.depthShade[i][j])];
+    };
+#if defined(__SSE2__)
+    if (a == 0 && b == kRun) {
+        // The depth test and the holes as lane masks, so that a run hidden
+        // throughout is left before its loads, one open throughout after
+        // them, and the rest is stored whole, kept where it was neither.
+        const auto at = [w, dw](int i) { return static_cast<int>(Add(w, Mul(dw, i))); };
+        const __m128i w0 = _mm_setr_epi32(at(0), at(1), at(2), at(3)), w1 = _mm_setr_epi32(at(4), at(5), at(6), at(7));
+        const __m128i z0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z));
+        const __m128i z1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + 4));
+        const __m128i nearer = _mm_packs_epi32(_mm_cmpgt_epi32(w0, z0), _mm_cmpgt_epi32(w1, z1));
+        if (_mm_movemask_epi8(nearer) == 0)
+            return;
+        int run[kRun];
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i)
+            run[i] = words[ix.texel[i][j]];
+        const __m128i colours = _mm_and_si128(
+            _mm_setr_epi16(static_cast<int16_t>(run[0]), static_cast<int16_t>(run[1]), static_cast<int16_t>(run[2]),
+                           static_cast<int16_t>(run[3]), static_cast<int16_t>(run[4]), static_cast<int16_t>(run[5]),
+                           static_cast<int16_t>(run[6]), static_cast<int16_t>(run[7])),
+            _mm_set1_epi16(0xFF));
+        const __m128i keep = _mm_andnot_si128(_mm_cmpeq_epi16(colours, _mm_set1_epi16(255)), nearer);
+        if (_mm_movemask_epi8(keep) == 0)
+            return;
+        uint64_t pixels = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i)
+            pixels |= uint64_t(shadeOf(i, run[i])) << (8 * i);
+        const __m128i keepBytes = _mm_packs_epi16(keep, keep);
+        const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst));
+        const __m128i drawn = _mm_set_epi64x(0, static_cast<long long>(pixels));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst),
+                         _mm_or_si128(_mm_and_si128(keepBytes, drawn), _mm_andnot_si128(keepBytes, old)));
+        const __m128i k0 = _mm_unpacklo_epi16(keep, keep), k1 = _mm_unpackhi_epi16(keep, keep);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(z), _mm_or_si128(_mm_and_si128(k0, w0), _mm_andnot_si128(k0, z0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(z + 4),
+                         _mm_or_si128(_mm_and_si128(k1, w1), _mm_andnot_si128(k1, z1)));
+        return;
+    }
+#endif
+    for (int i = a; i < b; ++i) {
+        const int32_t wi = Add(w, Mul(dw, i));
+        if (z[i] >= wi)
+            continue;
+        const int word = words[ix.texel[i][j]];
+        if ((word & 0xFF) == 255)
+            continue;
+        dst[i] = shadeOf(i, word);
+        z[i] = wi;
+    }
+}
+
+// Columns x0..x1 - 1 of an actor's span, as LitPiece draws a face with
+// holes, but testing depth at every pixel: actors come after the faces,
+// in no order of their own.
+template <typename Texel>
+void ActorPiece(const Sampler& s, byte* row, fixedpt* zrow, int start, int x0, int x1, const int32_t* pu,
+                const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
+{
+    LitIndexes<Texel> ix;
+    const bool blocks = s.openBlocks != ~uint64_t(0);
+    const auto open = [&](int k) { return blocks && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]); };
+    const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
+    for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
+        const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
+        // Runs of holes at either end of the block need no indexes.
+        int lo = 0, hi = m;
+        while (lo < hi && open(k0 + lo))
+            ++lo;
+        while (hi > lo && open(k0 + hi - 1))
+            --hi;
+        if (lo == hi)
+            continue;
+        LitIndexPass<true>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
+                           hi - lo, ix);
+        const int c0 = start + k0 * kRun;  // the column of the block's run 0
+        for (int j = lo; j < hi; ++j) {
+            const int k = k0 + j, col = c0 + j * kRun;
+            // Runs past the span's end are not reached: x1 is within it.
+            const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
+            ActorRun(s, ix, j - lo, a, b, row + col, zrow + col, pw[k], dw[k]);
+        }
+    }
+}
+
 // Columns x0..x1 - 1 of a sky-box span, as LitPiece: texels as they are.
 // Its index pass reads no depth: pw and dw are not set for sky spans.
 template <typename Texel>
@@ -1152,21 +1206,32 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
             }
             continue;
         }
-        int k = (x0 - start) / kRun;
-        for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
-            const int len = k == runs - 1 ? lastLen : kRun;
-            if constexpr (Holes) {
-                if (s.openBlocks != ~uint64_t(0) && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
-                    continue;
+        if constexpr (Mode == 4) {
+            if (x0 < x1) {
+                if (smallTexture)
+                    ActorPiece<uint16_t>(s, row, zrow, start, x0, x1, pu, pv, pw, du, dv, dw);
+                else
+                    ActorPiece<int32_t>(s, row, zrow, start, x0, x1, pu, pv, pw, du, dv, dw);
             }
-            fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
-            const int a = x0 > col ? x0 : col, b = x1 < col + len ? x1 : col + len;
-            if (a == col && b == col + len) {
-                DrawPiece<Mode>(s, row + col, z, len, pu[k], pv[k], pw[k], du[k], dv[k], dw[k]);
-            } else {
-                const int m = a - col;
-                DrawPiece<Mode>(s, row + a, z ? z + m : nullptr, b - a, Add(pu[k], Mul(du[k], m)),
-                                       Add(pv[k], Mul(dv[k], m)), Add(pw[k], Mul(dw[k], m)), du[k], dv[k], dw[k]);
+            continue;
+        }
+        if constexpr (Mode >= 5) {
+            // The shade-only modes keep no depth.
+            int k = (x0 - start) / kRun;
+            for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
+                const int len = k == runs - 1 ? lastLen : kRun;
+                if constexpr (Holes) {
+                    if (s.openBlocks != ~uint64_t(0) && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]))
+                        continue;
+                }
+                const int a = x0 > col ? x0 : col, b = x1 < col + len ? x1 : col + len;
+                if (a == col && b == col + len) {
+                    DrawPiece<Mode>(s, row + col, len, pu[k], pv[k], du[k], dv[k]);
+                } else {
+                    const int m = a - col;
+                    DrawPiece<Mode>(s, row + a, b - a, Add(pu[k], Mul(du[k], m)), Add(pv[k], Mul(dv[k], m)), du[k],
+                                    dv[k]);
+                }
             }
         }
     }
@@ -1522,7 +1587,6 @@ void Raster::drawTexturedPoly() const
     s.tex = texture.tex;
     s.patch = patchTexture.tex;
     s.lm = lightmapTexture.tex;
-    s.shade = shadetable;
     s.uMask = texture.nu - 1;
     s.vMask = texture.nv - 1;
     s.nv = 1 << texture.nvLog2;
@@ -1612,7 +1676,7 @@ void Raster::drawTexturedPoly() const
                 gate.zFrom = coverage->keptFrom(y);
                 gate.zTo = coverage->keptTo(y);
             }
-            if constexpr (M >= 1 && M <= 3) {
+            if constexpr (M >= 1 && M <= 4) {
                 if (!s.words)
                     prepareLit();
             }

@@ -265,9 +265,9 @@ struct Raster {
     RasterTexture lightmapTexture;
     const byte* shadetable = nullptr;  // 256 x 256: shade * 256 + colour
     // The shade table widened by RasterWideShade, pointing at its row 0, for
-    // modes 1 to 3; null: the raster widens it itself, for each polygon.
+    // modes 1 to 4; null: the raster widens it itself, for each polygon.
     const byte* shadeRows = nullptr;
-    // Where modes 1 to 3 keep their words (per texel its luxel << 8 | its
+    // Where modes 1 to 4 keep their words (per texel its luxel << 8 | its
     // colour) from call to call; null: built afresh for each polygon.
     RasterWordMemo* wordMemo = nullptr;
     const RasterVertex* vertexs = nullptr;
