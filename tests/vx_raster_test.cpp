@@ -949,37 +949,44 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
         {"256 by 256 texels", 256, 256, 32, 32, false},
         {"512 by 256 texels, with holes", 512, 256, 64, 16, true},
     };
-    for (const Case& c : cases)
-        for (RasterDrawMode::e mode : {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode1_floorCeil,
-                                       RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
-                                       RasterDrawMode::mode4_actors}) {
-            SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
-            WideView drawn(c.nu, c.nv, c.lmNu, c.lmNv, c.holes), model(c.nu, c.nv, c.lmNu, c.lmNv, c.holes);
-            if (mode == RasterDrawMode::mode4_actors) {
-                // Depth already there: stretches of nearer and of farther,
-                // and stretches that change at every pixel.
-                for (int i = 0; i < WideView::W * WideView::H; ++i) {
-                    const int stretch = (i / 13) % 3;
-                    const fixedpt at = stretch == 0   ? INT32_MIN
-                                       : stretch == 1 ? INT32_MAX
-                                                      : static_cast<fixedpt>(uint32_t(i) * 2654435761u);
-                    drawn.z[i] = model.z[i] = at;
+    // With the wide vectors where the processor has them, and without.
+    struct WideAgain {
+        ~WideAgain() { RasterUseWideVectors(true); }
+    } wideAgain;
+    for (bool wide : {true, false}) {
+        RasterUseWideVectors(wide);
+        for (const Case& c : cases)
+            for (RasterDrawMode::e mode : {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode1_floorCeil,
+                                           RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
+                                           RasterDrawMode::mode4_actors}) {
+                SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode) + (wide ? ", wide" : ""));
+                WideView drawn(c.nu, c.nv, c.lmNu, c.lmNv, c.holes), model(c.nu, c.nv, c.lmNu, c.lmNv, c.holes);
+                if (mode == RasterDrawMode::mode4_actors) {
+                    // Depth already there: stretches of nearer and of farther,
+                    // and stretches that change at every pixel.
+                    for (int i = 0; i < WideView::W * WideView::H; ++i) {
+                        const int stretch = (i / 13) % 3;
+                        const fixedpt at = stretch == 0   ? INT32_MIN
+                                           : stretch == 1 ? INT32_MAX
+                                                          : static_cast<fixedpt>(uint32_t(i) * 2654435761u);
+                        drawn.z[i] = model.z[i] = at;
+                    }
                 }
-            }
-            for (int y = 0; y < WideView::H; ++y) {
-                const auto quad = RowQuad(y, kWideSpans[y].first, kWideSpans[y].second);
-                Raster r = drawn.raster(mode, quad);
-                r.drawPoly();
-                ModelSpan(model.raster(mode, quad), kWideSpans[y].first, kWideSpans[y].second,
-                          model.pix.data() + y * WideView::W, model.z.data() + y * WideView::W);
-            }
-            for (int y = 0; y < WideView::H; ++y)
-                for (int x = 0; x < WideView::W; ++x) {
-                    const int i = y * WideView::W + x;
-                    ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
-                    ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+                for (int y = 0; y < WideView::H; ++y) {
+                    const auto quad = RowQuad(y, kWideSpans[y].first, kWideSpans[y].second);
+                    Raster r = drawn.raster(mode, quad);
+                    r.drawPoly();
+                    ModelSpan(model.raster(mode, quad), kWideSpans[y].first, kWideSpans[y].second,
+                              model.pix.data() + y * WideView::W, model.z.data() + y * WideView::W);
                 }
-        }
+                for (int y = 0; y < WideView::H; ++y)
+                    for (int x = 0; x < WideView::W; ++x) {
+                        const int i = y * WideView::W + x;
+                        ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
+                        ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+                    }
+            }
+    }
 }
 
 TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)

@@ -13,6 +13,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VX_WIDE_INDEXES 1
+#endif
 #endif
 
 #include "engine/tq_quit.h"
@@ -26,6 +30,26 @@ void RasterTexture::computeLogDims()
 {
     nuLog2 = nu > 1 ? std::bit_width(static_cast<unsigned>(nu)) - 1 : 0;
     nvLog2 = nv > 1 ? std::bit_width(static_cast<unsigned>(nv)) - 1 : 0;
+}
+
+#if defined(VX_WIDE_INDEXES)
+namespace {
+// Where the processor has 256-bit integer vectors: chosen when the program
+// starts, as the baseline build may not assume them.
+bool WideVectorsHere()
+{
+    __builtin_cpu_init();  // this may run before the library's own start-up
+    return __builtin_cpu_supports("avx2");
+}
+bool gWideIndexes = WideVectorsHere();
+} // namespace
+#endif
+
+void RasterUseWideVectors([[maybe_unused]] bool on)
+{
+#if defined(VX_WIDE_INDEXES)
+    gWideIndexes = on && WideVectorsHere();
+#endif
 }
 
 uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch)
@@ -346,6 +370,56 @@ inline __m128i LoadFirst(const int32_t* p, int n)
 }
 #endif
 
+#if defined(VX_WIDE_INDEXES)
+
+// Runs 0-3 and 8-11 of p in a, 4-7 and 12-15 in b: the pack, which works
+// within each half, then leaves them in order.
+#define VX_WIDE inline __attribute__((target("avx2"), always_inline))
+VX_WIDE void SplitWide(const int32_t* p, __m256i& a, __m256i& b)
+{
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
+    a = _mm256_permute2x128_si256(x, y, 0x20);
+    b = _mm256_permute2x128_si256(x, y, 0x31);
+}
+VX_WIDE __m256i HighWide(__m256i a, __m256i b)
+{
+    return _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
+}
+
+// The texel indexes of runs 0 to 16k - 1 (k as many as m allows), as
+// LitIndexPass's groups of eight work them out, sixteen at a time; returns
+// 16k. uM is the u mask shifted up by nvLog2.
+template <typename Texel>
+__attribute__((target("avx2"))) int LitTexelsWide(int16_t uMask, int16_t vMask, int nvLog2, const int32_t* pu,
+                                                  const int32_t* pv, const int32_t* du, const int32_t* dv, int m,
+                                                  LitIndexes<Texel>& __restrict out)
+{
+    const __m256i uM = _mm256_set1_epi16(uMask), vM = _mm256_set1_epi16(vMask);
+    const __m128i shift = _mm_cvtsi32_si128(nvLog2);
+    int j = 0;
+    for (; j + 16 <= m; j += 16) {
+        __m256i u0, u1, v0, v1, du0, du1, dv0, dv1;
+        SplitWide(pu + j, u0, u1);
+        SplitWide(pv + j, v0, v1);
+        SplitWide(du + j, du0, du1);
+        SplitWide(dv + j, dv0, dv1);
+        u0 = _mm256_sll_epi32(u0, shift), u1 = _mm256_sll_epi32(u1, shift);
+        du0 = _mm256_sll_epi32(du0, shift), du1 = _mm256_sll_epi32(du1, shift);
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i) {
+            const __m256i uc = _mm256_and_si256(HighWide(u0, u1), uM), vc = _mm256_and_si256(HighWide(v0, v1), vM);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(&out.texel[i][j]), _mm256_add_epi16(uc, vc));
+            u0 = _mm256_add_epi32(u0, du0);
+            u1 = _mm256_add_epi32(u1, du1);
+            v0 = _mm256_add_epi32(v0, dv0);
+            v1 = _mm256_add_epi32(v1, dv1);
+        }
+    }
+    return j;
+}
+#endif
+
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
 template <bool Lit, typename Texel>
@@ -373,7 +447,12 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
         };
         // The last few runs as a group of eight whose runs past m step from
         // zero (their indexes stay inside the block's arrays, never read).
-        static_assert(kLitBlock % 8 == 0);
+        static_assert(kLitBlock % 16 == 0);
+#if defined(VX_WIDE_INDEXES)
+        if (m >= 16 && gWideIndexes)
+            j0 = LitTexelsWide(static_cast<int16_t>(uMask << nvLog2), static_cast<int16_t>(vMask), nvLog2, pu, pv, du,
+                               dv, m, out);
+#endif
         for (; j0 < m; j0 += 8) {
             const int n = m - j0;
             if (n <= 4) {

@@ -45,6 +45,11 @@ struct RasterTexture {
 // for textures not a power of two by a power of two of at least 8.
 uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch);
 
+// Whether the span kernels use the processor's 256-bit integer vectors
+// where it has them (the default); off, they keep to the baseline's. The
+// picture is the same either way.
+void RasterUseWideVectors(bool on);
+
 struct RasterScreen {
     byte* vbuf = nullptr;     // first pixel of the frame buffer
     int pitch = 0;            // bytes per row
