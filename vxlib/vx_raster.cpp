@@ -418,6 +418,58 @@ __attribute__((target("avx2"))) int LitTexelsWide(int16_t uMask, int16_t vMask, 
     }
     return j;
 }
+
+// Pixel a's values in the low half, b's in the high, each as eight 16-bit
+// shades clamped as DepthShade clamps them.
+VX_WIDE __m256i ClampWide(__m256i a, __m256i b)
+{
+    const __m256i lowest = _mm256_set1_epi16(kDepthShadeLow), highest = _mm256_set1_epi16(kDepthShadeHigh);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
+    return _mm256_min_epi16(_mm256_max_epi16(packed, lowest), highest);
+}
+
+// The depth shades of runs 0 to 8k - 1 (k as many as m allows), as
+// LitDepthGroup works them out, eight at a time; returns 8k.
+template <typename Texel>
+__attribute__((target("avx2"))) int LitDepthsWide(const int32_t* pw, const int32_t* dw, int m,
+                                                  LitIndexes<Texel>& __restrict out)
+{
+    int j = 0;
+    for (; j + 8 <= m; j += 8) {
+        __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pw + j));
+        const __m256i stepW = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dw + j));
+        __m256i* const differ = reinterpret_cast<__m256i*>(out.differ + j);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(stepW, _mm256_setzero_si256())) == -1) {
+            const __m256i ds = _mm256_srai_epi32(w, shadeAttShift);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.depthShade[0][j]),
+                             _mm256_castsi256_si128(ClampWide(ds, ds)));
+            _mm256_storeu_si256(differ, _mm256_setzero_si256());
+            continue;
+        }
+        const __m256i step8 = _mm256_slli_epi32(stepW, 3);
+        const __m256i ends = ClampWide(_mm256_srai_epi32(w, shadeAttShift),
+                                       _mm256_srai_epi32(_mm256_add_epi32(w, _mm256_sub_epi32(step8, stepW)),
+                                                         shadeAttShift));
+        const __m128i first = _mm256_castsi256_si128(ends), last = _mm256_extracti128_si256(ends, 1);
+        const __m256i small = _mm256_cmpeq_epi32(_mm256_srai_epi32(step8, 3), stepW);
+        const __m256i one = _mm256_and_si256(_mm256_cvtepi16_epi32(_mm_cmpeq_epi16(first, last)), small);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.depthShade[0][j]), first);
+        _mm256_storeu_si256(differ, _mm256_cmpeq_epi32(one, _mm256_setzero_si256()));
+        if (_mm256_movemask_epi8(one) == -1)
+            continue;  // only the first pixels' shades are read
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.depthShade[kRun - 1][j]), last);
+#pragma GCC unroll 3
+        for (int i = 1; i < kRun - 1; i += 2) {
+            w = _mm256_add_epi32(w, stepW);
+            const __m256i ds0 = _mm256_srai_epi32(w, shadeAttShift);
+            w = _mm256_add_epi32(w, stepW);
+            const __m256i ds = ClampWide(ds0, _mm256_srai_epi32(w, shadeAttShift));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.depthShade[i][j]), _mm256_castsi256_si128(ds));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.depthShade[i + 1][j]), _mm256_extracti128_si256(ds, 1));
+        }
+    }
+    return j;
+}
 #endif
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
@@ -511,8 +563,12 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     // Four runs at a time; the last few as a group of four whose runs past
     // m step from zero (their shades stay inside the block's arrays and are
     // never read).
-    static_assert(kLitBlock % 4 == 0);
+    static_assert(kLitBlock % 8 == 0);
     int j = 0;
+#if defined(VX_WIDE_INDEXES)
+    if (m >= 8 && gWideIndexes)
+        j = LitDepthsWide(pw, dw, m, out);
+#endif
     for (; j + 4 <= m; j += 4)
         LitDepthGroup(j, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pw + j)),
                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(dw + j)), out);
