@@ -878,7 +878,7 @@ void ModelSpan(const Raster& r, const SpanEnd& l, const SpanEnd& e, byte* pix, f
 // A wide view whose spans cross many blocks of runs, with textures of a
 // few shapes and holes.
 struct WideView {
-    static constexpr int W = 1400, H = 9;
+    static constexpr int W = 1400, H = 10;
     std::vector<byte> pix = std::vector<byte>(W * H, 1);
     std::vector<fixedpt> z = std::vector<fixedpt>(W * H, 0);
     std::vector<byte> tex, patch, lm, shade = std::vector<byte>(256 * 256);
@@ -932,6 +932,8 @@ const std::pair<SpanEnd, SpanEnd> kWideSpans[WideView::H] = {
     // A two-pixel run whose depth steps by a seventh of 2^32: its eighth
     // pixel, past the span, wraps back to the first one's depth shade.
     {{600, 4, 4, 1.0f}, {602, 9, 6, 18725.572265625f}},
+    // The same in a two-pixel run after seven whole ones.
+    {{0, 4, 4, -524287.5f}, {58, 9, 6, 18725.09375f}},
 };
 
 TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
