@@ -228,18 +228,18 @@ inline CoverRun WithinSpan(const CoverRun& piece, int start, int end)
     return {piece.x0 > start ? piece.x0 : start, piece.x1 < end ? piece.x1 : end};
 }
 
-// The blocks lo..hi of a column, one bit each, and of a row, one byte each
-// (lo <= hi < 8).
+// The blocks from a to b of a column, one bit each, and of a row, one byte
+// each (a and b below 8, either way round).
 struct BlockSpans {
     uint8_t column[8][8];
     uint64_t row[8][8];
     constexpr BlockSpans() : column(), row()
     {
-        for (int lo = 0; lo < 8; ++lo)
-            for (int hi = lo; hi < 8; ++hi)
-                for (int b = lo; b <= hi; ++b) {
-                    column[lo][hi] = static_cast<uint8_t>(column[lo][hi] | (1 << b));
-                    row[lo][hi] |= uint64_t(1) << (8 * b);
+        for (int a = 0; a < 8; ++a)
+            for (int b = 0; b < 8; ++b)
+                for (int k = a < b ? a : b; k <= (a < b ? b : a); ++k) {
+                    column[a][b] = static_cast<uint8_t>(column[a][b] | (1 << k));
+                    row[a][b] |= uint64_t(1) << (8 * k);
                 }
     }
 };
@@ -255,11 +255,9 @@ inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32
     // Within one repeat a block is the 3 bits below the repeat's.
     const int bu0 = (u0 >> (s.tileShiftU - 3)) & 7, bu1 = (u1 >> (s.tileShiftU - 3)) & 7;
     const int bv0 = (v0 >> (s.tileShiftV - 3)) & 7, bv1 = (v1 >> (s.tileShiftV - 3)) & 7;
-    const int buLo = bu0 < bu1 ? bu0 : bu1, buHi = bu0 < bu1 ? bu1 : bu0;
-    const int bvLo = bv0 < bv1 ? bv0 : bv1, bvHi = bv0 < bv1 ? bv1 : bv0;
     // Each block column met holds the same blocks: the product puts the
     // column's bits in each of the row's bytes, none carrying into the next.
-    const uint64_t met = kBlockSpans.row[buLo][buHi] * kBlockSpans.column[bvLo][bvHi];
+    const uint64_t met = kBlockSpans.row[bu0][bu1] * kBlockSpans.column[bv0][bv1];
     return (met & s.openBlocks) == 0;
 }
 
