@@ -370,13 +370,24 @@ inline __m128i LoadFirst(const int32_t* p, int n)
 
 #if defined(VX_WIDE_INDEXES)
 
-// Runs 0-3 and 8-11 of p in a, 4-7 and 12-15 in b: the pack, which works
-// within each half, then leaves them in order.
 #define VX_WIDE inline __attribute__((target("avx2"), always_inline))
-VX_WIDE void SplitWide(const int32_t* p, __m256i& a, __m256i& b)
+
+// The first n (1 to 8) values from p, zeros after them.
+VX_WIDE __m256i LoadFirstWide(const int32_t* p, int n)
+{
+    if (n == 8)
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_maskload_epi32(p, mask);
+}
+
+// Runs 0-3 and 8-11 of p in a, 4-7 and 12-15 in b, n of them (9 to 16),
+// zeros after them: the pack, which works within each half, then leaves
+// them in order.
+VX_WIDE void SplitWide(const int32_t* p, int n, __m256i& a, __m256i& b)
 {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
+    const __m256i y = LoadFirstWide(p + 8, n - 8);
     a = _mm256_permute2x128_si256(x, y, 0x20);
     b = _mm256_permute2x128_si256(x, y, 0x31);
 }
@@ -385,9 +396,10 @@ VX_WIDE __m256i HighWide(__m256i a, __m256i b)
     return _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
 }
 
-// The texel indexes of runs 0 to 16k - 1 (k as many as m allows), as
-// LitIndexPass's groups of eight work them out, sixteen at a time; returns
-// 16k. uM is the u mask shifted up by nvLog2.
+// The texel indexes of the m runs (at least 16), as LitIndexPass's groups
+// of eight work them out, sixteen at a time; the last few as a group of
+// sixteen whose runs past m step from zero, or when they are eight or fewer
+// left to LitIndexPass. Returns the runs done. uMask is shifted up by nvLog2.
 template <typename Texel>
 __attribute__((target("avx2"))) int LitTexelsWide(int16_t uMask, int16_t vMask, int nvLog2, const int32_t* pu,
                                                   const int32_t* pv, const int32_t* du, const int32_t* dv, int m,
@@ -396,12 +408,13 @@ __attribute__((target("avx2"))) int LitTexelsWide(int16_t uMask, int16_t vMask, 
     const __m256i uM = _mm256_set1_epi16(uMask), vM = _mm256_set1_epi16(vMask);
     const __m128i shift = _mm_cvtsi32_si128(nvLog2);
     int j = 0;
-    for (; j + 16 <= m; j += 16) {
+    for (; m - j > 8; j += 16) {
+        const int n = m - j < 16 ? m - j : 16;
         __m256i u0, u1, v0, v1, du0, du1, dv0, dv1;
-        SplitWide(pu + j, u0, u1);
-        SplitWide(pv + j, v0, v1);
-        SplitWide(du + j, du0, du1);
-        SplitWide(dv + j, dv0, dv1);
+        SplitWide(pu + j, n, u0, u1);
+        SplitWide(pv + j, n, v0, v1);
+        SplitWide(du + j, n, du0, du1);
+        SplitWide(dv + j, n, dv0, dv1);
         u0 = _mm256_sll_epi32(u0, shift), u1 = _mm256_sll_epi32(u1, shift);
         du0 = _mm256_sll_epi32(du0, shift), du1 = _mm256_sll_epi32(du1, shift);
 #pragma GCC unroll 8
@@ -414,7 +427,7 @@ __attribute__((target("avx2"))) int LitTexelsWide(int16_t uMask, int16_t vMask, 
             v1 = _mm256_add_epi32(v1, dv1);
         }
     }
-    return j;
+    return j < m ? j : m;
 }
 
 // Pixel a's values in the low half, b's in the high, each as eight 16-bit
@@ -426,16 +439,19 @@ VX_WIDE __m256i ClampWide(__m256i a, __m256i b)
     return _mm256_min_epi16(_mm256_max_epi16(packed, lowest), highest);
 }
 
-// The depth shades of runs 0 to 8k - 1 (k as many as m allows), as
-// LitDepthGroup works them out, eight at a time; returns 8k.
+// The depth shades of the m runs (at least 8), as LitDepthGroup works them
+// out, eight at a time; the last few as a group of eight whose runs past m
+// step from zero, or when they are four or fewer left to LitIndexPass.
+// Returns the runs done.
 template <typename Texel>
 __attribute__((target("avx2"))) int LitDepthsWide(const int32_t* pw, const int32_t* dw, int m,
                                                   LitIndexes<Texel>& __restrict out)
 {
     int j = 0;
-    for (; j + 8 <= m; j += 8) {
-        __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pw + j));
-        const __m256i stepW = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dw + j));
+    for (; m - j > 4; j += 8) {
+        const int n = m - j < 8 ? m - j : 8;
+        __m256i w = LoadFirstWide(pw + j, n);
+        const __m256i stepW = LoadFirstWide(dw + j, n);
         __m256i* const differ = reinterpret_cast<__m256i*>(out.differ + j);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(stepW, _mm256_setzero_si256())) == -1) {
             const __m256i ds = _mm256_srai_epi32(w, shadeAttShift);
@@ -466,7 +482,7 @@ __attribute__((target("avx2"))) int LitDepthsWide(const int32_t* pw, const int32
             _mm_storeu_si128(reinterpret_cast<__m128i*>(&out.depthShade[i + 1][j]), _mm256_extracti128_si256(ds, 1));
         }
     }
-    return j;
+    return j < m ? j : m;
 }
 #endif
 
@@ -499,7 +515,7 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
         // zero (their indexes stay inside the block's arrays, never read).
         static_assert(kLitBlock % 16 == 0);
 #if defined(VX_WIDE_INDEXES)
-        if (m >= 16 && gWideIndexes)
+        if (m > 8 && gWideIndexes)
             j0 = LitTexelsWide(static_cast<int16_t>(uMask << nvLog2), static_cast<int16_t>(vMask), nvLog2, pu, pv, du,
                                dv, m, out);
 #endif
@@ -564,7 +580,7 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     static_assert(kLitBlock % 8 == 0);
     int j = 0;
 #if defined(VX_WIDE_INDEXES)
-    if (m >= 8 && gWideIndexes)
+    if (m > 4 && gWideIndexes)
         j = LitDepthsWide(pw, dw, m, out);
 #endif
     for (; j + 4 <= m; j += 4)
