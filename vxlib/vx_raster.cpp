@@ -1153,11 +1153,76 @@ VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict
 #endif
 }
 
+#if defined(VX_WIDE_INDEXES)
+// The steps of eight values from the values themselves and the first of
+// the next eight.
+VX_WIDE void StepsWide(int32_t* d, __m256i eight, __m256i next)
+{
+    const __m256i after = _mm256_alignr_epi8(_mm256_permute2x128_si256(eight, next, 0x21), eight, 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_srai_epi32(_mm256_sub_epi32(after, eight), 3));
+}
+
+// RunValues eight fractions at a time, 7 entries past n at most.
+template <bool Depth, bool Flat>
+__attribute__((target("avx2"))) void RunValuesWide(const float* __restrict fu, const float* __restrict fv,
+                                                   const float* __restrict fz, float flatZ, int32_t* __restrict u,
+                                                   int32_t* __restrict v, int32_t* __restrict w,
+                                                   int32_t* __restrict du, int32_t* __restrict dv,
+                                                   int32_t* __restrict dw, int n)
+{
+    const __m256 one = _mm256_set1_ps(65536.0f);
+    const __m256 flatIz = _mm256_set1_ps(flatZ);
+    const __m256 flatDiv = Flat ? _mm256_div_ps(one, flatIz) : one;
+    const __m256i flatW = _mm256_cvttps_epi32(_mm256_mul_ps(flatIz, one));
+    const __m256i none = _mm256_setzero_si256();
+    __m256i lastU = none, lastV = none, lastW = none;
+    for (int k = 0;; k += 8) {
+        const __m256 iz = Flat ? flatIz : _mm256_loadu_ps(fz + k);
+        const __m256 z = Flat ? flatDiv : _mm256_div_ps(one, iz);
+        const __m256i eightU = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(fu + k), z));
+        const __m256i eightV = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(fv + k), z));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(u + k), eightU);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + k), eightV);
+        __m256i eightW = none;
+        if constexpr (Depth && Flat) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + k), flatW);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dw + k), none);
+        } else if constexpr (Depth) {
+            eightW = _mm256_cvttps_epi32(_mm256_mul_ps(iz, one));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + k), eightW);
+        }
+        if (k > 0) {
+            StepsWide(du + k - 8, lastU, eightU);
+            StepsWide(dv + k - 8, lastV, eightV);
+            if constexpr (Depth && !Flat)
+                StepsWide(dw + k - 8, lastW, eightW);
+        }
+        lastU = eightU, lastV = eightV, lastW = eightW;
+        if (k + 8 >= n) {
+            // Step n - 2 is at most the seventh of the last eight.
+            StepsWide(du + k, lastU, none);
+            StepsWide(dv + k, lastV, none);
+            if constexpr (Depth && !Flat)
+                StepsWide(dw + k, lastW, none);
+            return;
+        }
+    }
+}
+#endif
+
 // RunValues over r's entries from k: a call of few arguments, all in the
 // registers, once a span.
 template <bool Depth, bool Flat>
 void RunValuesFrom(SpanRuns& r, int k, float flatZ, int n)
 {
+#if defined(VX_WIDE_INDEXES)
+    if (n > 4 && gWideIndexes) {
+        RunValuesWide<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.u.data() + k,
+                                   r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k,
+                                   r.dw.data() + k, n);
+        return;
+    }
+#endif
     RunValues<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.u.data() + k,
                            r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k, r.dw.data() + k, n);
 }
@@ -1268,7 +1333,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     // before it. Then the runs' divisions and steps, in one loop.
     static thread_local SpanRuns spanRuns;
     SpanRuns& r = spanRuns;
-    r.fit(runs + 1 + 3);  // RunValues may go 3 past
+    r.fit(runs + 1 + 7);  // RunValues may go 3 past, RunValuesWide 7
     float* const fu = r.uiz.data();
     float* const fv = r.viz.data();
     float* const fz = r.iz.data();
