@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define VX_WIDE_INDEXES 1
+#define VX_WIDE_VECTORS 1
 #endif
 #endif
 
@@ -32,7 +32,7 @@ void RasterTexture::computeLogDims()
     nvLog2 = nv > 1 ? std::bit_width(static_cast<unsigned>(nv)) - 1 : 0;
 }
 
-#if defined(VX_WIDE_INDEXES)
+#if defined(VX_WIDE_VECTORS)
 namespace {
 // Where the processor has 256-bit integer vectors: chosen when the program
 // starts, as the baseline build may not assume them.
@@ -41,14 +41,14 @@ bool WideVectorsHere()
     __builtin_cpu_init();  // this may run before the library's own start-up
     return __builtin_cpu_supports("avx2");
 }
-bool gWideIndexes = WideVectorsHere();
+bool gWideVectors = WideVectorsHere();
 } // namespace
 #endif
 
 void RasterUseWideVectors([[maybe_unused]] bool on)
 {
-#if defined(VX_WIDE_INDEXES)
-    gWideIndexes = on && WideVectorsHere();
+#if defined(VX_WIDE_VECTORS)
+    gWideVectors = on && WideVectorsHere();
 #endif
 }
 
@@ -368,7 +368,7 @@ inline __m128i LoadFirst(const int32_t* p, int n)
 }
 #endif
 
-#if defined(VX_WIDE_INDEXES)
+#if defined(VX_WIDE_VECTORS)
 
 #define VX_WIDE inline __attribute__((target("avx2"), always_inline))
 
@@ -514,8 +514,8 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
         // The last few runs as a group of eight whose runs past m step from
         // zero (their indexes stay inside the block's arrays, never read).
         static_assert(kLitBlock % 16 == 0);
-#if defined(VX_WIDE_INDEXES)
-        if (m > 8 && gWideIndexes)
+#if defined(VX_WIDE_VECTORS)
+        if (m > 8 && gWideVectors)
             j0 = LitTexelsWide(static_cast<int16_t>(uMask << nvLog2), static_cast<int16_t>(vMask), nvLog2, pu, pv, du,
                                dv, m, out);
 #endif
@@ -579,8 +579,8 @@ void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t*
     // never read).
     static_assert(kLitBlock % 8 == 0);
     int j = 0;
-#if defined(VX_WIDE_INDEXES)
-    if (m > 4 && gWideIndexes)
+#if defined(VX_WIDE_VECTORS)
+    if (m > 4 && gWideVectors)
         j = LitDepthsWide(pw, dw, m, out);
 #endif
     for (; j + 4 <= m; j += 4)
@@ -1153,7 +1153,7 @@ VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict
 #endif
 }
 
-#if defined(VX_WIDE_INDEXES)
+#if defined(VX_WIDE_VECTORS)
 // The steps of eight values from the values themselves and the first of
 // the next eight.
 VX_WIDE void StepsWide(int32_t* d, __m256i eight, __m256i next)
@@ -1215,8 +1215,8 @@ __attribute__((target("avx2"))) void RunValuesWide(const float* __restrict fu, c
 template <bool Depth, bool Flat>
 void RunValuesFrom(SpanRuns& r, int k, float flatZ, int n)
 {
-#if defined(VX_WIDE_INDEXES)
-    if (n > 4 && gWideIndexes) {
+#if defined(VX_WIDE_VECTORS)
+    if (n > 4 && gWideVectors) {
         RunValuesWide<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.u.data() + k,
                                    r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k,
                                    r.dw.data() + k, n);
