@@ -396,7 +396,7 @@ VX_WIDE __m256i HighWide(__m256i a, __m256i b)
     return _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
 }
 
-// The texel indexes of the m runs (at least 16), as LitIndexPass's groups
+// The texel indexes of the m runs (more than 8), as LitIndexPass's groups
 // of eight work them out, sixteen at a time; the last few as a group of
 // sixteen whose runs past m step from zero, or when they are eight or fewer
 // left to LitIndexPass. Returns the runs done. uMask is shifted up by nvLog2.
@@ -439,7 +439,7 @@ VX_WIDE __m256i ClampWide(__m256i a, __m256i b)
     return _mm256_min_epi16(_mm256_max_epi16(packed, lowest), highest);
 }
 
-// The depth shades of the m runs (at least 8), as LitDepthGroup works them
+// The depth shades of the m runs (more than 4), as LitDepthGroup works them
 // out, eight at a time; the last few as a group of eight whose runs past m
 // step from zero, or when they are four or fewer left to LitIndexPass.
 // Returns the runs done.
