@@ -451,7 +451,7 @@ void Full3DMode::renderModel()
                              r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
         const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
         r.openBlocks = texels.openBlocks;
-        if (LitWithoutDepthTest(r.drawMode) || r.drawMode == RasterDrawMode::mode4_actors) {
+        if (RasterDrawMode::shadesByWords(r.drawMode)) {
             r.shadeRows = wideShade.of(r.shadetable);
             r.wordMemo = &wordMemo;
         }

@@ -261,6 +261,23 @@ inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32
     return (met & s.openBlocks) == 0;
 }
 
+// Runs lo..hi - 1 of the block whose run 0 is run k0, less the runs of
+// holes at either end (none left: lo == hi). All of them when the
+// texture's open blocks are not known.
+VX_RUN_INLINE void TrimOpenRuns(const Sampler& s, const int32_t* pu, const int32_t* pv, int k0, int& lo, int& hi)
+{
+    if (s.openBlocks == ~uint64_t(0))
+        return;
+    const auto open = [&](int j) {
+        const int k = k0 + j;
+        return AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]);
+    };
+    while (lo < hi && open(lo))
+        ++lo;
+    while (hi > lo && open(hi - 1))
+        --hi;
+}
+
 // The columns of one span to draw: all of them (no pieces), or the pieces,
 // sorted and apart; depth is written in the runs that meet zFrom..zTo - 1.
 struct SpanGate {
@@ -777,18 +794,9 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
         // with holes is often open over a long stretch of its span.
         int lo = 0, hi = m;
         if constexpr (Holes) {
-            if (s.openBlocks != ~uint64_t(0)) {
-                const auto open = [&](int j) {
-                    const int k = k0 + j;
-                    return AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]);
-                };
-                while (lo < hi && open(lo))
-                    ++lo;
-                while (hi > lo && open(hi - 1))
-                    --hi;
-                if (lo == hi)
-                    continue;
-            }
+            TrimOpenRuns(s, pu, pv, k0, lo, hi);
+            if (lo == hi)
+                continue;
         }
         LitIndexPass<true>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
                            hi - lo, ix);
@@ -913,17 +921,12 @@ void ActorPiece(const Sampler& s, byte* row, fixedpt* zrow, int start, int x0, i
                 const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
 {
     LitIndexes<Texel> ix;
-    const bool blocks = s.openBlocks != ~uint64_t(0);
-    const auto open = [&](int k) { return blocks && AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]); };
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
         // Runs of holes at either end of the block need no indexes.
         int lo = 0, hi = m;
-        while (lo < hi && open(k0 + lo))
-            ++lo;
-        while (hi > lo && open(k0 + hi - 1))
-            --hi;
+        TrimOpenRuns(s, pu, pv, k0, lo, hi);
         if (lo == hi)
             continue;
         LitIndexPass<true>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
@@ -1890,7 +1893,7 @@ void Raster::drawTexturedPoly() const
                 gate.zFrom = coverage->keptFrom(y);
                 gate.zTo = coverage->keptTo(y);
             }
-            if constexpr (M >= 1 && M <= 4) {
+            if constexpr (RasterDrawMode::shadesByWords(RasterDrawMode::e(M))) {
                 if (!s.words)
                     prepareLit();
             }

@@ -100,6 +100,9 @@ enum e : int {  // fixed type: any stored value is defined, above 10 draws nothi
     mode10_plain = 10,
 };
 inline bool isAffine(e mode) { return mode == mode9_plainTextureCheck || mode == mode10_plain; }
+// The modes that shade through a face's words and the widened shade table
+// (see Raster::shadeRows and Raster::wordMemo).
+constexpr bool shadesByWords(e mode) { return mode >= mode1_floorCeil && mode <= mode4_actors; }
 } // namespace RasterDrawMode
 
 // Nearer surfaces are brighter on top of their lightmap: shade = lm + (w >> 10).
