@@ -786,15 +786,23 @@ TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
         {"clipped", {V(-40, -20, 0, 0), V(130, -20, 64, 0), V(130, 90, 64, 64), V(-40, 90, 0, 64)}},
         {"tiny steps", {V(0, 0, 31.9f, 20), V(96, 0, 32.1f, 20), V(96, 64, 32.1f, 21), V(0, 64, 31.9f, 21)}},
     };
-    for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
-                                   RasterDrawMode::mode4_actors})
-        for (const Quad& q : quads) {
-            SCOPED_TRACE(std::string(q.name) + " in mode " + std::to_string(mode));
-            const auto all = draw(mode, q.verts, false);
-            const auto skipping = draw(mode, q.verts, true);
-            EXPECT_EQ(all.first, skipping.first);
-            EXPECT_EQ(all.second, skipping.second);
-        }
+    // The runs of holes are found eight at a time where the processor has
+    // the wide vectors, one by one without.
+    struct WideAgain {
+        ~WideAgain() { RasterUseWideVectors(true); }
+    } wideAgain;
+    for (bool wide : {true, false}) {
+        RasterUseWideVectors(wide);
+        for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
+                                       RasterDrawMode::mode4_actors})
+            for (const Quad& q : quads) {
+                SCOPED_TRACE(std::string(q.name) + " in mode " + std::to_string(mode) + (wide ? ", wide" : ""));
+                const auto all = draw(mode, q.verts, false);
+                const auto skipping = draw(mode, q.verts, true);
+                EXPECT_EQ(all.first, skipping.first);
+                EXPECT_EQ(all.second, skipping.second);
+            }
+    }
 }
 
 // --- Wide spans against a pixel-by-pixel model of the stepping: the span's

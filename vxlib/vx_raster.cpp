@@ -261,23 +261,6 @@ inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32
     return (met & s.openBlocks) == 0;
 }
 
-// Runs lo..hi - 1 of the block whose run 0 is run k0, less the runs of
-// holes at either end (none left: lo == hi). All of them when the
-// texture's open blocks are not known.
-VX_RUN_INLINE void TrimOpenRuns(const Sampler& s, const int32_t* pu, const int32_t* pv, int k0, int& lo, int& hi)
-{
-    if (s.openBlocks == ~uint64_t(0))
-        return;
-    const auto open = [&](int j) {
-        const int k = k0 + j;
-        return AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]);
-    };
-    while (lo < hi && open(lo))
-        ++lo;
-    while (hi > lo && open(hi - 1))
-        --hi;
-}
-
 // The columns of one span to draw: all of them (no pieces), or the pieces,
 // sorted and apart; depth is written in the runs that meet zFrom..zTo - 1.
 struct SpanGate {
@@ -501,7 +484,109 @@ __attribute__((target("avx2"))) int LitDepthsWide(const int32_t* pw, const int32
     }
     return j < m ? j : m;
 }
+
+// The blocks of eight values, 3 bits below the repeat's.
+VX_WIDE __m256i BlocksWide(const int32_t* p, __m128i shift)
+{
+    return _mm256_and_si256(_mm256_srl_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), shift),
+                            _mm256_set1_epi32(7));
+}
+
+// Whether values a and b of eight lanes lie in one repeat, 0 where they do.
+VX_WIDE __m256i ApartWide(const int32_t* p, __m128i shift)
+{
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    return _mm256_srl_epi32(_mm256_xor_si256(a, b), shift);
+}
+
+// The bytes of each lane from byte n up (none for n of 4 or more), and
+// those below byte 4 - n.
+VX_WIDE __m256i BytesFromWide(__m256i n) { return _mm256_sllv_epi32(_mm256_set1_epi32(-1), _mm256_slli_epi32(n, 3)); }
+VX_WIDE __m256i BytesBelowWide(__m256i n) { return _mm256_srlv_epi32(_mm256_set1_epi32(-1), _mm256_slli_epi32(n, 3)); }
+
+// Bit i set where run i of the eight from pu and pv is all holes, as
+// AllHoles finds it. The runs' blocks are worked out in 32-bit lanes, the
+// open blocks of u-blocks 0 to 3 in one half of the word and of 4 to 7 in
+// the other; a lane shift by 32 or more leaves no bits, which clips each
+// half's bytes.
+__attribute__((target("avx2"))) unsigned HoleRunsWide(const Sampler& s, const int32_t* pu, const int32_t* pv)
+{
+    const __m256i apart = _mm256_or_si256(ApartWide(pu, _mm_cvtsi32_si128(s.tileShiftU)),
+                                          ApartWide(pv, _mm_cvtsi32_si128(s.tileShiftV)));
+    const __m128i blockU = _mm_cvtsi32_si128(s.tileShiftU - 3), blockV = _mm_cvtsi32_si128(s.tileShiftV - 3);
+    const __m256i bu0 = BlocksWide(pu, blockU), bu1 = BlocksWide(pu + 1, blockU);
+    const __m256i bv0 = BlocksWide(pv, blockV), bv1 = BlocksWide(pv + 1, blockV);
+    const __m256i uLo = _mm256_min_epi32(bu0, bu1), uHi = _mm256_max_epi32(bu0, bu1);
+    const __m256i vLo = _mm256_min_epi32(bv0, bv1), vHi = _mm256_max_epi32(bv0, bv1);
+    const __m256i zero = _mm256_setzero_si256(), three = _mm256_set1_epi32(3), four = _mm256_set1_epi32(4),
+                  seven = _mm256_set1_epi32(7), byteBits = _mm256_set1_epi32(0xFF);
+    // The v-blocks met, a bit each, copied to every byte of the lane.
+    const __m256i column = _mm256_and_si256(_mm256_sllv_epi32(byteBits, vLo),
+                                            _mm256_srlv_epi32(byteBits, _mm256_sub_epi32(seven, vHi)));
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4, 4,
+                                            4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i columns = _mm256_shuffle_epi8(column, spread);
+    // The u-blocks met, a byte each: blocks 0 to 3 in the low half's lanes,
+    // 4 to 7 in the high half's.
+    const __m256i rowLow =
+        _mm256_and_si256(BytesFromWide(uLo), BytesBelowWide(_mm256_max_epi32(_mm256_sub_epi32(three, uHi), zero)));
+    const __m256i rowHigh = _mm256_and_si256(BytesFromWide(_mm256_max_epi32(_mm256_sub_epi32(uLo, four), zero)),
+                                             BytesBelowWide(_mm256_sub_epi32(seven, uHi)));
+    const __m256i openLow = _mm256_set1_epi32(static_cast<int32_t>(s.openBlocks));
+    const __m256i openHigh = _mm256_set1_epi32(static_cast<int32_t>(s.openBlocks >> 32));
+    const __m256i met = _mm256_and_si256(
+        columns, _mm256_or_si256(_mm256_and_si256(rowLow, openLow), _mm256_and_si256(rowHigh, openHigh)));
+    const __m256i holes = _mm256_cmpeq_epi32(_mm256_or_si256(apart, met), zero);
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(holes)));
+}
+
+// TrimOpenRuns eight runs at a time. Lanes past the block's runs read the
+// span's arrays only as far as RunValuesWide may write them, and count for
+// nothing: no more than the n runs left are taken off.
+__attribute__((target("avx2"))) void TrimOpenRunsWide(const Sampler& s, const int32_t* pu, const int32_t* pv, int& lo,
+                                                      int& hi)
+{
+    while (lo < hi) {
+        const int n = hi - lo < 8 ? hi - lo : 8;
+        const int t = std::countr_one(HoleRunsWide(s, pu + lo, pv + lo));
+        lo += t < n ? t : n;
+        if (t < n)
+            break;
+    }
+    while (hi > lo) {
+        const int n = hi - lo < 8 ? hi - lo : 8;
+        // Runs hi - n..hi - 1, the last one at the top bit.
+        const int t = std::countl_one(HoleRunsWide(s, pu + hi - n, pv + hi - n) << (32 - n));
+        hi -= t;
+        if (t < n)
+            break;
+    }
+}
 #endif
+
+// Runs lo..hi - 1 of the block whose run 0 is run k0, less the runs of
+// holes at either end (none left: lo == hi). All of them when the
+// texture's open blocks are not known.
+VX_RUN_INLINE void TrimOpenRuns(const Sampler& s, const int32_t* pu, const int32_t* pv, int k0, int& lo, int& hi)
+{
+    if (s.openBlocks == ~uint64_t(0))
+        return;
+#if defined(VX_WIDE_VECTORS)
+    if (gWideVectors) {
+        TrimOpenRunsWide(s, pu + k0, pv + k0, lo, hi);
+        return;
+    }
+#endif
+    const auto open = [&](int j) {
+        const int k = k0 + j;
+        return AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]);
+    };
+    while (lo < hi && open(lo))
+        ++lo;
+    while (hi > lo && open(hi - 1))
+        --hi;
+}
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length.
