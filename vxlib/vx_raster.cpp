@@ -886,14 +886,6 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
         LitIndexPass<true>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
                            hi - lo, ix);
         const int c0 = start + k0 * kRun;  // the column of the block's run 0
-        const auto holesOnly = [&](int j) {
-            if constexpr (Holes) {
-                const int k = k0 + j;
-                return j != lo && j != hi - 1 && s.openBlocks != ~uint64_t(0) &&
-                       AllHoles(s, pu[k], pu[k + 1], pv[k], pv[k + 1]);
-            }
-            return false;
-        };
         int jw0, jw1, cut[2], cuts;
         SplitRuns(c0, lo, hi, x0, x1, jw0, jw1, cut, cuts);
         // The whole runs meeting zFrom..zTo - 1 are one stretch of them:
@@ -918,10 +910,9 @@ void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int
             fixedpt* z = Holes && j >= jz0 && j < jz1 ? zrow + col : nullptr;
             LitDrawRun<Holes>(s, ix, j - lo, 0, kRun, row + col, z, pw[k], dw[k]);
         }
+        // The cut runs are the ends, which the trim left for not all holes.
         for (int c = 0; c < cuts; ++c) {
             const int j = cut[c];
-            if (holesOnly(j))
-                continue;
             const int k = k0 + j;
             const int col = c0 + j * kRun;
             // Runs past the span's end are not reached: x1 is within it.
