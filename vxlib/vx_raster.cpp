@@ -485,14 +485,16 @@ __attribute__((target("avx2"))) int LitDepthsWide(const int32_t* pw, const int32
     return j < m ? j : m;
 }
 
-// The blocks of eight values, 3 bits below the repeat's.
+// The blocks of eight values within their repeat of the texture: the 3 bits
+// below the repeat's own.
 VX_WIDE __m256i BlocksWide(const int32_t* p, __m128i shift)
 {
     return _mm256_and_si256(_mm256_srl_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), shift),
                             _mm256_set1_epi32(7));
 }
 
-// Whether values a and b of eight lanes lie in one repeat, 0 where they do.
+// Nonzero in each of eight lanes where the value and the one after it lie in
+// different repeats.
 VX_WIDE __m256i ApartWide(const int32_t* p, __m128i shift)
 {
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
