@@ -487,19 +487,9 @@ __attribute__((target("avx2"))) int LitDepthsWide(const int32_t* pw, const int32
 
 // The blocks of eight values within their repeat of the texture: the 3 bits
 // below the repeat's own.
-VX_WIDE __m256i BlocksWide(const int32_t* p, __m128i shift)
+VX_WIDE __m256i BlocksWide(__m256i a, __m128i shift)
 {
-    return _mm256_and_si256(_mm256_srl_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), shift),
-                            _mm256_set1_epi32(7));
-}
-
-// Nonzero in each of eight lanes where the value and the one after it lie in
-// different repeats.
-VX_WIDE __m256i ApartWide(const int32_t* p, __m128i shift)
-{
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-    return _mm256_srl_epi32(_mm256_xor_si256(a, b), shift);
+    return _mm256_and_si256(_mm256_srl_epi32(a, shift), _mm256_set1_epi32(7));
 }
 
 // The bytes of each lane from byte n up (none for n of 4 or more), and
@@ -514,11 +504,16 @@ VX_WIDE __m256i BytesBelowWide(__m256i n) { return _mm256_srlv_epi32(_mm256_set1
 // half's bytes.
 __attribute__((target("avx2"))) unsigned HoleRunsWide(const Sampler& s, const int32_t* pu, const int32_t* pv)
 {
-    const __m256i apart = _mm256_or_si256(ApartWide(pu, _mm_cvtsi32_si128(s.tileShiftU)),
-                                          ApartWide(pv, _mm_cvtsi32_si128(s.tileShiftV)));
+    const __m256i u0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu));
+    const __m256i u1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu + 1));
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pv));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pv + 1));
+    // Nonzero where a run's two ends lie in different repeats.
+    const __m256i apart = _mm256_or_si256(_mm256_srl_epi32(_mm256_xor_si256(u0, u1), _mm_cvtsi32_si128(s.tileShiftU)),
+                                          _mm256_srl_epi32(_mm256_xor_si256(v0, v1), _mm_cvtsi32_si128(s.tileShiftV)));
     const __m128i blockU = _mm_cvtsi32_si128(s.tileShiftU - 3), blockV = _mm_cvtsi32_si128(s.tileShiftV - 3);
-    const __m256i bu0 = BlocksWide(pu, blockU), bu1 = BlocksWide(pu + 1, blockU);
-    const __m256i bv0 = BlocksWide(pv, blockV), bv1 = BlocksWide(pv + 1, blockV);
+    const __m256i bu0 = BlocksWide(u0, blockU), bu1 = BlocksWide(u1, blockU);
+    const __m256i bv0 = BlocksWide(v0, blockV), bv1 = BlocksWide(v1, blockV);
     const __m256i uLo = _mm256_min_epi32(bu0, bu1), uHi = _mm256_max_epi32(bu0, bu1);
     const __m256i vLo = _mm256_min_epi32(bv0, bv1), vHi = _mm256_max_epi32(bv0, bv1);
     const __m256i zero = _mm256_setzero_si256(), three = _mm256_set1_epi32(3), four = _mm256_set1_epi32(4),
