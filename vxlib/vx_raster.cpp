@@ -586,9 +586,10 @@ VX_RUN_INLINE void TrimOpenRuns(const Sampler& s, const int32_t* pu, const int32
 }
 
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
-// pixel of each run, whatever its length.
+// pixel of each run, whatever its length. Inlined: most blocks are a few
+// runs, and a call for each cost about as much as their indexes.
 template <bool Lit, typename Texel>
-void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
+VX_RUN_INLINE void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
                   const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
                   const int32_t* __restrict dw, int m, LitIndexes<Texel>& __restrict out)
 {
@@ -864,10 +865,14 @@ VX_RUN_INLINE void SplitRuns(int c0, int lo, int hi, int x0, int x1, int& whole0
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
 // values pu, pv, pw and steps du, dv, dw, and end at column end.
 template <bool Holes, typename Texel>
-void LitPiece(const Sampler s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1, const int32_t* pu,
+void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int end, int x0, int x1, const int32_t* pu,
               const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw,
               const SpanGate& gate)
 {
+    // A local copy: the pixels' stores could reach the caller's, so its
+    // fields would be loaded again after each. (Taken by value, the whole
+    // record was copied at every call; this way only the fields used are.)
+    const Sampler s = sampler;
     LitIndexes<Texel> ix;
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
