@@ -862,6 +862,46 @@ VX_RUN_INLINE void SplitRuns(int c0, int lo, int hi, int x0, int x1, int& whole0
         cut[cuts++] = --whole1;
 }
 
+// Runs kFirst..kEnd - 1 of LitPiece's, pixel by pixel, with the texels,
+// depth shades and depths the passes give. In a corridor at 640x400 a
+// fifth of the pieces are a single run (a short span, or a gap between
+// nearer faces): for one or two runs the passes' set-up costs more than
+// their pixels.
+constexpr int kFewRuns = 2;
+template <bool Holes>
+VX_RUN_INLINE void LitFewRuns(const Sampler& s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1,
+                              int kFirst, int kEnd, const int32_t* pu, const int32_t* pv, const int32_t* pw,
+                              const int32_t* du, const int32_t* dv, const int32_t* dw, const SpanGate& gate)
+{
+    const uint16_t* const words = s.words;
+    const byte* const rows = s.shadeRows;
+    const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
+    for (int k = kFirst; k < kEnd; ++k) {
+        const int col = start + k * kRun;
+        const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
+        // Depth as LitPiece keeps it: a run meeting the kept stretch has it
+        // at every pixel drawn.
+        const int len = end - col < kRun ? end - col : kRun;
+        fixedpt* const z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
+        // Stepped as the passes step, wrapping as 32-bit registers do.
+        const uint32_t su = static_cast<uint32_t>(du[k]), sv = static_cast<uint32_t>(dv[k]),
+                       sw = static_cast<uint32_t>(dw[k]);
+        uint32_t u = static_cast<uint32_t>(pu[k]) + su * static_cast<uint32_t>(a);
+        uint32_t v = static_cast<uint32_t>(pv[k]) + sv * static_cast<uint32_t>(a);
+        uint32_t w = static_cast<uint32_t>(pw[k]) + sw * static_cast<uint32_t>(a);
+        for (int i = a; i < b; ++i, u += su, v += sv, w += sw) {
+            const int word = words[(((u >> 16) & uMask) << nvLog2) + ((v >> 16) & vMask)];
+            if constexpr (Holes) {
+                if ((word & 0xFF) == 255)
+                    continue;
+            }
+            row[col + i] = rows[word + DepthRow(DepthShade(static_cast<int32_t>(w)))];
+            if (z)
+                z[i] = static_cast<fixedpt>(w);
+        }
+    }
+}
+
 // Columns x0..x1 - 1 of a lit span whose runs start at column start with
 // values pu, pv, pw and steps du, dv, dw, and end at column end.
 template <bool Holes, typename Texel>
@@ -873,8 +913,12 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
     // fields would be loaded again after each. (Taken by value, the whole
     // record was copied at every call; this way only the fields used are.)
     const Sampler s = sampler;
-    LitIndexes<Texel> ix;
     const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
+    if (kEnd - kFirst <= kFewRuns) {
+        LitFewRuns<Holes>(s, row, zrow, start, end, x0, x1, kFirst, kEnd, pu, pv, pw, du, dv, dw, gate);
+        return;
+    }
+    LitIndexes<Texel> ix;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
         // Runs of holes at either end of the block need no indexes: a face
