@@ -590,8 +590,9 @@ VX_RUN_INLINE void TrimOpenRuns(const Sampler& s, const int32_t* pu, const int32
 // runs, and a call for each cost about as much as their indexes.
 template <bool Lit, typename Texel>
 VX_RUN_INLINE void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, const int32_t* __restrict pv,
-                  const int32_t* __restrict pw, const int32_t* __restrict du, const int32_t* __restrict dv,
-                  const int32_t* __restrict dw, int m, LitIndexes<Texel>& __restrict out)
+                                const int32_t* __restrict pw, const int32_t* __restrict du,
+                                const int32_t* __restrict dv, const int32_t* __restrict dw, int m,
+                                LitIndexes<Texel>& __restrict out)
 {
     // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
     // the logical shift as for the arithmetic one, masks being below 2^16.
