@@ -585,6 +585,23 @@ VX_RUN_INLINE void TrimOpenRuns(const Sampler& s, const int32_t* pu, const int32
         --hi;
 }
 
+// The texel of u and v (16.16, stepped wrapping as 32-bit registers do):
+// (u >> 16) & mask is the same for the logical shift as for the arithmetic
+// one, masks being below 2^16.
+VX_RUN_INLINE uint32_t LitTexel(uint32_t u, uint32_t v, int uMask, int vMask, int nvLog2)
+{
+    return (((u >> 16) & uMask) << nvLog2) + ((v >> 16) & vMask);
+}
+
+// The depths a run whose first pixel is at col keeps (zrow at the row's
+// column 0), or none: a run meeting the kept stretch keeps depth at every
+// pixel it draws. (end: the span's end.)
+VX_RUN_INLINE fixedpt* RunDepths(fixedpt* zrow, const SpanGate& gate, int col, int end)
+{
+    const int len = end - col < kRun ? end - col : kRun;
+    return zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
+}
+
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length. Inlined: most blocks are a few
 // runs, and a call for each cost about as much as their indexes.
@@ -594,8 +611,6 @@ VX_RUN_INLINE void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, 
                                 const int32_t* __restrict dv, const int32_t* __restrict dw, int m,
                                 LitIndexes<Texel>& __restrict out)
 {
-    // Steps wrap as 32-bit registers do; (u >> 16) & mask is the same for
-    // the logical shift as for the arithmetic one, masks being below 2^16.
     const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
     int j0 = 0;
 #if defined(__SSE2__)
@@ -665,7 +680,7 @@ VX_RUN_INLINE void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, 
         const uint32_t dui = du[j], dvi = dv[j];
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i) {
-            out.texel[i][j] = static_cast<Texel>((((ui >> 16) & uMask) << nvLog2) + ((vi >> 16) & vMask));
+            out.texel[i][j] = static_cast<Texel>(LitTexel(ui, vi, uMask, vMask, nvLog2));
             ui += dui;
             vi += dvi;
         }
@@ -880,10 +895,7 @@ VX_RUN_INLINE void LitFewRuns(const Sampler& s, byte* row, fixedpt* zrow, int st
     for (int k = kFirst; k < kEnd; ++k) {
         const int col = start + k * kRun;
         const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
-        // Depth as LitPiece keeps it: a run meeting the kept stretch has it
-        // at every pixel drawn.
-        const int len = end - col < kRun ? end - col : kRun;
-        fixedpt* const z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
+        fixedpt* const z = RunDepths(zrow, gate, col, end);
         // Stepped as the passes step, wrapping as 32-bit registers do.
         const uint32_t su = static_cast<uint32_t>(du[k]), sv = static_cast<uint32_t>(dv[k]),
                        sw = static_cast<uint32_t>(dw[k]);
@@ -891,7 +903,7 @@ VX_RUN_INLINE void LitFewRuns(const Sampler& s, byte* row, fixedpt* zrow, int st
         uint32_t v = static_cast<uint32_t>(pv[k]) + sv * static_cast<uint32_t>(a);
         uint32_t w = static_cast<uint32_t>(pw[k]) + sw * static_cast<uint32_t>(a);
         for (int i = a; i < b; ++i, u += su, v += sv, w += sw) {
-            const int word = words[(((u >> 16) & uMask) << nvLog2) + ((v >> 16) & vMask)];
+            const int word = words[LitTexel(u, v, uMask, vMask, nvLog2)];
             if constexpr (Holes) {
                 if ((word & 0xFF) == 255)
                     continue;
@@ -964,8 +976,7 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
             const int col = c0 + j * kRun;
             // Runs past the span's end are not reached: x1 is within it.
             const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
-            const int len = end - col < kRun ? end - col : kRun;
-            fixedpt* z = zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
+            fixedpt* const z = RunDepths(zrow, gate, col, end);
             LitDrawRun<Holes>(s, ix, j - lo, a, b, row + col, z, pw[k], dw[k]);
         }
     }
