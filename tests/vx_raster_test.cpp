@@ -999,6 +999,44 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
     }
 }
 
+TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)
+{
+    // Each row's span is drawn after the row above's: the same u/z and 1/z
+    // again with another v (so the values kept from the row above serve),
+    // then spans that differ from the one before in one thing only: where
+    // u/z or 1/z starts, how it steps, or the width. (The values are chosen
+    // so that u/z and 1/z step exactly.)
+    const SpanEnd a{3, 0, 0, 1.0f}, b{131, 48, 64, 2.0f}, a4{3, 4, 0, 1.0f}, u0{3, 0, 0, 1.0f};
+    const struct Row {
+        RasterDrawMode::e mode;
+        SpanEnd l, r;
+    } rows[WideView::H] = {
+        {RasterDrawMode::mode2_wallsDoorsStats, a, b},
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 40, 1.0f}, {131, 48, 7, 2.0f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, a4, {131, 50, 64, 2.0f}},  // u/z starts elsewhere
+        {RasterDrawMode::mode2_wallsDoorsStats, a4, {131, 42, 64, 2.0f}},  // u/z steps otherwise
+        {RasterDrawMode::mode2_wallsDoorsStats, a4, {131, 56, 64, 1.5f}},  // 1/z steps otherwise
+        {RasterDrawMode::mode2_wallsDoorsStats, u0, {133, 8452.0634765625f, 64, 0.4921875f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, u0, {134, 8585.2158203125f, 30, 0.48828125f}},  // wider
+        {RasterDrawMode::mode2_wallsDoorsStats, a, {131, 24, 64, 2.0f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 0, 2.0f}, {131, 16, 64, 3.0f}},  // 1/z starts elsewhere
+        {RasterDrawMode::mode4_actors, a, {40, 9, 50, 1.25f}},
+    };
+    WideView drawn(64, 64, 16, 16, false), model(64, 64, 16, 16, false);
+    for (int y = 0; y < WideView::H; ++y) {
+        const auto quad = RowQuad(y, rows[y].l, rows[y].r);
+        drawn.raster(rows[y].mode, quad).drawPoly();
+        ModelSpan(model.raster(rows[y].mode, quad), rows[y].l, rows[y].r, model.pix.data() + y * WideView::W,
+                  model.z.data() + y * WideView::W);
+    }
+    for (int y = 0; y < WideView::H; ++y)
+        for (int x = 0; x < WideView::W; ++x) {
+            const int i = y * WideView::W + x;
+            ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
+            ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+        }
+}
+
 TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
 {
     // Earlier polygons cover stretches of each row (ending and starting

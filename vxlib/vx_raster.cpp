@@ -1196,22 +1196,62 @@ __attribute__((noinline)) bool CopiedFromRowAbove(const Sampler& s, byte* row, i
 // The perspective values where each run of a span starts, and its steps.
 // Storage grows to the widest span and is kept.
 struct SpanRuns {
-    std::vector<float> uiz, viz, iz;
+    std::vector<float> uiz, viz, iz, z;  // z: 65536 / iz, where iz steps
     std::vector<int32_t> u, v, w, du, dv, dw;
 
     void fit(int n)
     {
         if (static_cast<int>(u.size()) >= n)
             return;
-        for (std::vector<float>* f : {&uiz, &viz, &iz})
+        for (std::vector<float>* f : {&uiz, &viz, &iz, &z})
             f->resize(n);
         for (std::vector<int32_t>* i : {&u, &v, &w, &du, &dv, &dw})
             i->resize(n);
+    }
+
+    // The u, depth and z values held are a span's of this width whose u/z
+    // and 1/z start and step so, values from to to - 1 and the steps between
+    // (and the last run's, where to passes it). They depend on nothing
+    // else: the next row of a wall seen at roll 0 has them all again.
+    struct Held {
+        bool valid = false;
+        int nx = 0, from = 0, to = 0;
+        uint32_t bits[4] = {};
+    };
+    Held held;
+
+    static void Key(const FloatFrac (&fr)[3], uint32_t (&bits)[4])
+    {
+        bits[0] = FloatBits(fr[0].val), bits[1] = FloatBits(fr[0].inc);
+        bits[2] = FloatBits(fr[2].val), bits[3] = FloatBits(fr[2].inc);
+    }
+    bool holds(const FloatFrac (&fr)[3], int nx, int from, int to) const
+    {
+        uint32_t bits[4];
+        Key(fr, bits);
+        return held.valid && held.nx == nx && from >= held.from && to <= held.to &&
+               bits[0] == held.bits[0] && bits[1] == held.bits[1] && bits[2] == held.bits[2] &&
+               bits[3] == held.bits[3];
+    }
+    void hold(const FloatFrac (&fr)[3], int nx, int from, int to)
+    {
+        held = {true, nx, from, to, {}};
+        Key(fr, held.bits);
     }
 };
 
 // The loops below take restrict pointers: the compiler vectorises them only
 // when it knows the arrays apart.
+
+#if defined(__SSE2__)
+// The steps of four values from the values themselves and the first of the
+// next four, kept in the registers rather than loaded back.
+VX_RUN_INLINE void StepsOfFour(int32_t* d, __m128i four, __m128i next)
+{
+    const __m128i after = _mm_or_si128(_mm_srli_si128(four, 4), _mm_slli_si128(next, 12));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_srai_epi32(_mm_sub_epi32(after, four), 3));
+}
+#endif
 
 // The perspective-correct values at each of n fractions (n at least 2), and
 // the step of each full run from one value to the next: steps 0..n - 2.
@@ -1222,8 +1262,9 @@ struct SpanRuns {
 // one division serves every value.
 template <bool Depth, bool Flat>
 VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict fv, const float* __restrict fz,
-                             float flatZ, int32_t* __restrict u, int32_t* __restrict v, int32_t* __restrict w,
-                             int32_t* __restrict du, int32_t* __restrict dv, int32_t* __restrict dw, int n)
+                             float flatZ, float* __restrict zs, int32_t* __restrict u, int32_t* __restrict v,
+                             int32_t* __restrict w, int32_t* __restrict du, int32_t* __restrict dv,
+                             int32_t* __restrict dw, int n)
 {
 #if defined(__SSE2__)
     // The CPU's truncating conversion gives INT32_MIN out of range and for
@@ -1238,6 +1279,8 @@ VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict
     const auto values = [&](int k) {
         const __m128 iz = Flat ? flatIz : _mm_loadu_ps(fz + k);
         const __m128 z = Flat ? flatDiv : _mm_div_ps(one, iz);
+        if constexpr (!Flat)
+            _mm_storeu_ps(zs + k, z);
         Four f{_mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)),
                _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)), _mm_setzero_si128()};
         _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), f.u);
@@ -1251,31 +1294,27 @@ VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict
         }
         return f;
     };
-    // The steps of four values from the values themselves and the first of
-    // the next four, kept in the registers rather than loaded back.
-    const auto steps = [](int32_t* d, __m128i four, __m128i next) {
-        const __m128i after = _mm_or_si128(_mm_srli_si128(four, 4), _mm_slli_si128(next, 12));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_srai_epi32(_mm_sub_epi32(after, four), 3));
-    };
     Four last = values(0);
     int k = 4;
     for (; k < n; k += 4) {
         const Four f = values(k);
-        steps(du + k - 4, last.u, f.u);
-        steps(dv + k - 4, last.v, f.v);
+        StepsOfFour(du + k - 4, last.u, f.u);
+        StepsOfFour(dv + k - 4, last.v, f.v);
         if constexpr (Depth && !Flat)
-            steps(dw + k - 4, last.w, f.w);
+            StepsOfFour(dw + k - 4, last.w, f.w);
         last = f;
     }
     // Step n - 2 is at most the third of the last four.
     const __m128i none = _mm_setzero_si128();
-    steps(du + k - 4, last.u, none);
-    steps(dv + k - 4, last.v, none);
+    StepsOfFour(du + k - 4, last.u, none);
+    StepsOfFour(dv + k - 4, last.v, none);
     if constexpr (Depth && !Flat)
-        steps(dw + k - 4, last.w, none);
+        StepsOfFour(dw + k - 4, last.w, none);
 #else
     for (int k = 0; k < n; ++k) {
         const SpanValues p = PerspectiveValues(fu[k], fv[k], Flat ? flatZ : fz[k]);
+        if constexpr (!Flat)
+            zs[k] = 65536.0f / fz[k];
         u[k] = p.u;
         v[k] = p.v;
         if constexpr (Depth)
@@ -1302,10 +1341,10 @@ VX_WIDE void StepsWide(int32_t* d, __m256i eight, __m256i next)
 // RunValues eight fractions at a time, 7 entries past n at most.
 template <bool Depth, bool Flat>
 __attribute__((target("avx2"))) void RunValuesWide(const float* __restrict fu, const float* __restrict fv,
-                                                   const float* __restrict fz, float flatZ, int32_t* __restrict u,
-                                                   int32_t* __restrict v, int32_t* __restrict w,
-                                                   int32_t* __restrict du, int32_t* __restrict dv,
-                                                   int32_t* __restrict dw, int n)
+                                                   const float* __restrict fz, float flatZ, float* __restrict zs,
+                                                   int32_t* __restrict u, int32_t* __restrict v,
+                                                   int32_t* __restrict w, int32_t* __restrict du,
+                                                   int32_t* __restrict dv, int32_t* __restrict dw, int n)
 {
     const __m256 one = _mm256_set1_ps(65536.0f);
     const __m256 flatIz = _mm256_set1_ps(flatZ);
@@ -1316,6 +1355,8 @@ __attribute__((target("avx2"))) void RunValuesWide(const float* __restrict fu, c
     for (int k = 0;; k += 8) {
         const __m256 iz = Flat ? flatIz : _mm256_loadu_ps(fz + k);
         const __m256 z = Flat ? flatDiv : _mm256_div_ps(one, iz);
+        if constexpr (!Flat)
+            _mm256_storeu_ps(zs + k, z);
         const __m256i eightU = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(fu + k), z));
         const __m256i eightV = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(fv + k), z));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(u + k), eightU);
@@ -1354,15 +1395,42 @@ void RunValuesFrom(SpanRuns& r, int k, float flatZ, int n)
 {
 #if defined(VX_WIDE_VECTORS)
     if (n > 4 && gWideVectors) {
-        RunValuesWide<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.u.data() + k,
-                                   r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k,
-                                   r.dw.data() + k, n);
+        RunValuesWide<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.z.data() + k,
+                                   r.u.data() + k, r.v.data() + k, r.w.data() + k, r.du.data() + k,
+                                   r.dv.data() + k, r.dw.data() + k, n);
         return;
     }
 #endif
-    RunValues<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.u.data() + k,
-                           r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k, r.dw.data() + k, n);
+    RunValues<Depth, Flat>(r.uiz.data() + k, r.viz.data() + k, r.iz.data() + k, flatZ, r.z.data() + k,
+                           r.u.data() + k, r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k,
+                           r.dw.data() + k, n);
 }
+
+// The v values and steps alone, where the held z serve: as RunValues, which
+// left them (vectors past n included).
+VX_RUN_INLINE void VValues(const float* __restrict fv, const float* __restrict zs, int32_t* __restrict v,
+                           int32_t* __restrict dv, int n)
+{
+#if defined(__SSE2__)
+    __m128i last = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv), _mm_loadu_ps(zs)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v), last);
+    int k = 4;
+    for (; k < n; k += 4) {
+        const __m128i f = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), _mm_loadu_ps(zs + k)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), f);
+        StepsOfFour(dv + k - 4, last, f);
+        last = f;
+    }
+    StepsOfFour(dv + k - 4, last, _mm_setzero_si128());
+#else
+    for (int k = 0; k < n; ++k)
+        v[k] = Trunc(fv[k] * zs[k]);
+    for (int k = 0; k + 1 < n; ++k)
+        dv[k] = Sub(v[k + 1], v[k]) >> 3;
+#endif
+}
+
+void VValuesFrom(SpanRuns& r, int k, int n) { VValues(r.viz.data() + k, r.z.data() + k, r.v.data() + k, r.dv.data() + k, n); }
 
 // The values and steps of a span of one run, len pixels from the fractions
 // f: those RunValues and the last run's divisions give, worked out in the
@@ -1474,23 +1542,26 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     float* const fu = r.uiz.data();
     float* const fv = r.viz.data();
     float* const fz = r.iz.data();
-    const auto sums = [&](auto stepsZ) {
-        constexpr bool SumZ = decltype(stepsZ)::value;
+    const auto sums = [&](auto stepsU, auto stepsZ) {
+        constexpr bool SumU = decltype(stepsU)::value, SumZ = decltype(stepsZ)::value;
         FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
         const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
         const int kTop = kHi + 1 < runs ? kHi + 1 : runs - 1;  // the last start reached by whole runs
         for (int k = 0; k < kTop; ++k) {
-            fu[k] = uiz.val;
             fv[k] = viz.val;
-            uiz.val += uinc8;
             viz.val += vinc8;
+            if constexpr (SumU) {
+                fu[k] = uiz.val;
+                uiz.val += uinc8;
+            }
             if constexpr (SumZ) {
                 fz[k] = iz.val;
                 iz.val += zinc8;
             }
         }
-        fu[kTop] = uiz.val;
         fv[kTop] = viz.val;
+        if constexpr (SumU)
+            fu[kTop] = uiz.val;
         if constexpr (SumZ)
             fz[kTop] = iz.val;
         if (kTop == runs - 1) {
@@ -1503,8 +1574,9 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
                 vxlib_FloatFracIncMany(viz, lastLen);
                 vxlib_FloatFracIncMany(iz, lastLen);
             }
-            fu[runs] = uiz.val;
             fv[runs] = viz.val;
+            if constexpr (SumU)
+                fu[runs] = uiz.val;
             if constexpr (SumZ)
                 fz[runs] = iz.val;
         }
@@ -1516,22 +1588,32 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     int32_t* const dv = r.dv.data();
     int32_t* const dw = r.dw.data();
     const int n = kHi + 2 - kLo;
-    if (runs == 1) {
+    // Only v where the span's u and depth values are held from the last.
+    const bool held = runs > 1 && !flat && r.holds(fr, nx, kLo, kLo + n);
+    if (held) {
+        sums(std::false_type{}, std::false_type{});
+        VValuesFrom(r, kLo, n);
+    } else if (runs == 1) {
+        r.held.valid = false;
         OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
     } else if (flat) {
-        sums(std::false_type{});
+        r.held.valid = false;
+        sums(std::true_type{}, std::false_type{});
         RunValuesFrom<Mode != 0, true>(r, kLo, fr[2].val, n);
     } else {
-        sums(std::true_type{});
+        sums(std::true_type{}, std::true_type{});
         RunValuesFrom<Mode != 0, false>(r, kLo, 0.0f, n);
+        r.hold(fr, nx, kLo, kLo + n);
     }
     if (runs > 1 && kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
-        du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
         dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
-        if constexpr (Mode != 0) {
-            if (!flat)  // else 0, as RunValues left it
-                dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
+        if (!held) {
+            du[k] = Sub(pu[k + 1], pu[k]) / lastLen;
+            if constexpr (Mode != 0) {
+                if (!flat)  // else 0, as RunValues left it
+                    dw[k] = Sub(pw[k + 1], pw[k]) / lastLen;
+            }
         }
     }
 
