@@ -1004,13 +1004,15 @@ TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)
     // Each row's span is drawn after the row above's: the same u/z and 1/z
     // again with another v (so the values kept from the row above serve),
     // then spans that differ from the one before in one thing only: where
-    // u/z or 1/z starts, how it steps, or the width. (The values are chosen
-    // so that u/z and 1/z step exactly.)
+    // u/z or 1/z starts, how it steps, or the width; in the second view,
+    // the same with 1/z that does not step. (The values are chosen so that
+    // u/z and 1/z step exactly.)
     const SpanEnd a{3, 0, 0, 1.0f}, b{131, 48, 64, 2.0f}, a4{3, 4, 0, 1.0f}, u0{3, 0, 0, 1.0f};
-    const struct Row {
+    struct Row {
         RasterDrawMode::e mode;
         SpanEnd l, r;
-    } rows[WideView::H] = {
+    };
+    const Row views[2][WideView::H] = {{
         {RasterDrawMode::mode2_wallsDoorsStats, a, b},
         {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 40, 1.0f}, {131, 48, 7, 2.0f}},
         {RasterDrawMode::mode2_wallsDoorsStats, a4, {131, 50, 64, 2.0f}},  // u/z starts elsewhere
@@ -1021,20 +1023,33 @@ TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)
         {RasterDrawMode::mode2_wallsDoorsStats, a, {131, 24, 64, 2.0f}},
         {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 0, 2.0f}, {131, 16, 64, 3.0f}},  // 1/z starts elsewhere
         {RasterDrawMode::mode4_actors, a, {40, 9, 50, 1.25f}},
-    };
-    WideView drawn(64, 64, 16, 16, false), model(64, 64, 16, 16, false);
-    for (int y = 0; y < WideView::H; ++y) {
-        const auto quad = RowQuad(y, rows[y].l, rows[y].r);
-        drawn.raster(rows[y].mode, quad).drawPoly();
-        ModelSpan(model.raster(rows[y].mode, quad), rows[y].l, rows[y].r, model.pix.data() + y * WideView::W,
-                  model.z.data() + y * WideView::W);
-    }
-    for (int y = 0; y < WideView::H; ++y)
-        for (int x = 0; x < WideView::W; ++x) {
-            const int i = y * WideView::W + x;
-            ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
-            ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+    }, {
+        {RasterDrawMode::mode2_wallsDoorsStats, a, {131, 48, 64, 1.0f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 30, 1.0f}, {131, 48, 5, 1.0f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 0, 2.0f}, {131, 24, 64, 2.0f}},  // another 1/z
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 0, 2.0f}, {131, 16, 64, 3.0f}},  // 1/z steps
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 0, 2.0f}, {131, 24, 64, 2.0f}},  // and then not
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 9, 2.0f}, {131, 24, 33, 2.0f}},
+        {RasterDrawMode::mode1_floorCeil, a, {131, 48, 64, 1.0f}},
+        {RasterDrawMode::mode1_floorCeil, {3, 0, 20, 1.0f}, {131, 48, 7, 1.0f}},
+        {RasterDrawMode::mode4_actors, a, {131, 48, 64, 1.0f}},
+        {RasterDrawMode::mode4_actors, a, {131, 40, 64, 1.0f}},  // u/z steps otherwise
+    }};
+    for (const auto& rows : views) {
+        WideView drawn(64, 64, 16, 16, false), model(64, 64, 16, 16, false);
+        for (int y = 0; y < WideView::H; ++y) {
+            const auto quad = RowQuad(y, rows[y].l, rows[y].r);
+            drawn.raster(rows[y].mode, quad).drawPoly();
+            ModelSpan(model.raster(rows[y].mode, quad), rows[y].l, rows[y].r, model.pix.data() + y * WideView::W,
+                      model.z.data() + y * WideView::W);
         }
+        for (int y = 0; y < WideView::H; ++y)
+            for (int x = 0; x < WideView::W; ++x) {
+                const int i = y * WideView::W + x;
+                ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
+                ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+            }
+    }
 }
 
 TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)

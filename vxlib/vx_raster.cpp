@@ -1196,7 +1196,7 @@ __attribute__((noinline)) bool CopiedFromRowAbove(const Sampler& s, byte* row, i
 // The perspective values where each run of a span starts, and its steps.
 // Storage grows to the widest span and is kept.
 struct SpanRuns {
-    std::vector<float> uiz, viz, iz, z;  // z: 65536 / iz, where iz steps
+    std::vector<float> uiz, viz, iz, z;  // z: 65536 / iz
     std::vector<int32_t> u, v, w, du, dv, dw;
 
     void fit(int n)
@@ -1279,8 +1279,7 @@ VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict
     const auto values = [&](int k) {
         const __m128 iz = Flat ? flatIz : _mm_loadu_ps(fz + k);
         const __m128 z = Flat ? flatDiv : _mm_div_ps(one, iz);
-        if constexpr (!Flat)
-            _mm_storeu_ps(zs + k, z);
+        _mm_storeu_ps(zs + k, z);
         Four f{_mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fu + k), z)),
                _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), z)), _mm_setzero_si128()};
         _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), f.u);
@@ -1313,8 +1312,7 @@ VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict
 #else
     for (int k = 0; k < n; ++k) {
         const SpanValues p = PerspectiveValues(fu[k], fv[k], Flat ? flatZ : fz[k]);
-        if constexpr (!Flat)
-            zs[k] = 65536.0f / fz[k];
+        zs[k] = 65536.0f / (Flat ? flatZ : fz[k]);
         u[k] = p.u;
         v[k] = p.v;
         if constexpr (Depth)
@@ -1355,8 +1353,7 @@ __attribute__((target("avx2"))) void RunValuesWide(const float* __restrict fu, c
     for (int k = 0;; k += 8) {
         const __m256 iz = Flat ? flatIz : _mm256_loadu_ps(fz + k);
         const __m256 z = Flat ? flatDiv : _mm256_div_ps(one, iz);
-        if constexpr (!Flat)
-            _mm256_storeu_ps(zs + k, z);
+        _mm256_storeu_ps(zs + k, z);
         const __m256i eightU = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(fu + k), z));
         const __m256i eightV = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_loadu_ps(fv + k), z));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(u + k), eightU);
@@ -1589,7 +1586,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     int32_t* const dw = r.dw.data();
     const int n = kHi + 2 - kLo;
     // Only v where the span's u and depth values are held from the last.
-    const bool held = runs > 1 && !flat && r.holds(fr, nx, kLo, kLo + n);
+    const bool held = runs > 1 && r.holds(fr, nx, kLo, kLo + n);
     if (held) {
         sums(std::false_type{}, std::false_type{});
         VValuesFrom(r, kLo, n);
@@ -1597,9 +1594,9 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         r.held.valid = false;
         OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
     } else if (flat) {
-        r.held.valid = false;
         sums(std::true_type{}, std::false_type{});
         RunValuesFrom<Mode != 0, true>(r, kLo, fr[2].val, n);
+        r.hold(fr, nx, kLo, kLo + n);
     } else {
         sums(std::true_type{}, std::true_type{});
         RunValuesFrom<Mode != 0, false>(r, kLo, 0.0f, n);
