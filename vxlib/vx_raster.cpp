@@ -602,6 +602,44 @@ VX_RUN_INLINE fixedpt* RunDepths(fixedpt* zrow, const SpanGate& gate, int col, i
     return zrow && col < gate.zTo && col + len > gate.zFrom ? zrow + col : nullptr;
 }
 
+// The depth shades of the m runs from pw with steps dw: apart from the
+// texels, as one loop for all would not keep its values in the registers.
+template <typename Texel>
+VX_RUN_INLINE void LitDepthPass(const int32_t* __restrict pw, const int32_t* __restrict dw, int m,
+                                LitIndexes<Texel>& __restrict out)
+{
+#if defined(__SSE2__)
+    // Four runs at a time; the last few as a group of four whose runs past
+    // m step from zero (their shades stay inside the block's arrays and are
+    // never read).
+    static_assert(kLitBlock % 8 == 0);
+    int j = 0;
+#if defined(VX_WIDE_VECTORS)
+    if (m > 4 && gWideVectors)
+        j = LitDepthsWide(pw, dw, m, out);
+#endif
+    for (; j + 4 <= m; j += 4)
+        LitDepthGroup(j, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pw + j)),
+                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(dw + j)), out);
+    if (j < m)
+        LitDepthGroup(j, LoadFirst(pw + j, m - j), LoadFirst(dw + j, m - j), out);
+#else
+    for (int j = 0; j < m; ++j) {
+        uint32_t wi = pw[j];
+        const uint32_t dwi = dw[j];
+        const int32_t ds0 = DepthShade(static_cast<int32_t>(wi));
+        int32_t differ = 0;
+        for (int i = 0; i < kRun; ++i) {
+            const int32_t ds = DepthShade(static_cast<int32_t>(wi));
+            out.depthShade[i][j] = static_cast<int16_t>(ds);
+            differ |= ds ^ ds0;
+            wi += dwi;
+        }
+        out.differ[j] = differ;
+    }
+#endif
+}
+
 // The indexes of the m runs from pu, pv, pw with steps du, dv, dw, every
 // pixel of each run, whatever its length. Inlined: most blocks are a few
 // runs, and a call for each cost about as much as their indexes.
@@ -685,40 +723,8 @@ VX_RUN_INLINE void LitIndexPass(const Sampler& s, const int32_t* __restrict pu, 
             vi += dvi;
         }
     }
-    if constexpr (!Lit)
-        return;  // the sky box: texels only
-    // The depth shades apart: one loop for all would not keep its values
-    // in the registers.
-#if defined(__SSE2__)
-    // Four runs at a time; the last few as a group of four whose runs past
-    // m step from zero (their shades stay inside the block's arrays and are
-    // never read).
-    static_assert(kLitBlock % 8 == 0);
-    int j = 0;
-#if defined(VX_WIDE_VECTORS)
-    if (m > 4 && gWideVectors)
-        j = LitDepthsWide(pw, dw, m, out);
-#endif
-    for (; j + 4 <= m; j += 4)
-        LitDepthGroup(j, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pw + j)),
-                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(dw + j)), out);
-    if (j < m)
-        LitDepthGroup(j, LoadFirst(pw + j, m - j), LoadFirst(dw + j, m - j), out);
-#else
-    for (int j = 0; j < m; ++j) {
-        uint32_t wi = pw[j];
-        const uint32_t dwi = dw[j];
-        const int32_t ds0 = DepthShade(static_cast<int32_t>(wi));
-        int32_t differ = 0;
-        for (int i = 0; i < kRun; ++i) {
-            const int32_t ds = DepthShade(static_cast<int32_t>(wi));
-            out.depthShade[i][j] = static_cast<int16_t>(ds);
-            differ |= ds ^ ds0;
-            wi += dwi;
-        }
-        out.differ[j] = differ;
-    }
-#endif
+    if constexpr (Lit)
+        LitDepthPass(pw, dw, m, out);
 }
 
 // The depths of pixels a..b - 1 of a run (z at its first pixel).
@@ -920,7 +926,7 @@ VX_RUN_INLINE void LitFewRuns(const Sampler& s, byte* row, fixedpt* zrow, int st
 template <bool Holes, typename Texel>
 void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int end, int x0, int x1, const int32_t* pu,
               const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw,
-              const SpanGate& gate)
+              const SpanGate& gate, uint32_t heldId)
 {
     // A local copy: the pixels' stores could reach the caller's, so its
     // fields would be loaded again after each. (Taken by value, the whole
@@ -931,7 +937,14 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
         LitFewRuns<Holes>(s, row, zrow, start, end, x0, x1, kFirst, kEnd, pu, pv, pw, du, dv, dw, gate);
         return;
     }
-    LitIndexes<Texel> ix;
+    // Kept from call to call, with what its depth shades are of: a span
+    // whose values are held (heldId, not 0) has the shades worked out for
+    // the same runs under the same id, as its depths are the same.
+    static thread_local LitIndexes<Texel> ix;
+    static thread_local struct {
+        uint32_t heldId = 0;
+        int first = 0, m = 0;
+    } shadesOf;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
         // Runs of holes at either end of the block need no indexes: a face
@@ -942,8 +955,12 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
             if (lo == hi)
                 continue;
         }
-        LitIndexPass<true>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
-                           hi - lo, ix);
+        LitIndexPass<false>(s, pu + k0 + lo, pv + k0 + lo, pw + k0 + lo, du + k0 + lo, dv + k0 + lo, dw + k0 + lo,
+                            hi - lo, ix);
+        if (heldId == 0 || shadesOf.heldId != heldId || shadesOf.first != k0 + lo || shadesOf.m < hi - lo) {
+            LitDepthPass(pw + k0 + lo, dw + k0 + lo, hi - lo, ix);
+            shadesOf = {heldId, k0 + lo, hi - lo};
+        }
         const int c0 = start + k0 * kRun;  // the column of the block's run 0
         int jw0, jw1, cut[2], cuts;
         SplitRuns(c0, lo, hi, x0, x1, jw0, jw1, cut, cuts);
@@ -1217,6 +1234,7 @@ struct SpanRuns {
         bool valid = false;
         int nx = 0, from = 0, to = 0;
         uint32_t bits[4] = {};
+        uint32_t id = 0;  // new with each values held, never 0
     };
     Held held;
 
@@ -1235,7 +1253,9 @@ struct SpanRuns {
     }
     void hold(const FloatFrac (&fr)[3], int nx, int from, int to)
     {
-        held = {true, nx, from, to, {}};
+        static thread_local uint32_t lastId = 0;
+        lastId = lastId == UINT32_MAX ? 1 : lastId + 1;
+        held = {true, nx, from, to, {}, lastId};
         Key(fr, held.bits);
     }
 };
@@ -1602,6 +1622,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         RunValuesFrom<Mode != 0, false>(r, kLo, 0.0f, n);
         r.hold(fr, nx, kLo, kLo + n);
     }
+    const uint32_t heldId = r.held.valid ? r.held.id : 0;  // of pw and dw, when held
     if (runs > 1 && kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
@@ -1630,9 +1651,9 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         if constexpr (Mode >= 1 && Mode <= 3) {
             if (x0 < x1) {
                 if (smallTexture)
-                    LitPiece<Holes, uint16_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+                    LitPiece<Holes, uint16_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate, heldId);
                 else
-                    LitPiece<Holes, int32_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate);
+                    LitPiece<Holes, int32_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate, heldId);
             }
             continue;
         }
