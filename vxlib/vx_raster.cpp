@@ -1423,31 +1423,43 @@ void RunValuesFrom(SpanRuns& r, int k, float flatZ, int n)
                            r.dw.data() + k, n);
 }
 
-// The v values and steps alone, where the held z serve: as RunValues, which
-// left them (vectors past n included).
-VX_RUN_INLINE void VValues(const float* __restrict fv, const float* __restrict zs, int32_t* __restrict v,
-                           int32_t* __restrict dv, int n)
+// The v values from run kLo to run kTop (and to run runs, where kTop is
+// the last), and the full runs' steps, of a span whose u and depth values
+// and z are held: each worked out as v/z is summed, so that no sum is
+// stored and then loaded back wider, which waits for the stores.
+VX_RUN_INLINE void HeldVValues(const FloatFrac& viz, const float* __restrict zs, int kLo, int kTop, int runs,
+                               int lastLen, int32_t* __restrict v, int32_t* __restrict dv)
 {
+    const auto trunc = [](float f) {
 #if defined(__SSE2__)
-    __m128i last = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv), _mm_loadu_ps(zs)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(v), last);
-    int k = 4;
-    for (; k < n; k += 4) {
-        const __m128i f = _mm_cvttps_epi32(_mm_mul_ps(_mm_loadu_ps(fv + k), _mm_loadu_ps(zs + k)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), f);
-        StepsOfFour(dv + k - 4, last, f);
-        last = f;
-    }
-    StepsOfFour(dv + k - 4, last, _mm_setzero_si128());
+        return static_cast<int32_t>(_mm_cvttss_si32(_mm_set_ss(f)));  // Trunc's answer
 #else
-    for (int k = 0; k < n; ++k)
-        v[k] = Trunc(fv[k] * zs[k]);
-    for (int k = 0; k + 1 < n; ++k)
-        dv[k] = Sub(v[k + 1], v[k]) >> 3;
+        return Trunc(f);
 #endif
+    };
+    FloatFrac f = viz;
+    const float inc8 = f.inc * 8;
+    for (int k = 0; k < kLo; ++k)
+        f.val += inc8;
+    int32_t last = trunc(f.val * zs[kLo]);
+    v[kLo] = last;
+    for (int k = kLo + 1; k <= kTop; ++k) {
+        f.val += inc8;
+        const int32_t next = trunc(f.val * zs[k]);
+        v[k] = next;
+        dv[k - 1] = Sub(next, last) >> 3;
+        last = next;
+    }
+    if (kTop == runs - 1) {
+        if (lastLen == kRun)
+            f.val += inc8;
+        else
+            vxlib_FloatFracIncMany(f, lastLen);
+        const int32_t next = trunc(f.val * zs[runs]);
+        v[runs] = next;
+        dv[runs - 1] = Sub(next, last) >> 3;  // divided instead for a short last run
+    }
 }
-
-void VValuesFrom(SpanRuns& r, int k, int n) { VValues(r.viz.data() + k, r.z.data() + k, r.v.data() + k, r.dv.data() + k, n); }
 
 // The values and steps of a span of one run, len pixels from the fractions
 // f: those RunValues and the last run's divisions give, worked out in the
@@ -1559,26 +1571,23 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     float* const fu = r.uiz.data();
     float* const fv = r.viz.data();
     float* const fz = r.iz.data();
-    const auto sums = [&](auto stepsU, auto stepsZ) {
-        constexpr bool SumU = decltype(stepsU)::value, SumZ = decltype(stepsZ)::value;
+    const auto sums = [&](auto stepsZ) {
+        constexpr bool SumZ = decltype(stepsZ)::value;
         FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
         const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
         const int kTop = kHi + 1 < runs ? kHi + 1 : runs - 1;  // the last start reached by whole runs
         for (int k = 0; k < kTop; ++k) {
+            fu[k] = uiz.val;
             fv[k] = viz.val;
+            uiz.val += uinc8;
             viz.val += vinc8;
-            if constexpr (SumU) {
-                fu[k] = uiz.val;
-                uiz.val += uinc8;
-            }
             if constexpr (SumZ) {
                 fz[k] = iz.val;
                 iz.val += zinc8;
             }
         }
+        fu[kTop] = uiz.val;
         fv[kTop] = viz.val;
-        if constexpr (SumU)
-            fu[kTop] = uiz.val;
         if constexpr (SumZ)
             fz[kTop] = iz.val;
         if (kTop == runs - 1) {
@@ -1591,9 +1600,8 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
                 vxlib_FloatFracIncMany(viz, lastLen);
                 vxlib_FloatFracIncMany(iz, lastLen);
             }
+            fu[runs] = uiz.val;
             fv[runs] = viz.val;
-            if constexpr (SumU)
-                fu[runs] = uiz.val;
             if constexpr (SumZ)
                 fz[runs] = iz.val;
         }
@@ -1608,17 +1616,16 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     // Only v where the span's u and depth values are held from the last.
     const bool held = runs > 1 && r.holds(fr, nx, kLo, kLo + n);
     if (held) {
-        sums(std::false_type{}, std::false_type{});
-        VValuesFrom(r, kLo, n);
+        HeldVValues(fr[1], r.z.data(), kLo, kHi + 1 < runs ? kHi + 1 : runs - 1, runs, lastLen, pv, dv);
     } else if (runs == 1) {
         r.held.valid = false;
         OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
     } else if (flat) {
-        sums(std::true_type{}, std::false_type{});
+        sums(std::false_type{});
         RunValuesFrom<Mode != 0, true>(r, kLo, fr[2].val, n);
         r.hold(fr, nx, kLo, kLo + n);
     } else {
-        sums(std::true_type{}, std::true_type{});
+        sums(std::true_type{});
         RunValuesFrom<Mode != 0, false>(r, kLo, 0.0f, n);
         r.hold(fr, nx, kLo, kLo + n);
     }
