@@ -1263,16 +1263,6 @@ struct SpanRuns {
 // The loops below take restrict pointers: the compiler vectorises them only
 // when it knows the arrays apart.
 
-#if defined(__SSE2__)
-// The steps of four values from the values themselves and the first of the
-// next four, kept in the registers rather than loaded back.
-VX_RUN_INLINE void StepsOfFour(int32_t* d, __m128i four, __m128i next)
-{
-    const __m128i after = _mm_or_si128(_mm_srli_si128(four, 4), _mm_slli_si128(next, 12));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_srai_epi32(_mm_sub_epi32(after, four), 3));
-}
-#endif
-
 // The perspective-correct values at each of n fractions (n at least 2), and
 // the step of each full run from one value to the next: steps 0..n - 2.
 // NOTE: the SSE2 loop works on whole fours, 3 entries past n at most: the
@@ -1313,22 +1303,28 @@ VX_RUN_INLINE void RunValues(const float* __restrict fu, const float* __restrict
         }
         return f;
     };
+    // The steps of four values from the values themselves and the first of
+    // the next four, kept in the registers rather than loaded back.
+    const auto steps = [](int32_t* d, __m128i four, __m128i next) {
+        const __m128i after = _mm_or_si128(_mm_srli_si128(four, 4), _mm_slli_si128(next, 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_srai_epi32(_mm_sub_epi32(after, four), 3));
+    };
     Four last = values(0);
     int k = 4;
     for (; k < n; k += 4) {
         const Four f = values(k);
-        StepsOfFour(du + k - 4, last.u, f.u);
-        StepsOfFour(dv + k - 4, last.v, f.v);
+        steps(du + k - 4, last.u, f.u);
+        steps(dv + k - 4, last.v, f.v);
         if constexpr (Depth && !Flat)
-            StepsOfFour(dw + k - 4, last.w, f.w);
+            steps(dw + k - 4, last.w, f.w);
         last = f;
     }
     // Step n - 2 is at most the third of the last four.
     const __m128i none = _mm_setzero_si128();
-    StepsOfFour(du + k - 4, last.u, none);
-    StepsOfFour(dv + k - 4, last.v, none);
+    steps(du + k - 4, last.u, none);
+    steps(dv + k - 4, last.v, none);
     if constexpr (Depth && !Flat)
-        StepsOfFour(dw + k - 4, last.w, none);
+        steps(dw + k - 4, last.w, none);
 #else
     for (int k = 0; k < n; ++k) {
         const SpanValues p = PerspectiveValues(fu[k], fv[k], Flat ? flatZ : fz[k]);
@@ -1422,6 +1418,10 @@ void RunValuesFrom(SpanRuns& r, int k, float flatZ, int n)
                            r.u.data() + k, r.v.data() + k, r.w.data() + k, r.du.data() + k, r.dv.data() + k,
                            r.dw.data() + k, n);
 }
+
+// The last run start the sums reach by whole runs, for runs up to kHi drawn
+// (the span's end is summed apart).
+inline int LastWholeRunsStart(int kHi, int runs) { return kHi + 1 < runs ? kHi + 1 : runs - 1; }
 
 // The v values from run kLo to run kTop (and to run runs, where kTop is
 // the last), and the full runs' steps, of a span whose u and depth values
@@ -1572,10 +1572,10 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     float* const fv = r.viz.data();
     float* const fz = r.iz.data();
     const auto sums = [&](auto stepsZ) {
+        const int kTop = LastWholeRunsStart(kHi, runs);
         constexpr bool SumZ = decltype(stepsZ)::value;
         FloatFrac uiz = fr[0], viz = fr[1], iz = fr[2];
         const float uinc8 = uiz.inc * 8, vinc8 = viz.inc * 8, zinc8 = iz.inc * 8;
-        const int kTop = kHi + 1 < runs ? kHi + 1 : runs - 1;  // the last start reached by whole runs
         for (int k = 0; k < kTop; ++k) {
             fu[k] = uiz.val;
             fv[k] = viz.val;
@@ -1616,7 +1616,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     // Only v where the span's u and depth values are held from the last.
     const bool held = runs > 1 && r.holds(fr, nx, kLo, kLo + n);
     if (held) {
-        HeldVValues(fr[1], r.z.data(), kLo, kHi + 1 < runs ? kHi + 1 : runs - 1, runs, lastLen, pv, dv);
+        HeldVValues(fr[1], r.z.data(), kLo, LastWholeRunsStart(kHi, runs), runs, lastLen, pv, dv);
     } else if (runs == 1) {
         r.held.valid = false;
         OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
