@@ -179,6 +179,10 @@ inline void Plot(const Sampler& s, byte* dst, int32_t u, int32_t v)
 // Pixels per perspective division.
 constexpr int kRun = 8;
 
+// The run of a column counted from a span's start (never before it): as an
+// unsigned division, a shift, without the signed one's rounding toward zero.
+inline int RunAt(int offset) { return static_cast<int>(static_cast<unsigned>(offset) / kRun); }
+
 // A run of pixels with constant steps. NOTE: the sampler is taken by value:
 // pixel stores through byte pointers may alias anything, and a local copy
 // keeps the table pointers in registers.
@@ -932,7 +936,7 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
     // fields would be loaded again after each. (Taken by value, the whole
     // record was copied at every call; this way only the fields used are.)
     const Sampler s = sampler;
-    const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
+    const int kFirst = RunAt(x0 - start), kEnd = RunAt(x1 - 1 - start) + 1;
     if (kEnd - kFirst <= kFewRuns) {
         LitFewRuns<Holes>(s, row, zrow, start, end, x0, x1, kFirst, kEnd, pu, pv, pw, du, dv, dw, gate);
         return;
@@ -1072,7 +1076,7 @@ void ActorPiece(const Sampler& s, byte* row, fixedpt* zrow, int start, int x0, i
                 const int32_t* pv, const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
 {
     LitIndexes<Texel> ix;
-    const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
+    const int kFirst = RunAt(x0 - start), kEnd = RunAt(x1 - 1 - start) + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
         // Runs of holes at either end of the block need no indexes.
@@ -1099,7 +1103,7 @@ void SkyPiece(const Sampler s, byte* row, int start, int x0, int x1, const int32
               const int32_t* pw, const int32_t* du, const int32_t* dv, const int32_t* dw)
 {
     LitIndexes<Texel> ix;
-    const int kFirst = (x0 - start) / kRun, kEnd = (x1 - 1 - start) / kRun + 1;
+    const int kFirst = RunAt(x0 - start), kEnd = RunAt(x1 - 1 - start) + 1;
     for (int k0 = kFirst; k0 < kEnd; k0 += kLitBlock) {
         const int m = kEnd - k0 < kLitBlock ? kEnd - k0 : kLitBlock;
         LitIndexPass<false>(s, pu + k0, pv + k0, pw + k0, du + k0, dv + k0, dw + k0, m, ix);
@@ -1531,7 +1535,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     if (nx <= 0)
         return;
     const int end = start + nx;
-    const int runs = (nx + kRun - 1) / kRun;
+    const int runs = RunAt(nx + kRun - 1);
     const int lastLen = nx - (runs - 1) * kRun;
 
     // Each piece to draw; without a gate the whole span. Only the runs from
@@ -1549,7 +1553,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     }
     if (drawFrom >= drawTo)
         return;
-    const int kLo = (drawFrom - start) / kRun, kHi = (drawTo - 1 - start) / kRun;
+    const int kLo = RunAt(drawFrom - start), kHi = RunAt(drawTo - 1 - start);
     if constexpr (Mode == 0) {
         if (CopiedFromRowAbove(s, row, start, nx, fr, pieces, numPieces))
             return;
@@ -1675,7 +1679,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         }
         if constexpr (Mode >= 5) {
             // The shade-only modes keep no depth.
-            int k = (x0 - start) / kRun;
+            int k = RunAt(x0 - start);
             for (int col = start + k * kRun; col < x1; ++k, col += kRun) {
                 const int len = k == runs - 1 ? lastLen : kRun;
                 if constexpr (Holes) {
