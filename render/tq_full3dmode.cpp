@@ -440,7 +440,6 @@ void Full3DMode::renderModel()
     static RasterWideShades wideShade;
     wideShade.newFrame();
     RasterWordMemo& wordMemo = WordMemo();
-    const uint16_t owners = coverage.firstOwner(static_cast<int>(lead));
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         // A leading face the walk gives no row (off the view, or flat) draws
@@ -457,7 +456,7 @@ void Full3DMode::renderModel()
         }
         if (i < lead) {
             r.coverage = &coverage;
-            r.owner = static_cast<uint16_t>(owners + i + 1);
+            r.owner = static_cast<uint16_t>(i + 1);
             r.pass = texels.opaque ? RasterPass::front : RasterPass::behind;
         }
         if (!texels.opaque && (i >= lead || r.pass == RasterPass::behind))

@@ -180,7 +180,7 @@ void CoverAllButKey(const byte* frame, int pitch, const SDL_Rect& view, vxlib::R
     constexpr size_t kMaxRuns = 64;
     static thread_local std::vector<vxlib::RasterCoverage::Run> runs;
     const int w = view.w;
-    c.reset(w, view.h, false);
+    c.reset(w, view.h);
     for (int y = 0; y < view.h; y++) {
         const byte* p = frame + static_cast<size_t>(view.y + y) * pitch + view.x;
         runs.clear();

@@ -1075,10 +1075,14 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
                     coverage.cover(y, a, b);
             }
             coverage.clearUncoveredKept(gated.z.data(), WideView::W);
-            // Behind: owner 5 draws where the owners are at most 5.
-            for (int y = 0; y < WideView::H; ++y)
-                for (int x = k0; x < k1; ++x)
-                    coverage.ownerRow(y)[x] = static_cast<uint16_t>(x % 11 < 4 ? 9 : x % 6);
+            // Behind: owner 5 draws where the owners are at most 5, and
+            // where none is. The pieces come right to left, as nearer ones
+            // may.
+            const auto ownerAt = [](int x) { return x % 11 < 4 ? 9 : x % 6; };
+            for (int y = 0; y < WideView::H && !front; ++y)
+                for (int x = k1 - 1; x >= k0; --x)
+                    if (ownerAt(x) != 0)
+                        coverage.own(y, x, x + 1, static_cast<uint16_t>(ownerAt(x)));
             for (int y = 0; y < WideView::H; ++y) {
                 const auto quad = RowQuad(y, kWideSpans[y].first, kWideSpans[y].second);
                 plain.raster(mode, quad).drawPoly();
@@ -1124,7 +1128,7 @@ struct UnlitRows {
                            std::vector<byte> pix = std::vector<byte>(W * H, 1)) const
     {
         RasterCoverage coverage;
-        coverage.reset(W, H, false);
+        coverage.reset(W, H);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 if (!drawn(y) || !open(y, x))
@@ -1212,23 +1216,25 @@ TEST(RasterUnlitRows, APolygonTakesNothingFromTheRowsOfTheOneBefore)
     EXPECT_NE(both[19 * UnlitRows::W + 5], both[20 * UnlitRows::W + 5]);
 }
 
-TEST(RasterWideSpans, EachFrameNumbersItsOwnersAboveThoseLeftBefore)
+TEST(RasterCoverage, OwnedStretchesLastTheFrame)
 {
-    // Owners are never cleared between frames: what one frame stored must
-    // count as uncovered for the next, until the numbers run out.
+    // A reset leaves nothing owned, so what one frame drew hides nothing
+    // from the next.
     RasterCoverage coverage;
-    coverage.reset(4, 1);
-    EXPECT_EQ(coverage.firstOwner(10), 0);
-    coverage.ownerRow(0)[2] = 10;
-    EXPECT_EQ(coverage.firstOwner(300), 10);
-    coverage.ownerRow(0)[1] = 310;
-    EXPECT_EQ(coverage.firstOwner(65535 - 310), 310);
-    EXPECT_EQ(coverage.ownerRow(0)[1], 310);
-    EXPECT_EQ(coverage.firstOwner(1), 0);  // 65536 would not fit: all cleared
-    EXPECT_EQ(coverage.ownerRow(0)[1], 0);
-    EXPECT_EQ(coverage.ownerRow(0)[2], 0);
-    EXPECT_EQ(coverage.firstOwner(-5), 1);
-    EXPECT_EQ(coverage.firstOwner(70000), 0);  // at most 65535, after a clear
+    coverage.reset(100, 2);
+    coverage.own(0, 40, 50, 3);
+    coverage.own(0, 10, 20, 4);
+    coverage.own(0, 0, 10, 4);
+    coverage.own(1, 5, 5, 7);   // empty: nothing
+    coverage.own(2, 0, 10, 7);  // past the rows: nothing
+    const std::vector<std::tuple<int, int, int>> expected = {{40, 50, 3}, {10, 20, 4}, {0, 10, 4}};
+    std::vector<std::tuple<int, int, int>> got;
+    for (const RasterCoverage::OwnedRun& r : coverage.owned(0))
+        got.emplace_back(r.x0, r.x1, r.owner);
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(coverage.owned(1).empty());
+    coverage.reset(100, 2);
+    EXPECT_TRUE(coverage.owned(0).empty());
 }
 
 // --- Golden image: a perspective, lit, textured quad.

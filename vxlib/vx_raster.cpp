@@ -1719,27 +1719,9 @@ void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector
     c.forEachUncovered(y, x0, x1, [&out](int a, int b) { out.push_back({a, b}); });
 }
 
-// Bit i set where own[i] <= owner, for own[0..15].
-unsigned BelowOwnerMask16(const uint16_t* own, uint16_t owner)
-{
-#if defined(__SSE2__)
-    // own - owner saturates to 0 exactly where own <= owner.
-    const __m128i o = _mm_set1_epi16(static_cast<short>(owner)), zero = _mm_setzero_si128();
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(own + 8));
-    const __m128i a = _mm_cmpeq_epi16(_mm_subs_epu16(lo, o), zero), b = _mm_cmpeq_epi16(_mm_subs_epu16(hi, o), zero);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-#else
-    unsigned m = 0;
-    for (int i = 0; i < 16; ++i)
-        m |= static_cast<unsigned>(own[i] <= owner) << i;
-    return m;
-#endif
-}
-
 // The columns x0..x1 - 1 of row y whose pixel no polygon later in paint order
 // covers: inside the kept stretch by the owners, elsewhere by the coverage.
-void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, std::vector<CoverRun>& out)
+void PiecesBelowOwner(const RasterCoverage& c, int y, int x0, int x1, uint16_t owner, std::vector<CoverRun>& out)
 {
     // The kept stretch holds every pixel such a polygon draws: beyond it
     // lie only its holes.
@@ -1749,60 +1731,27 @@ void PiecesBelowOwner(RasterCoverage& c, int y, int x0, int x1, uint16_t owner, 
     out.clear();
     if (x0 >= x1)
         return;
-    const uint16_t* own = c.ownerRow(y);
-    // The owners were stored by the whole front pass and have left the
-    // nearer caches; a face's rows are scanned one after the other, each
-    // too short for the hardware to see the stream: the next row's stretch
-    // is asked for ahead.
-    if (y + 1 < c.height()) {
-        const uint16_t* below = own + c.width();
-        for (int x = x0; x < x1; x += 32)
-            __builtin_prefetch(below + x);
-        __builtin_prefetch(below + x1 - 1);
-    }
-    // Owners lie in long stretches of one face: a chunk of 16 is read as
-    // one mask, and only a mixed one is walked, from stretch to stretch.
-    constexpr int kChunk = 16;
-    int x = x0, from = -1;  // from: where the open piece began, or -1
-    for (; x1 - x >= kChunk; x += kChunk) {
-        const unsigned below = BelowOwnerMask16(own + x, owner);
-        if (below == 0xFFFFu) {
-            if (from < 0)
-                from = x;
+    // The stretches owned above owner that meet x0..x1 - 1, left to right:
+    // a face's row meets few of the pieces drawn nearer.
+    static thread_local std::vector<CoverRun> above;
+    above.clear();
+    for (const RasterCoverage::OwnedRun& r : c.owned(y)) {
+        if (r.owner <= owner || r.x0 >= x1 || r.x1 <= x0)
             continue;
-        }
-        if (below == 0) {
-            if (from >= 0)
-                out.push_back({from, x});
-            from = -1;
-            continue;
-        }
-        for (int i = 0; i < kChunk;) {
-            // Where the owners next cross over: to below while no piece is
-            // open, above while one is.
-            const unsigned rest = (from < 0 ? below : ~below & 0xFFFFu) >> i;
-            if (rest == 0)
-                break;
-            i += std::countr_zero(rest);
-            if (from < 0) {
-                from = x + i;
-            } else {
-                out.push_back({from, x + i});
-                from = -1;
-            }
-        }
+        above.push_back({r.x0, r.x1});
+        for (std::size_t i = above.size() - 1; i > 0 && above[i - 1].x0 > above[i].x0; --i)
+            std::swap(above[i - 1], above[i]);
     }
-    for (; x < x1; ++x) {
-        const bool below = own[x] <= owner;
-        if (below && from < 0) {
-            from = x;
-        } else if (!below && from >= 0) {
-            out.push_back({from, x});
-            from = -1;
-        }
+    // The gaps between them.
+    int from = x0;
+    for (const CoverRun& a : above) {
+        if (a.x0 > from)
+            out.push_back({from, a.x0});
+        from = a.x1;
+        if (from >= x1)
+            return;
     }
-    if (from >= 0)
-        out.push_back({from, x1});
+    out.push_back({from, x1});
 }
 
 } // namespace
@@ -2147,15 +2096,11 @@ void Raster::drawTexturedPoly() const
             else
                 TexturedSpan<M, true>(s, vrow, zrow, width, lx, rx, l, r, gate);
             if (gated && pass == RasterPass::front) {
-                // The covering polygon of every kept pixel, for the pass behind.
-                // A local copy: stored through own, the member would be read
-                // again for every pixel, as own might point at it.
-                uint16_t* own = coverage->ownerRow(y);
-                const uint16_t covering = owner;
+                // The covering polygon of the kept pixels, for the pass behind.
                 for (const CoverRun& p : pieces) {
                     const int k0 = p.x0 > gate.zFrom ? p.x0 : gate.zFrom, k1 = p.x1 < gate.zTo ? p.x1 : gate.zTo;
-                    for (int x = k0; x < k1; ++x)
-                        own[x] = covering;
+                    if (k0 < k1)
+                        coverage->own(y, k0, k1, owner);
                 }
             }
         });
@@ -2211,30 +2156,29 @@ void Raster::drawMode10Poly() const
     });
 }
 
-void RasterCoverage::reset(int w, int h, bool owners)
+void RasterCoverage::reset(int w, int h)
 {
     w_ = w;
     h_ = h;
-    if (static_cast<int>(rows_.size()) < h)
+    if (static_cast<int>(rows_.size()) < h) {
         rows_.resize(h);
-    for (int y = 0; y < h; ++y)
+        owned_.resize(h);
+    }
+    for (int y = 0; y < h; ++y) {
         rows_[y].clear();
+        owned_[y].clear();
+    }
     keep0_.assign(h, w);
     keep1_.assign(h, 0);
-    if (owners && owner_.size() < static_cast<size_t>(w) * h)
-        owner_.resize(static_cast<size_t>(w) * h);  // new owners are 0, below any number handed out
 }
 
-uint16_t RasterCoverage::firstOwner(int count)
+void RasterCoverage::own(int y, int x0, int x1, uint16_t owner)
 {
-    count = count < 0 ? 0 : count > 65535 ? 65535 : count;
-    if (ownersUsed_ + count > 65535) {
-        std::fill(owner_.begin(), owner_.end(), uint16_t(0));
-        ownersUsed_ = 0;
-    }
-    const int first = ownersUsed_;
-    ownersUsed_ += count;
-    return static_cast<uint16_t>(first);
+    if (y < 0 || y >= h_ || x0 >= x1)
+        return;
+    // Not joined to a piece it meets: a polygon's pieces in a row lie apart,
+    // and reading the row's last would wait for a line of it.
+    owned_[y].push_back({x0, x1, owner});
 }
 
 void RasterCoverage::keep(int y, int x0, int x1)

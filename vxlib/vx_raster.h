@@ -110,32 +110,31 @@ constexpr int shadeAttShift = 10;
 
 // A record of the viewport's pixels for drawing polygons front to back, each
 // pixel once: which columns of every row are covered so far, and the rows'
-// kept stretches, where the depth and the covering polygon's owner number are
-// stored for polygons drawn later that test against them. Outside the kept
-// stretches no depth is written and none is cleared. Owners are not cleared:
-// each frame numbers its polygons above every owner stored before (see
-// firstOwner), so that what an earlier frame left counts as uncovered.
+// kept stretches, where the depth and the covering polygons' owner numbers
+// are stored for polygons drawn later that test against them. Outside the
+// kept stretches no depth is written and none is cleared. The owners are
+// kept as stretches of columns, one per piece drawn: a per-pixel record
+// cost more to store than the pieces took to draw.
 // Storage grows to the largest view and is kept from frame to frame.
 class RasterCoverage {
 public:
     struct Run {
         int x0, x1;  // columns x0..x1 - 1
     };
+    struct OwnedRun {
+        int x0, x1;  // columns x0..x1 - 1
+        uint16_t owner;
+    };
 
-    // Every pixel uncovered and nothing kept, for a viewport of w by h.
-    // Without owners (a record only read for what it leaves uncovered) no
-    // owner storage is made for it, and ownerRow must not be used.
-    void reset(int w, int h, bool owners = true);
+    // Every pixel uncovered, unowned and nothing kept, for a viewport of w
+    // by h.
+    void reset(int w, int h);
     // Widens row y's kept stretch to hold columns x0..x1 - 1.
     void keep(int y, int x0, int x1);
     // Clears depth at the kept pixels of every row that nothing covers.
     // Called once the front pass is drawn, it leaves the depth each of its
     // faces wrote over what it covered and clears only the rest.
     void clearUncoveredKept(fixedpt* zbuf, int zbufPitch);
-    // The owner number before a frame's first of count polygons (count at
-    // most 65535): their numbers follow it, above every owner stored so far.
-    // When they would not fit, every owner is cleared and numbering restarts.
-    uint16_t firstOwner(int count);
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -162,7 +161,12 @@ public:
     }
     int keptFrom(int y) const { return keep0_[y]; }
     int keptTo(int y) const { return keep1_[y]; }
-    uint16_t* ownerRow(int y) { return owner_.data() + static_cast<std::size_t>(y) * w_; }
+    // Records columns x0..x1 - 1 of row y as drawn by polygon owner; no
+    // other polygon owns any of them since the reset.
+    void own(int y, int x0, int x1, uint16_t owner);
+    // Row y's owned stretches, in the order they were drawn; the columns
+    // outside them are owned by none.
+    const std::vector<OwnedRun>& owned(int y) const { return owned_[y]; }
     // Marks columns x0..x1 - 1 of row y covered.
     void cover(int y, int x0, int x1);
     // Sets pieces to the stretches forEachUncovered(y, x0, x1) would give,
@@ -177,8 +181,7 @@ private:
     int w_ = 0, h_ = 0;
     std::vector<std::vector<Run>> rows_;  // sorted, disjoint and apart
     std::vector<int> keep0_, keep1_;
-    std::vector<uint16_t> owner_;
-    int ownersUsed_ = 0;  // the highest owner number stored since the last clear
+    std::vector<std::vector<OwnedRun>> owned_;  // disjoint
 };
 
 namespace RasterPass {
@@ -284,7 +287,7 @@ struct Raster {
     uint8_t color = 0;
     // Front-to-back drawing of modes 1 to 3 (null: plain drawing): the pass,
     // the record and this polygon's owner number (rising with its place in
-    // paint order, above every owner of earlier frames: see firstOwner).
+    // paint order, from 1).
     RasterPass::e pass = RasterPass::plain;
     RasterCoverage* coverage = nullptr;
     uint16_t owner = 0;
