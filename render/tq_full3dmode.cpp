@@ -131,23 +131,24 @@ inline ScreenBox BoxOf(const RasterVertex* v, int n)
     return b;
 }
 
-// Widens the kept stretches over every row a polygon may touch.
-void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c)
+// Widens the stretches kept for what over every row a polygon may touch.
+void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c, RasterCoverage::Keeps what)
 {
     const ScreenBox b = BoxOf(v, n);
     const int minY = std::max(b.minY, 0), maxY = std::min(b.maxY, c.height());
     for (int y = minY; y < maxY; y++)
-        c.keep(y, b.minX, b.maxX);
+        c.keep(y, b.minX, b.maxX, what);
 }
 
 // Widens the kept stretches over what a face with holes may draw: only its
-// texture's open blocks need depth. Each row is bounded by where the pixels'
+// texture's open blocks need keeping. Each row is bounded by where the pixels'
 // u and v (u / depth over 1 / depth, linear along the rows and edges) can
 // lie inside the open blocks' box: every bound is taken over the rows
 // around it and widened by more than a run, since a run of pixels is drawn
 // or skipped whole between values at its ends. Faces too small to gain, or
 // whose texture may repeat across them, keep their whole bounds.
-void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, int nv, RasterCoverage& c)
+void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, int nv, RasterCoverage& c,
+                    RasterCoverage::Keeps what)
 {
     if (openBlocks == 0)
         return;  // draws nothing, needs no depth
@@ -190,7 +191,7 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
     // bounds nothing on that axis.
     const bool boundU = buLo > 0 && buHi < 7, boundV = bvLo > 0 && bvHi < 7;
     if (!usable || (!boundU && !boundV)) {
-        KeepBounds(v, n, c);
+        KeepBounds(v, n, c, what);
         return;
     }
     const double uLo = buLo * (nu / 8) - 1.0, uHi = (buHi + 1) * (nu / 8) + 1.0;
@@ -294,7 +295,7 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
             int from = static_cast<int>(a), to = static_cast<int>(b);
             from -= from > a;
             to += to < b;
-            c.keep(y, from, to + 1);
+            c.keep(y, from, to + 1, what);
         }
     }
 }
@@ -429,8 +430,8 @@ void Full3DMode::renderModel()
     // come out the same drawn nearest first, each pixel once: the opaque
     // ones first, then the sky into what they left open, then those with
     // holes in list order wherever no later opaque face covers them. Depth
-    // and owners are kept only where a face with holes or a depth-tested
-    // face (objects, push wall, weapon) may look at them.
+    // is kept only where a depth-tested face (objects, push wall, weapon)
+    // may look at it, owners only where a face with holes may.
     size_t lead = 0;
     while (lead < prepared.size() && lead < 65535 && LitWithoutDepthTest(prepared[lead].raster.drawMode))
         lead++;
@@ -459,10 +460,13 @@ void Full3DMode::renderModel()
             r.owner = static_cast<uint16_t>(i + 1);
             r.pass = texels.opaque ? RasterPass::front : RasterPass::behind;
         }
+        // A face with holes drawn behind reads the owners, and writes depth
+        // where it draws for the depth-tested faces; those read it.
         if (!texels.opaque && (i >= lead || r.pass == RasterPass::behind))
-            KeepOpenBounds(r.vertexs, r.numVertexs, texels.openBlocks, r.texture.nu, r.texture.nv, coverage);
+            KeepOpenBounds(r.vertexs, r.numVertexs, texels.openBlocks, r.texture.nu, r.texture.nv, coverage,
+                           i < lead ? RasterCoverage::owners : RasterCoverage::depth);
         else if (i >= lead)
-            KeepBounds(r.vertexs, r.numVertexs, coverage);
+            KeepBounds(r.vertexs, r.numVertexs, coverage, RasterCoverage::depth);
     }
     for (size_t i = lead; i-- > 0;)
         if (prepared[i].raster.pass == RasterPass::front)

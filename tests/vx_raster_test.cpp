@@ -1057,7 +1057,8 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
     // Earlier polygons cover stretches of each row (ending and starting
     // inside runs and at block edges); the front pass fills the rest as the
     // plain pass would, with depth in the kept stretch. The behind pass, the
-    // whole row kept, draws only where the owner number is not above its own.
+    // whole row kept for owners, draws only where the owner number is not
+    // above its own, with depth where the row is kept for it.
     const std::pair<int, int> covered[] = {{0, 3}, {9, 17}, {510, 530}, {1020, 1030}, {1200, 1399}};
     for (RasterDrawMode::e mode : {RasterDrawMode::mode1_floorCeil, RasterDrawMode::mode2_wallsDoorsStats,
                                    RasterDrawMode::mode3_wallPatches})
@@ -1066,11 +1067,13 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
             const bool holes = pass == RasterPass::behind;
             WideView plain(64, 64, 16, 16, holes), gated(64, 64, 16, 16, holes);
             const bool front = pass == RasterPass::front;
-            const int k0 = front ? 100 : 0, k1 = front ? 1300 : WideView::W;
+            const int k0 = front ? 100 : 300, k1 = front ? 1300 : 900;
             RasterCoverage coverage;
             coverage.reset(WideView::W, WideView::H);
             for (int y = 0; y < WideView::H; ++y) {
                 coverage.keep(y, k0, k1);
+                if (!front)
+                    coverage.keep(y, 0, WideView::W, RasterCoverage::owners);
                 for (auto [a, b] : covered)
                     coverage.cover(y, a, b);
             }
@@ -1080,7 +1083,7 @@ TEST(RasterWideSpans, PassesDrawTheirPiecesAsThePlainPassDoes)
             // may.
             const auto ownerAt = [](int x) { return x % 11 < 4 ? 9 : x % 6; };
             for (int y = 0; y < WideView::H && !front; ++y)
-                for (int x = k1 - 1; x >= k0; --x)
+                for (int x = WideView::W - 1; x >= 0; --x)
                     if (ownerAt(x) != 0)
                         coverage.own(y, x, x + 1, static_cast<uint16_t>(ownerAt(x)));
             for (int y = 0; y < WideView::H; ++y) {

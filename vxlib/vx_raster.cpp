@@ -1723,9 +1723,9 @@ void UncoveredPieces(const RasterCoverage& c, int y, int x0, int x1, std::vector
 // covers: inside the kept stretch by the owners, elsewhere by the coverage.
 void PiecesBelowOwner(const RasterCoverage& c, int y, int x0, int x1, uint16_t owner, std::vector<CoverRun>& out)
 {
-    // The kept stretch holds every pixel such a polygon draws: beyond it
-    // lie only its holes.
-    const int k0 = c.keptFrom(y), k1 = c.keptTo(y);
+    // The stretch kept for owners holds every pixel such a polygon draws:
+    // beyond it lie only its holes.
+    const int k0 = c.keptFrom(y, RasterCoverage::owners), k1 = c.keptTo(y, RasterCoverage::owners);
     x0 = x0 > k0 ? x0 : k0;
     x1 = x1 < k1 ? x1 : k1;
     out.clear();
@@ -2096,9 +2096,12 @@ void Raster::drawTexturedPoly() const
             else
                 TexturedSpan<M, true>(s, vrow, zrow, width, lx, rx, l, r, gate);
             if (gated && pass == RasterPass::front) {
-                // The covering polygon of the kept pixels, for the pass behind.
+                // The covering polygon of the pixels kept for owners, for
+                // the pass behind.
+                const int o0 = coverage->keptFrom(y, RasterCoverage::owners);
+                const int o1 = coverage->keptTo(y, RasterCoverage::owners);
                 for (const CoverRun& p : pieces) {
-                    const int k0 = p.x0 > gate.zFrom ? p.x0 : gate.zFrom, k1 = p.x1 < gate.zTo ? p.x1 : gate.zTo;
+                    const int k0 = p.x0 > o0 ? p.x0 : o0, k1 = p.x1 < o1 ? p.x1 : o1;
                     if (k0 < k1)
                         coverage->own(y, k0, k1, owner);
                 }
@@ -2168,8 +2171,10 @@ void RasterCoverage::reset(int w, int h)
         rows_[y].clear();
         owned_[y].clear();
     }
-    keep0_.assign(h, w);
-    keep1_.assign(h, 0);
+    for (int what = 0; what < 2; ++what) {
+        keep0_[what].assign(h, w);
+        keep1_[what].assign(h, 0);
+    }
 }
 
 void RasterCoverage::own(int y, int x0, int x1, uint16_t owner)
@@ -2181,7 +2186,7 @@ void RasterCoverage::own(int y, int x0, int x1, uint16_t owner)
     owned_[y].push_back({x0, x1, owner});
 }
 
-void RasterCoverage::keep(int y, int x0, int x1)
+void RasterCoverage::keep(int y, int x0, int x1, Keeps what)
 {
     if (y < 0 || y >= h_)
         return;
@@ -2189,17 +2194,19 @@ void RasterCoverage::keep(int y, int x0, int x1)
     x1 = x1 > w_ ? w_ : x1;
     if (x0 >= x1)
         return;
-    keep0_[y] = x0 < keep0_[y] ? x0 : keep0_[y];
-    keep1_[y] = x1 > keep1_[y] ? x1 : keep1_[y];
+    int& k0 = keep0_[what][y];
+    int& k1 = keep1_[what][y];
+    k0 = x0 < k0 ? x0 : k0;
+    k1 = x1 > k1 ? x1 : k1;
 }
 
 void RasterCoverage::clearUncoveredKept(fixedpt* zbuf, int zbufPitch)
 {
     for (int y = 0; y < h_; ++y) {
-        if (keep1_[y] <= keep0_[y])
+        if (keptTo(y) <= keptFrom(y))
             continue;
         fixedpt* const z = zbuf + static_cast<size_t>(y) * zbufPitch;
-        forEachUncovered(y, keep0_[y], keep1_[y],
+        forEachUncovered(y, keptFrom(y), keptTo(y),
                          [z](int a, int b) { std::memset(z + a, 0, sizeof(fixedpt) * static_cast<size_t>(b - a)); });
     }
 }

@@ -110,11 +110,13 @@ constexpr int shadeAttShift = 10;
 
 // A record of the viewport's pixels for drawing polygons front to back, each
 // pixel once: which columns of every row are covered so far, and the rows'
-// kept stretches, where the depth and the covering polygons' owner numbers
-// are stored for polygons drawn later that test against them. Outside the
-// kept stretches no depth is written and none is cleared. The owners are
-// kept as stretches of columns, one per piece drawn: a per-pixel record
-// cost more to store than the pieces took to draw.
+// kept stretches: where the depth is stored for the polygons drawn later that
+// test against it, and apart from it where the covering polygons' owner
+// numbers are stored for the polygons with holes drawn behind (those need
+// no depth, and were most of what was kept). Outside the kept stretches no
+// depth is written and none is cleared. The owners are kept as stretches of
+// columns, one per piece drawn: a per-pixel record cost more to store than
+// the pieces took to draw.
 // Storage grows to the largest view and is kept from frame to frame.
 class RasterCoverage {
 public:
@@ -126,11 +128,14 @@ public:
         uint16_t owner;
     };
 
+    // What a kept stretch is kept for.
+    enum Keeps { depth = 0, owners = 1 };
+
     // Every pixel uncovered, unowned and nothing kept, for a viewport of w
     // by h.
     void reset(int w, int h);
-    // Widens row y's kept stretch to hold columns x0..x1 - 1.
-    void keep(int y, int x0, int x1);
+    // Widens row y's stretch kept for what to hold columns x0..x1 - 1.
+    void keep(int y, int x0, int x1, Keeps what = depth);
     // Clears depth at the kept pixels of every row that nothing covers.
     // Called once the front pass is drawn, it leaves the depth each of its
     // faces wrote over what it covered and clears only the rest.
@@ -159,8 +164,8 @@ public:
         if (x < x1)
             f(x, x1);
     }
-    int keptFrom(int y) const { return keep0_[y]; }
-    int keptTo(int y) const { return keep1_[y]; }
+    int keptFrom(int y, Keeps what = depth) const { return keep0_[what][y]; }
+    int keptTo(int y, Keeps what = depth) const { return keep1_[what][y]; }
     // Records columns x0..x1 - 1 of row y as drawn by polygon owner; no
     // other polygon owns any of them since the reset.
     void own(int y, int x0, int x1, uint16_t owner);
@@ -180,7 +185,7 @@ private:
 
     int w_ = 0, h_ = 0;
     std::vector<std::vector<Run>> rows_;  // sorted, disjoint and apart
-    std::vector<int> keep0_, keep1_;
+    std::vector<int> keep0_[2], keep1_[2];  // by Keeps
     std::vector<std::vector<OwnedRun>> owned_;  // disjoint
 };
 
