@@ -550,7 +550,14 @@ __attribute__((target("avx2"))) void TrimOpenRunsWide(const Sampler& s, const in
 {
     while (lo < hi) {
         const int n = hi - lo < 8 ? hi - lo : 8;
-        const int t = std::countr_one(HoleRunsWide(s, pu + lo, pv + lo));
+        const unsigned holes = HoleRunsWide(s, pu + lo, pv + lo);
+        const int t = std::countr_one(holes);
+        if (t < n && n == hi - lo) {
+            // The last runs are among these eight: their holes are known.
+            hi -= std::countl_one(holes << (32 - n));
+            lo += t;
+            return;
+        }
         lo += t < n ? t : n;
         if (t < n)
             break;
