@@ -140,8 +140,8 @@ void KeepBounds(const RasterVertex* v, int n, RasterCoverage& c, RasterCoverage:
         c.keep(y, b.minX, b.maxX, what);
 }
 
-// Widens the kept stretches over what a face with holes may draw: only its
-// texture's open blocks need keeping. Each row is bounded by where the pixels'
+// Widens the stretches kept for what over what a face with holes may draw:
+// only its texture's open blocks need keeping. Each row is bounded by where the pixels'
 // u and v (u / depth over 1 / depth, linear along the rows and edges) can
 // lie inside the open blocks' box: every bound is taken over the rows
 // around it and widened by more than a run, since a run of pixels is drawn
@@ -151,7 +151,7 @@ void KeepOpenBounds(const RasterVertex* v, int n, uint64_t openBlocks, int nu, i
                     RasterCoverage::Keeps what)
 {
     if (openBlocks == 0)
-        return;  // draws nothing, needs no depth
+        return;  // draws nothing, needs nothing kept
     const auto [minX, maxX, minY, maxY] = BoxOf(v, n);
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     bool usable = openBlocks != ~uint64_t(0) && nu >= 8 && nv >= 8;

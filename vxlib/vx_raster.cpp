@@ -1242,10 +1242,9 @@ struct SpanRuns {
     // (and the last run's, where to passes it). They depend on nothing
     // else: the next row of a wall seen at roll 0 has them all again.
     struct Held {
-        bool valid = false;
+        uint32_t id = 0;  // new with each values held; 0: none held
         int nx = 0, from = 0, to = 0;
         uint32_t bits[4] = {};
-        uint32_t id = 0;  // new with each values held, never 0
     };
     Held held;
 
@@ -1258,7 +1257,7 @@ struct SpanRuns {
     {
         uint32_t bits[4];
         Key(fr, bits);
-        return held.valid && held.nx == nx && from >= held.from && to <= held.to &&
+        return held.id != 0 && held.nx == nx && from >= held.from && to <= held.to &&
                bits[0] == held.bits[0] && bits[1] == held.bits[1] && bits[2] == held.bits[2] &&
                bits[3] == held.bits[3];
     }
@@ -1266,7 +1265,7 @@ struct SpanRuns {
     {
         static thread_local uint32_t lastId = 0;
         lastId = lastId == UINT32_MAX ? 1 : lastId + 1;
-        held = {true, nx, from, to, {}, lastId};
+        held = {lastId, nx, from, to, {}};
         Key(fr, held.bits);
     }
 };
@@ -1629,7 +1628,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     if (held) {
         HeldVValues(fr[1], r.z.data(), kLo, LastWholeRunsStart(kHi, runs), runs, lastLen, pv, dv);
     } else if (runs == 1) {
-        r.held.valid = false;
+        r.held.id = 0;
         OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
     } else if (flat) {
         sums(std::false_type{});
@@ -1640,7 +1639,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         RunValuesFrom<Mode != 0, false>(r, kLo, 0.0f, n);
         r.hold(fr, nx, kLo, kLo + n);
     }
-    const uint32_t heldId = r.held.valid ? r.held.id : 0;  // of pw and dw, when held
+    const uint32_t heldId = r.held.id;  // of pw and dw, when held
     if (runs > 1 && kHi == runs - 1 && lastLen != kRun) {
         const int k = runs - 1;
         dv[k] = Sub(pv[k + 1], pv[k]) / lastLen;
@@ -2108,7 +2107,7 @@ void Raster::drawTexturedPoly() const
                 const int o0 = coverage->keptFrom(y, RasterCoverage::owners);
                 const int o1 = coverage->keptTo(y, RasterCoverage::owners);
                 for (const CoverRun& p : pieces) {
-                    const int k0 = p.x0 > o0 ? p.x0 : o0, k1 = p.x1 < o1 ? p.x1 : o1;
+                    const auto [k0, k1] = WithinSpan(p, o0, o1);
                     if (k0 < k1)
                         coverage->own(y, k0, k1, owner);
                 }

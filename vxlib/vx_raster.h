@@ -112,11 +112,10 @@ constexpr int shadeAttShift = 10;
 // pixel once: which columns of every row are covered so far, and the rows'
 // kept stretches: where the depth is stored for the polygons drawn later that
 // test against it, and apart from it where the covering polygons' owner
-// numbers are stored for the polygons with holes drawn behind (those need
-// no depth, and were most of what was kept). Outside the kept stretches no
-// depth is written and none is cleared. The owners are kept as stretches of
-// columns, one per piece drawn: a per-pixel record cost more to store than
-// the pieces took to draw.
+// numbers are stored for the polygons with holes drawn behind, which need
+// no depth. Outside the kept stretches no depth is written and none is
+// cleared. The owners are kept as stretches of columns, one per piece drawn:
+// a per-pixel record cost more to store than the pieces took to draw.
 // Storage grows to the largest view and is kept from frame to frame.
 class RasterCoverage {
 public:
