@@ -146,6 +146,7 @@ struct Sampler {
     uint64_t openBlocks;  // as the raster's; all when every run is drawn
     int tileShiftU, tileShiftV;    // from 16.16 to the texture's repeat
     int blockShiftU, blockShiftV;  // from a texel to its block
+    bool smallTexture;  // every texel index fits 16 bits: at most 2^16 texels
 
     int texelIndex(int32_t u, int32_t v, int& uc, int& vc) const
     {
@@ -1522,6 +1523,25 @@ VX_RUN_INLINE void OneRunValues(const FloatFrac (&f)[3], int len, int32_t* __res
     }
 }
 
+// A lit span of one run, at most 8 pixels: half the walls' spans, most of
+// them walls seen edge on. Its values stay in the registers and its pieces
+// are drawn pixel by pixel, as the runs' arrays and LitPiece would give
+// them. (Out of line: inlined, it crowded the span routine's registers.)
+template <bool Holes>
+__attribute__((noinline)) void LitOneRunSpan(const Sampler& s, byte* row, fixedpt* zrow, int start, int len,
+                                             const FloatFrac (&fr)[3], const CoverRun* pieces, int numPieces,
+                                             const SpanGate& gate)
+{
+    int32_t u[2], v[2], w[2], du[1], dv[1], dw[1];
+    OneRunValues<true>(fr, len, u, v, w, du, dv, dw);
+    const int end = start + len;
+    for (int p = 0; p < numPieces; ++p) {
+        const auto [x0, x1] = WithinSpan(pieces[p], start, end);
+        if (x0 < x1)
+            LitFewRuns<Holes>(s, row, zrow, start, end, x0, x1, 0, 1, u, v, w, du, dv, dw, gate);
+    }
+}
+
 // The lit modes take the sampler by reference: a copy per span had the
 // compiler store some of its fields again just before the pieces' call and
 // then copy them on with wider loads, which wait for those stores.
@@ -1543,6 +1563,14 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     const int end = start + nx;
     const int runs = RunAt(nx + kRun - 1);
     const int lastLen = nx - (runs - 1) * kRun;
+    if constexpr (Mode >= 1 && Mode <= 3) {
+        if (runs == 1) {
+            const CoverRun whole{start, end};
+            LitOneRunSpan<Holes>(s, row, zrow, start, nx, fr, gate.pieces ? gate.pieces : &whole,
+                                 gate.pieces ? gate.numPieces : 1, gate);
+            return;
+        }
+    }
 
     // Each piece to draw; without a gate the whole span. Only the runs from
     // the first piece's to the last one's are worked out.
@@ -1652,13 +1680,11 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         }
     }
 
-    // Every texel index of a texture of at most 2^16 texels fits 16 bits.
-    const bool smallTexture = (int64_t{s.uMask} + 1) << s.nvLog2 <= 65536;
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
         if constexpr (Mode == 0) {
             if (x0 < x1) {
-                if (smallTexture)
+                if (s.smallTexture)
                     SkyPiece<uint16_t>(s, row, start, x0, x1, pu, pv, pw, du, dv, dw);
                 else
                     SkyPiece<int32_t>(s, row, start, x0, x1, pu, pv, pw, du, dv, dw);
@@ -1667,7 +1693,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         }
         if constexpr (Mode >= 1 && Mode <= 3) {
             if (x0 < x1) {
-                if (smallTexture)
+                if (s.smallTexture)
                     LitPiece<Holes, uint16_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate, heldId);
                 else
                     LitPiece<Holes, int32_t>(s, row, zrow, start, end, x0, x1, pu, pv, pw, du, dv, dw, gate, heldId);
@@ -1676,7 +1702,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
         }
         if constexpr (Mode == 4) {
             if (x0 < x1) {
-                if (smallTexture)
+                if (s.smallTexture)
                     ActorPiece<uint16_t>(s, row, zrow, start, x0, x1, pu, pv, pw, du, dv, dw);
                 else
                     ActorPiece<int32_t>(s, row, zrow, start, x0, x1, pu, pv, pw, du, dv, dw);
@@ -2016,6 +2042,7 @@ void Raster::drawTexturedPoly() const
     s.tileShiftV = 16 + texture.nvLog2;
     s.blockShiftU = texture.nuLog2 - 3;
     s.blockShiftV = texture.nvLog2 - 3;
+    s.smallTexture = (int64_t{s.uMask} + 1) << s.nvLog2 <= 65536;
     if (mode != 0) {
         VX_ASSERT(lightmapTexture.tex != nullptr);
         VX_ASSERT(lightmapTexture.nuLog2 <= texture.nuLog2 && lightmapTexture.nvLog2 <= texture.nvLog2);
