@@ -1005,14 +1005,15 @@ TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)
     // again with another v (so the values kept from the row above serve),
     // then spans that differ from the one before in one thing only: where
     // u/z or 1/z starts, how it steps, or the width; in the second view,
-    // the same with 1/z that does not step. (The values are chosen so that
-    // u/z and 1/z step exactly.)
+    // the same with 1/z that does not step; in the third, spans of one run,
+    // a narrow wall's rows, of three widths over which u/z and 1/z step
+    // alike. (The values are chosen so that u/z and 1/z step exactly.)
     const SpanEnd a{3, 0, 0, 1.0f}, b{131, 48, 64, 2.0f}, a4{3, 4, 0, 1.0f}, u0{3, 0, 0, 1.0f};
     struct Row {
         RasterDrawMode::e mode;
         SpanEnd l, r;
     };
-    const Row views[2][WideView::H] = {{
+    const Row views[3][WideView::H] = {{
         {RasterDrawMode::mode2_wallsDoorsStats, a, b},
         {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 40, 1.0f}, {131, 48, 7, 2.0f}},
         {RasterDrawMode::mode2_wallsDoorsStats, a4, {131, 50, 64, 2.0f}},  // u/z starts elsewhere
@@ -1034,6 +1035,17 @@ TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)
         {RasterDrawMode::mode1_floorCeil, {3, 0, 20, 1.0f}, {131, 48, 7, 1.0f}},
         {RasterDrawMode::mode4_actors, a, {131, 48, 64, 1.0f}},
         {RasterDrawMode::mode4_actors, a, {131, 40, 64, 1.0f}},  // u/z steps otherwise
+    }, {
+        {RasterDrawMode::mode2_wallsDoorsStats, a, {7, 6, 40, 2.0f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 9, 1.0f}, {7, 6, 13, 2.0f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, a, {11, 8, 40, 3.0f}},  // a whole run
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 5, 1.0f}, {5, 4, 40, 1.5f}},  // two pixels
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 0, 30, 1.0f}, {5, 4, 17, 1.5f}},
+        {RasterDrawMode::mode1_floorCeil, {3, 0, 20, 1.0f}, {5, 4, 3, 1.5f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, {3, 2, 0, 1.0f}, {5, 4, 17, 1.5f}},  // u/z starts elsewhere
+        {RasterDrawMode::mode2_wallsDoorsStats, a, {5, 4, 17, 2.0f}},  // 1/z steps otherwise
+        {RasterDrawMode::mode4_actors, a, {7, 6, 40, 2.0f}},
+        {RasterDrawMode::mode2_wallsDoorsStats, a, {7, 6, 21, 2.0f}},
     }};
     for (const auto& rows : views) {
         WideView drawn(64, 64, 16, 16, false), model(64, 64, 16, 16, false);

@@ -112,6 +112,16 @@ inline int32_t Trunc(float f)
     return f > -2147483648.0f && f < 2147483648.0f ? static_cast<int32_t>(f) : INT32_MIN;
 }
 
+// Trunc in one instruction where the CPU's conversion gives its answer.
+inline int32_t TruncQuick(float f)
+{
+#if defined(__SSE2__)
+    return static_cast<int32_t>(_mm_cvttss_si32(_mm_set_ss(f)));
+#else
+    return Trunc(f);
+#endif
+}
+
 // Integer steps wrap like the 32-bit registers they model.
 inline int32_t Add(int32_t a, int32_t b)
 {
@@ -1441,22 +1451,15 @@ inline int LastWholeRunsStart(int kHi, int runs) { return kHi + 1 < runs ? kHi +
 VX_RUN_INLINE void HeldVValues(const FloatFrac& viz, const float* __restrict zs, int kLo, int kTop, int runs,
                                int lastLen, int32_t* __restrict v, int32_t* __restrict dv)
 {
-    const auto trunc = [](float f) {
-#if defined(__SSE2__)
-        return static_cast<int32_t>(_mm_cvttss_si32(_mm_set_ss(f)));  // Trunc's answer
-#else
-        return Trunc(f);
-#endif
-    };
     FloatFrac f = viz;
     const float inc8 = f.inc * 8;
     for (int k = 0; k < kLo; ++k)
         f.val += inc8;
-    int32_t last = trunc(f.val * zs[kLo]);
+    int32_t last = TruncQuick(f.val * zs[kLo]);
     v[kLo] = last;
     for (int k = kLo + 1; k <= kTop; ++k) {
         f.val += inc8;
-        const int32_t next = trunc(f.val * zs[k]);
+        const int32_t next = TruncQuick(f.val * zs[k]);
         v[k] = next;
         dv[k - 1] = Sub(next, last) >> 3;
         last = next;
@@ -1466,7 +1469,7 @@ VX_RUN_INLINE void HeldVValues(const FloatFrac& viz, const float* __restrict zs,
             f.val += inc8;
         else
             vxlib_FloatFracIncMany(f, lastLen);
-        const int32_t next = trunc(f.val * zs[runs]);
+        const int32_t next = TruncQuick(f.val * zs[runs]);
         v[runs] = next;
         dv[runs - 1] = Sub(next, last) >> 3;  // divided instead for a short last run
     }
@@ -1532,8 +1535,35 @@ __attribute__((noinline)) void LitOneRunSpan(const Sampler& s, byte* row, fixedp
                                              const FloatFrac (&fr)[3], const CoverRun* pieces, int numPieces,
                                              const SpanGate& gate)
 {
-    int32_t u[2], v[2], w[2], du[1], dv[1], dw[1];
-    OneRunValues<true>(fr, len, u, v, w, du, dv, dw);
+    // The u and depth values, and the z at both ends, depend only on the
+    // span's u/z and 1/z and its length: the next row of a narrow wall seen
+    // at roll 0 has them again. Then only v is worked out, as OneRunValues
+    // does.
+    static thread_local struct {
+        uint32_t bits[4];
+        int len = 0;  // 0: none held
+        float z[2];
+        int32_t u[2], w[2], du[1], dw[1];
+    } held;
+    int32_t v[2], dv[1];
+    uint32_t bits[4];
+    SpanRuns::Key(fr, bits);
+    const float n = static_cast<float>(len);
+    if (held.len == len && std::memcmp(bits, held.bits, sizeof bits) == 0) {
+        v[0] = TruncQuick(fr[1].val * held.z[0]);
+        v[1] = TruncQuick((fr[1].val + fr[1].inc * n) * held.z[1]);
+        dv[0] = len == kRun ? Sub(v[1], v[0]) >> 3 : Sub(v[1], v[0]) / len;
+    } else {
+        OneRunValues<true>(fr, len, held.u, v, held.w, held.du, dv, held.dw);
+        held.z[0] = 65536.0f / fr[2].val;
+        held.z[1] = 65536.0f / (fr[2].val + fr[2].inc * n);
+        held.len = len;
+        std::memcpy(held.bits, bits, sizeof bits);
+    }
+    const int32_t* const u = held.u;
+    const int32_t* const w = held.w;
+    const int32_t* const du = held.du;
+    const int32_t* const dw = held.dw;
     const int end = start + len;
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
