@@ -906,11 +906,11 @@ VX_RUN_INLINE void SplitRuns(int c0, int lo, int hi, int x0, int x1, int& whole0
         cut[cuts++] = --whole1;
 }
 
-// Runs kFirst..kEnd - 1 of LitPiece's, pixel by pixel, with the texels,
-// depth shades and depths the passes give. In a corridor at 640x400 a
-// fifth of the pieces are a single run (a short span, or a gap between
-// nearer faces): for one or two runs the passes' set-up costs more than
-// their pixels.
+// Runs kFirst..kEnd - 1 of a lit span's (LitPiece's, or a span of one run),
+// pixel by pixel, with the texels, depth shades and depths the passes give.
+// In a corridor at 640x400 a fifth of the pieces are a single run (a short
+// span, or a gap between nearer faces): for one or two runs the passes'
+// set-up costs more than their pixels.
 constexpr int kFewRuns = 2;
 template <bool Holes>
 VX_RUN_INLINE void LitFewRuns(const Sampler& s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1,
@@ -1685,7 +1685,7 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     const bool held = runs > 1 && r.holds(fr, nx, kLo, kLo + n);
     if (held) {
         HeldVValues(fr[1], r.z.data(), kLo, LastWholeRunsStart(kHi, runs), runs, lastLen, pv, dv);
-    } else if (runs == 1) {
+    } else if (runs == 1) {  // the sky's and objects' (the lit modes' are drawn apart)
         r.held.id = 0;
         OneRunValues<Mode != 0>(fr, lastLen, pu, pv, pw, du, dv, dw);
     } else if (flat) {
