@@ -1482,9 +1482,10 @@ VX_RUN_INLINE void HeldVValues(const FloatFrac& viz, const float* __restrict zs,
 template <bool Depth>
 VX_RUN_INLINE void OneRunValues(const FloatFrac (&f)[3], int len, int32_t* __restrict u, int32_t* __restrict v,
                                 int32_t* __restrict w, int32_t* __restrict du, int32_t* __restrict dv,
-                                int32_t* __restrict dw)
+                                int32_t* __restrict dw, float* __restrict zs = nullptr)
 {
-    // The run's end is its start plus len steps, as the sums go.
+    // The run's end is its start plus len steps, as the sums go. zs, where
+    // given, gets z (65536 / (1/z)) at both ends.
     const float n = static_cast<float>(len);
 #if defined(__SSE2__)
     const __m128 start = _mm_setr_ps(f[0].val, f[1].val, f[2].val, 0.0f);
@@ -1494,6 +1495,8 @@ VX_RUN_INLINE void OneRunValues(const FloatFrac (&f)[3], int len, int32_t* __res
     const __m128 one = _mm_set1_ps(65536.0f);
     const __m128 z = _mm_div_ps(one, _mm_movelh_ps(iz, iz));
     const __m128i values = _mm_cvttps_epi32(_mm_mul_ps(uv, z));  // as in RunValues: Trunc's answer
+    if (zs)
+        _mm_storel_pi(reinterpret_cast<__m64*>(zs), z);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(u), values);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(v), _mm_unpackhi_epi64(values, values));
     const int32_t u0 = _mm_cvtsi128_si32(values), u1 = _mm_cvtsi128_si32(_mm_srli_si128(values, 4));
@@ -1509,6 +1512,8 @@ VX_RUN_INLINE void OneRunValues(const FloatFrac (&f)[3], int len, int32_t* __res
     const SpanValues a = PerspectiveValues(f[0].val, f[1].val, f[2].val);
     const SpanValues b = PerspectiveValues(f[0].val + f[0].inc * n, f[1].val + f[1].inc * n, f[2].val + f[2].inc * n);
     const int32_t u0 = a.u, u1 = b.u, v0 = a.v, v1 = b.v, w0 = a.w, w1 = b.w;
+    if (zs)
+        zs[0] = 65536.0f / f[2].val, zs[1] = 65536.0f / (f[2].val + f[2].inc * n);
     u[0] = u0, u[1] = u1, v[0] = v0, v[1] = v1;
     if constexpr (Depth)
         w[0] = w0, w[1] = w1;
@@ -1554,9 +1559,7 @@ __attribute__((noinline)) void LitOneRunSpan(const Sampler& s, byte* row, fixedp
         v[1] = TruncQuick((fr[1].val + fr[1].inc * n) * held.z[1]);
         dv[0] = len == kRun ? Sub(v[1], v[0]) >> 3 : Sub(v[1], v[0]) / len;
     } else {
-        OneRunValues<true>(fr, len, held.u, v, held.w, held.du, dv, held.dw);
-        held.z[0] = 65536.0f / fr[2].val;
-        held.z[1] = 65536.0f / (fr[2].val + fr[2].inc * n);
+        OneRunValues<true>(fr, len, held.u, v, held.w, held.du, dv, held.dw, held.z);
         held.len = len;
         std::memcpy(held.bits, bits, sizeof bits);
     }
