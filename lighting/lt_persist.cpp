@@ -273,7 +273,18 @@ bool File::getSurfResLog2(LuxelPos& luxelPos)
     luxelPos.fileSurf = nullptr;
     if (off == 0)
         return false;
-    luxelPos.lodResLog2 = df->readDf<int32_t>(off);
+    if (knownResLog2Stamp != StoredBytesStamp()) {
+        knownResLog2.assign(indexCount, -1);
+        knownResLog2Stamp = StoredBytesStamp();
+    }
+    int8_t& known = knownResLog2[size_t(whichOffset(luxelPos.tileNum, luxelPos.face))];
+    if (known >= 0) {
+        luxelPos.lodResLog2 = known;
+    } else {
+        luxelPos.lodResLog2 = df->readDf<int32_t>(off);
+        if (luxelPos.lodResLog2 >= 0 && luxelPos.lodResLog2 <= INT8_MAX)
+            known = int8_t(luxelPos.lodResLog2);
+    }
     luxelPos.lodRes = 1 << luxelPos.lodResLog2;
     luxelPos.fileSurf = df->rf.cache.data() + off + 4;
     return true;

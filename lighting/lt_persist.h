@@ -152,6 +152,11 @@ private:
     void validate();
 
     std::vector<bool> rejected;  // entries found damaged at load
+    // Each entry's stored size (-1: not read yet) while the stored bytes stay
+    // as they are. Asked for every face each frame, the sizes in the file
+    // lie a surface apart and are seldom in the cache.
+    std::vector<int8_t> knownResLog2;
+    uint64_t knownResLog2Stamp = 0;
 };
 
 } // namespace Persistence

@@ -226,7 +226,15 @@ RasterTexture Full3DMode::getLightmapTexture(Point2i tile, SurfFace::e face, byt
             fixed rowx = qx, rowy = qy;
             // Cells all known dark would each add nothing: none is asked.
             const int rows = SamplesKnownDark(qx, qy, dux, duy, dvx, dvy) ? 0 : 8;
+            // A wall's v runs up it: a row's samples all lie in one cell.
+            const bool oneCellARow = dvx == 0 && dvy == 0;
             for (int iu = 0; iu < rows; iu++, rowx += dux, rowy += duy) {
+                if (oneCellARow) {
+                    const byte d = CellShade(rowx, rowy);
+                    std::memset(adds + iu * 8, d, 8);
+                    lit |= d != 0;
+                    continue;
+                }
                 fixed x = rowx, y = rowy;
                 for (int iv = 0; iv < 8; iv++, x += dvx, y += dvy) {
                     adds[iu * 8 + iv] = CellShade(x, y);
