@@ -416,9 +416,14 @@ void Full3DMode::renderModel()
     prepared.clear();
     polygons.clear();
     for (ModelFace& face : model.faceVec) {
+        // Filled in place: copied whole once prepared, the record was read
+        // back in wide pieces just after its fields' narrow stores.
         const size_t first = polygons.size();
-        if (model.prepareFace(face, raster, polygons))
-            prepared.push_back({raster, first, static_cast<int>(polygons.size() - first)});
+        Prepared& p = prepared.emplace_back(Prepared{raster, first, 0});
+        if (model.prepareFace(face, p.raster, polygons))
+            p.count = static_cast<int>(polygons.size() - first);
+        else
+            prepared.pop_back();
     }
     for (Prepared& p : prepared) {
         p.raster.vertexs = polygons.data() + p.first;
