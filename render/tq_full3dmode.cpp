@@ -67,12 +67,23 @@ public:
             std::fill(std::begin(keys_), std::end(keys_), Key{});
             generation_ = PMGeneration;
         }
-        const size_t slot = size_t(HashAddresses(tex.tex, patch.tex) >> 58);
-        Key& k = keys_[slot];
-        if (k.tex != tex.tex || k.patch != patch.tex || k.size != tex.nu * tex.nv) {
-            k = Key{tex.tex, patch.tex, tex.nu * tex.nv, Scan(tex, patch)};
+        // A frame draws a few dozen textures: with one slot each, enough of
+        // them shared a slot to be scanned again every frame.
+        Key* set = keys_ + size_t(HashAddresses(tex.tex, patch.tex) >> 58) * kWays;
+        const int size = tex.nu * tex.nv;
+        ++clock_;
+        Key* victim = set;
+        for (size_t i = 0; i < kWays; i++) {
+            Key& k = set[i];
+            if (k.tex == tex.tex && k.patch == patch.tex && k.size == size) {
+                k.used = clock_;
+                return k.texels;
+            }
+            if (k.used < victim->used)
+                victim = &k;
         }
-        return k.texels;
+        *victim = Key{tex.tex, patch.tex, size, Scan(tex, patch), clock_};
+        return victim->texels;
     }
 
 private:
@@ -81,10 +92,13 @@ private:
         const byte* patch = nullptr;
         int size = 0;
         Texels texels;
+        uint64_t used = 0;  // clock of its last use; the least recent goes
     };
-    static constexpr size_t kSlots = 64;  // the slot is the hash's top 6 bits
-    Key keys_[kSlots];
+    // 64 sets (the hash's top 6 bits) of a few keys.
+    static constexpr size_t kSets = 64, kWays = 4;
+    Key keys_[kSets * kWays];
     uint32_t generation_ = PMGeneration - 1;
+    uint64_t clock_ = 0;
 
     static Texels Scan(const RasterTexture& tex, const RasterTexture& patch)
     {
