@@ -1582,14 +1582,15 @@ template <int Mode>
 using SpanSampler = std::conditional_t<Mode >= 1 && Mode <= 3, const Sampler&, const Sampler>;
 
 template <int Mode, bool Holes>
-void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, const RasterRow& rw, const SpanGate& gate)
+void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int lx, int rx, const RasterEdge& left,
+                  const RasterEdge& right, const SpanGate& gate)
 {
-    int nx = rw.rx - rw.lx;
+    int nx = rx - lx;
     float fnx = static_cast<float>(nx);
-    FloatFrac fr[3] = {vxlib_FloatFracInit(rw.uiz[0], rw.uiz[1] - rw.uiz[0], fnx),
-                       vxlib_FloatFracInit(rw.viz[0], rw.viz[1] - rw.viz[0], fnx),
-                       vxlib_FloatFracInit(rw.iz[0], rw.iz[1] - rw.iz[0], fnx)};
-    const int start = ClipSpan(rw.lx, width, nx, fr, 3);
+    FloatFrac fr[3] = {vxlib_FloatFracInit(left.uizfrac.val, right.uizfrac.val - left.uizfrac.val, fnx),
+                       vxlib_FloatFracInit(left.vizfrac.val, right.vizfrac.val - left.vizfrac.val, fnx),
+                       vxlib_FloatFracInit(left.izfrac.val, right.izfrac.val - left.izfrac.val, fnx)};
+    const int start = ClipSpan(lx, width, nx, fr, 3);
     if (nx <= 0)
         return;
     const int end = start + nx;
@@ -1847,12 +1848,9 @@ void Raster::initEdge(RasterEdge* e, int cur, int next) const
     e->izfrac = vxlib_FloatFracInit(a.iz, b.iz - a.iz, static_cast<float>(e->count));
 }
 
-// The polygon walk shared by the three fill routines: rows(batch, count)
-// for each few rows in order, batch[i] one row of the polygon within the
-// view's columns. In batches, the rows are drawn in one loop, without a
-// call a row.
-template <int Fields, typename RowsFn>
-void Raster::walkPoly(RowsFn&& rows) const
+// The polygon walk shared by the three fill routines: span(row, lx, rx, left, right).
+template <int Fields, typename SpanFn>
+void Raster::walkPoly(SpanFn&& span) const
 {
     const int n = numVertexs;
     const RasterVertex* vx = vertexs;
@@ -1912,25 +1910,11 @@ void Raster::walkPoly(RowsFn&& rows) const
 
     // Rows below the viewport are never drawn, so the walk stops there.
     const int lastRow = maxY < height ? maxY : height;
-    RasterRow batch[kRowBatch];
-    int queued = 0;
     for (int y = minY; y < lastRow; ++y) {
         int lx = vxlib_FixedFracToInt(left.xfrac);
         int rx = vxlib_FixedFracToInt(right.xfrac);
-        if (y >= 0 && rx > 0 && lx < width && lx < rx) {
-            RasterRow& row = batch[queued++];
-            row.y = y, row.lx = lx, row.rx = rx;
-            if constexpr (Fields >= edgeXUV) {
-                row.uiz[0] = left.uizfrac.val, row.uiz[1] = right.uizfrac.val;
-                row.viz[0] = left.vizfrac.val, row.viz[1] = right.vizfrac.val;
-            }
-            if constexpr (Fields >= edgeXUVZ)
-                row.iz[0] = left.izfrac.val, row.iz[1] = right.izfrac.val;
-            if (queued == kRowBatch) {
-                rows(static_cast<const RasterRow*>(batch), queued);
-                queued = 0;
-            }
-        }
+        if (y >= 0 && rx > 0 && lx < width && lx < rx)
+            span(y, lx, rx, left, right);
         StepEdge<Fields>(left);
         StepEdge<Fields>(right);
         while (left.count == 0) {
@@ -1946,8 +1930,6 @@ void Raster::walkPoly(RowsFn&& rows) const
                 setUp(&right, ri, rnext);
         }
     }
-    if (queued > 0)
-        rows(static_cast<const RasterRow*>(batch), queued);
 }
 
 void Raster::drawPoly() const
@@ -2149,8 +2131,7 @@ void Raster::drawTexturedPoly() const
         constexpr int M = decltype(modeTag)::value;
         if constexpr (M == 0)
             LastUnlitRow().reset(screen.pitch);
-        const auto span = [&](const RasterRow& rw) {
-            const int y = rw.y, lx = rw.lx, rx = rw.rx;
+        walkPoly<edgeXUVZ>([&](int y, int lx, int rx, const RasterEdge& l, const RasterEdge& r) {
             int row = y + viewport.y;
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
             fixedpt* zrow = StepsDepth(M) ? screen.zbuf + row * screen.zbufPitch + viewport.x : nullptr;
@@ -2177,9 +2158,9 @@ void Raster::drawTexturedPoly() const
                     prepareLit();
             }
             if (opaque)
-                TexturedSpan<M, false>(s, vrow, zrow, width, rw, gate);
+                TexturedSpan<M, false>(s, vrow, zrow, width, lx, rx, l, r, gate);
             else
-                TexturedSpan<M, true>(s, vrow, zrow, width, rw, gate);
+                TexturedSpan<M, true>(s, vrow, zrow, width, lx, rx, l, r, gate);
             if (gated && pass == RasterPass::front) {
                 // The covering polygon of the pixels kept for owners, for
                 // the pass behind.
@@ -2191,10 +2172,6 @@ void Raster::drawTexturedPoly() const
                         coverage->own(y, k0, k1, owner);
                 }
             }
-        };
-        walkPoly<edgeXUVZ>([&](const RasterRow* rows, int count) {
-            for (int i = 0; i < count; ++i)
-                span(rows[i]);
         });
     };
     switch (mode) {
@@ -2216,13 +2193,12 @@ void Raster::drawMode9Poly() const
     const int uMask = texture.nu - 1, vMask = texture.nv - 1, nvLog2 = texture.nvLog2;
     const int width = viewport.w;
     const byte col = color;
-    const auto span = [&](const RasterRow& rw) {
-        const int y = rw.y;
-        int nx = rw.rx - rw.lx;
+    walkPoly<edgeXUV>([&](int y, int lx, int rx, const RasterEdge& l, const RasterEdge& r) {
+        int nx = rx - lx;
         float fnx = static_cast<float>(nx);
-        FloatFrac fr[2] = {vxlib_FloatFracInit(rw.uiz[0], rw.uiz[1] - rw.uiz[0], fnx),
-                           vxlib_FloatFracInit(rw.viz[0], rw.viz[1] - rw.viz[0], fnx)};
-        int start = ClipSpan(rw.lx, width, nx, fr, 2);
+        FloatFrac fr[2] = {vxlib_FloatFracInit(l.uizfrac.val, r.uizfrac.val - l.uizfrac.val, fnx),
+                           vxlib_FloatFracInit(l.vizfrac.val, r.vizfrac.val - l.vizfrac.val, fnx)};
+        int start = ClipSpan(lx, width, nx, fr, 2);
         int32_t u = Trunc(fr[0].val * 65536.0f), v = Trunc(fr[1].val * 65536.0f);
         vxlib_FloatFracIncMany(fr[0], nx);
         vxlib_FloatFracIncMany(fr[1], nx);
@@ -2236,23 +2212,16 @@ void Raster::drawMode9Poly() const
             u = Add(u, du);
             v = Add(v, dv);
         }
-    };
-    walkPoly<edgeXUV>([&](const RasterRow* rows, int count) {
-        for (int i = 0; i < count; ++i)
-            span(rows[i]);
     });
 }
 
 void Raster::drawMode10Poly() const
 {
     const int width = viewport.w;
-    walkPoly<edgeX>([&](const RasterRow* rows, int count) {
-        for (int i = 0; i < count; ++i) {
-            const RasterRow& rw = rows[i];
-            int nx = rw.rx - rw.lx;
-            int start = ClipSpan(rw.lx, width, nx, nullptr, 0);
-            std::memset(screen.vbuf + (rw.y + viewport.y) * screen.pitch + viewport.x + start, color, nx);
-        }
+    walkPoly<edgeX>([&](int y, int lx, int rx, const RasterEdge&, const RasterEdge&) {
+        int nx = rx - lx;
+        int start = ClipSpan(lx, width, nx, nullptr, 0);
+        std::memset(screen.vbuf + (y + viewport.y) * screen.pitch + viewport.x + start, color, nx);
     });
 }
 

@@ -85,15 +85,6 @@ struct RasterEdge {
     FloatFrac izfrac;
 };
 
-// One row of a polygon's walk: columns lx..rx - 1 of row y, and the left
-// [0] and right [1] edges' u/z, v/z and 1/z there, as far as the walk steps
-// them.
-struct RasterRow {
-    int y, lx, rx;
-    float uiz[2], viz[2], iz[2];
-};
-constexpr int kRowBatch = 32;  // rows a walk hands on at once
-
 namespace RasterDrawMode {
 enum e : int {  // fixed type: any stored value is defined, above 10 draws nothing
     mode0_skyBox = 0,
@@ -319,8 +310,8 @@ struct Raster {
     void initMode10Edge(RasterEdge* e, int cur, int next) const;
 
 private:
-    template <int Fields, typename RowsFn>
-    void walkPoly(RowsFn&& rows) const;
+    template <int Fields, typename SpanFn>
+    void walkPoly(SpanFn&& span) const;
 };
 
 } // namespace vxlib
