@@ -2174,11 +2174,13 @@ void Raster::drawTexturedPoly() const
             }
         });
     };
+    // Modes 1 to 3 draw alike, mode 3's patch being in its words: one copy
+    // of their code, as floors and walls take turns from face to face.
     switch (mode) {
     case 0: draw(std::integral_constant<int, 0>{}); break;
-    case 1: draw(std::integral_constant<int, 1>{}); break;
-    case 2: draw(std::integral_constant<int, 2>{}); break;
-    case 3: draw(std::integral_constant<int, 3>{}); break;
+    case 1:
+    case 2:
+    case 3: draw(std::integral_constant<int, 1>{}); break;
     case 4: draw(std::integral_constant<int, 4>{}); break;
     case 5: draw(std::integral_constant<int, 5>{}); break;
     case 6: draw(std::integral_constant<int, 6>{}); break;
