@@ -805,6 +805,62 @@ TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
     }
 }
 
+TEST(RasterBlocks, ARunWhoseValueHardlyFallsIsSkippedOnlyWhenItsLastPixelIsAHole)
+{
+    // A run steps by the floor of an eighth of its change, so one whose v
+    // falls by a few 65536ths ends just below the next run's first value.
+    // Here those few units take a run's last pixels from the closed blocks
+    // of rows 48 to 55 into row 47, which is drawn. Each row's v falls by a
+    // unit of 16.16 every 8 columns, from another start below 48 + 16 units.
+    std::vector<byte> tex(64 * 64, 255), lm(8 * 8, 40);
+    for (int u = 0; u < 64; ++u)
+        for (int v = 0; v < 48; ++v)
+            tex[u * 64 + v] = static_cast<byte>(30 + (u + v) % 50);
+    byte shade[256 * 256];
+    for (int i = 0; i < 256 * 256; ++i)
+        shade[i] = static_cast<byte>(i ^ (i >> 8));
+    constexpr int W = 96, H = 16;
+    constexpr float unit = 1.0f / 65536;
+    auto draw = [&](RasterDrawMode::e mode, bool blocks) {
+        std::vector<byte> pix(W * H, 1);
+        std::vector<fixedpt> z(W * H, 0);
+        for (int y = 0; y < H; ++y) {
+            const float v0 = 48 + (4 + y) * unit;
+            const std::vector<RasterVertex> quad = {V(0, y, 2, v0), V(W, y, 40, v0 - 12 * unit),
+                                                    V(W, y + 1, 40, v0 - 12 * unit), V(0, y + 1, 2, v0)};
+            Raster r;
+            r.screen = {pix.data(), W, z.data(), W};
+            r.viewport = {0, 0, W, H};
+            r.texture = RasterTexture(tex.data(), 64, 64);
+            r.lightmapTexture = RasterTexture(lm.data(), 8, 8);
+            r.shadetable = shade;
+            r.vertexs = quad.data();
+            r.numVertexs = static_cast<int>(quad.size());
+            r.drawMode = mode;
+            if (blocks)
+                r.openBlocks = RasterOpenBlocks(r.texture, RasterTexture());
+            r.drawPoly();
+        }
+        return std::make_pair(pix, z);
+    };
+    struct WideAgain {
+        ~WideAgain() { RasterUseWideVectors(true); }
+    } wideAgain;
+    for (bool wide : {true, false}) {
+        RasterUseWideVectors(wide);
+        for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode4_actors,
+                                       RasterDrawMode::mode6_wallsDoorsStatsShadeOnly}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + (wide ? ", wide" : ""));
+            const auto all = draw(mode, false);
+            // Some pixels of row 47 are there to be kept.
+            ASSERT_NE(std::count(all.first.begin(), all.first.end(), byte{1}), W * H);
+            const auto skipping = draw(mode, true);
+            EXPECT_EQ(all.first, skipping.first);
+            EXPECT_EQ(all.second, skipping.second);
+        }
+    }
+}
+
 // --- Wide spans against a pixel-by-pixel model of the stepping: the span's
 // fractions, one division at each run of 8 (and at its end), the integer
 // steps of each run wrapping as 32-bit registers do.

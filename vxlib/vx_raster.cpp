@@ -260,16 +260,28 @@ struct BlockSpans {
 };
 constexpr BlockSpans kBlockSpans;
 
+// A whole run's last pixel from its first value and the next run's: it
+// steps by the floor of an eighth of their difference, so one whose value
+// falls by a few units ends a few units below the next run's first value.
+// (A short last run steps by the truncated share and stays between the
+// two; for it this lies between them or a few units beyond.)
+inline int32_t RunsLastPixel(int32_t a, int32_t b) { return Add(a, Mul(Sub(b, a) >> 3, 7)); }
+
 // Whether every pixel of a run is a hole, from its first values and the
-// next run's: they bound the run's values, and when both lie in one repeat
-// of the texture, so do the blocks of its texels.
+// next run's: with its last pixel's they bound the run's values, and when
+// all three lie in one repeat of the texture, so do the blocks of its
+// texels.
 inline bool AllHoles(const Sampler& s, int32_t u0, int32_t u1, int32_t v0, int32_t v1)
 {
-    if (((u0 ^ u1) >> s.tileShiftU) | ((v0 ^ v1) >> s.tileShiftV))
+    const int32_t u7 = RunsLastPixel(u0, u1), v7 = RunsLastPixel(v0, v1);
+    if ((((u0 ^ u1) | (u0 ^ u7)) >> s.tileShiftU) | (((v0 ^ v1) | (v0 ^ v7)) >> s.tileShiftV))
         return false;
-    // Within one repeat a block is the 3 bits below the repeat's.
-    const int bu0 = (u0 >> (s.tileShiftU - 3)) & 7, bu1 = (u1 >> (s.tileShiftU - 3)) & 7;
-    const int bv0 = (v0 >> (s.tileShiftV - 3)) & 7, bv1 = (v1 >> (s.tileShiftV - 3)) & 7;
+    // Within one repeat a block is the 3 bits below the repeat's, in the
+    // values' order.
+    const int bu0 = (std::min({u0, u1, u7}) >> (s.tileShiftU - 3)) & 7;
+    const int bu1 = (std::max({u0, u1, u7}) >> (s.tileShiftU - 3)) & 7;
+    const int bv0 = (std::min({v0, v1, v7}) >> (s.tileShiftV - 3)) & 7;
+    const int bv1 = (std::max({v0, v1, v7}) >> (s.tileShiftV - 3)) & 7;
     // Each block column met holds the same blocks: the product puts the
     // column's bits in each of the row's bytes, none carrying into the next.
     const uint64_t met = kBlockSpans.row[bu0][bu1] * kBlockSpans.column[bv0][bv1];
@@ -512,6 +524,13 @@ VX_WIDE __m256i BlocksWide(__m256i a, __m128i shift)
 VX_WIDE __m256i BytesFromWide(__m256i n) { return _mm256_sllv_epi32(_mm256_set1_epi32(-1), _mm256_slli_epi32(n, 3)); }
 VX_WIDE __m256i BytesBelowWide(__m256i n) { return _mm256_srlv_epi32(_mm256_set1_epi32(-1), _mm256_slli_epi32(n, 3)); }
 
+// RunsLastPixel in each lane.
+VX_WIDE __m256i RunsLastPixelWide(__m256i a, __m256i b)
+{
+    const __m256i eighth = _mm256_srai_epi32(_mm256_sub_epi32(b, a), 3);
+    return _mm256_add_epi32(a, _mm256_sub_epi32(_mm256_slli_epi32(eighth, 3), eighth));
+}
+
 // Bit i set where run i of the eight from pu and pv is all holes, as
 // AllHoles finds it. The runs' blocks are worked out in 32-bit lanes, the
 // open blocks of u-blocks 0 to 3 in one half of the word and of 4 to 7 in
@@ -523,14 +542,18 @@ __attribute__((target("avx2"))) unsigned HoleRunsWide(const Sampler& s, const in
     const __m256i u1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pu + 1));
     const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pv));
     const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pv + 1));
-    // Nonzero where a run's two ends lie in different repeats.
-    const __m256i apart = _mm256_or_si256(_mm256_srl_epi32(_mm256_xor_si256(u0, u1), _mm_cvtsi32_si128(s.tileShiftU)),
-                                          _mm256_srl_epi32(_mm256_xor_si256(v0, v1), _mm_cvtsi32_si128(s.tileShiftV)));
+    // Each run's bounds, as AllHoles takes them: nonzero where they lie in
+    // different repeats.
+    const __m256i u7 = RunsLastPixelWide(u0, u1), v7 = RunsLastPixelWide(v0, v1);
+    const __m128i tileU = _mm_cvtsi32_si128(s.tileShiftU), tileV = _mm_cvtsi32_si128(s.tileShiftV);
+    const __m256i apart =
+        _mm256_or_si256(_mm256_srl_epi32(_mm256_or_si256(_mm256_xor_si256(u0, u1), _mm256_xor_si256(u0, u7)), tileU),
+                        _mm256_srl_epi32(_mm256_or_si256(_mm256_xor_si256(v0, v1), _mm256_xor_si256(v0, v7)), tileV));
     const __m128i blockU = _mm_cvtsi32_si128(s.tileShiftU - 3), blockV = _mm_cvtsi32_si128(s.tileShiftV - 3);
-    const __m256i bu0 = BlocksWide(u0, blockU), bu1 = BlocksWide(u1, blockU);
-    const __m256i bv0 = BlocksWide(v0, blockV), bv1 = BlocksWide(v1, blockV);
-    const __m256i uLo = _mm256_min_epi32(bu0, bu1), uHi = _mm256_max_epi32(bu0, bu1);
-    const __m256i vLo = _mm256_min_epi32(bv0, bv1), vHi = _mm256_max_epi32(bv0, bv1);
+    const __m256i uLo = BlocksWide(_mm256_min_epi32(_mm256_min_epi32(u0, u1), u7), blockU);
+    const __m256i uHi = BlocksWide(_mm256_max_epi32(_mm256_max_epi32(u0, u1), u7), blockU);
+    const __m256i vLo = BlocksWide(_mm256_min_epi32(_mm256_min_epi32(v0, v1), v7), blockV);
+    const __m256i vHi = BlocksWide(_mm256_max_epi32(_mm256_max_epi32(v0, v1), v7), blockV);
     const __m256i zero = _mm256_setzero_si256(), three = _mm256_set1_epi32(3), four = _mm256_set1_epi32(4),
                   seven = _mm256_set1_epi32(7), byteBits = _mm256_set1_epi32(0xFF);
     // The v-blocks met, a bit each, copied to every byte of the lane.
