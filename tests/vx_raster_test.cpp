@@ -733,6 +733,29 @@ TEST(RasterBlocks, BlocksOfATextureNotAPowerOfTwoAreNotSkipped)
     }
 }
 
+// Draws quad in mode into the w-wide frame and depth at pix and z, with a
+// 64 by 64 texture and patch and an 8 by 8 lightmap; with blocks, the
+// texture's open blocks known (the patch's too, for mode 3).
+void DrawQuadOverBlocks(byte* pix, fixedpt* z, int w, int h, const std::vector<RasterVertex>& quad,
+                        RasterDrawMode::e mode, byte* tex, byte* patch, byte* lm, byte* shade, bool blocks)
+{
+    Raster r;
+    r.screen = {pix, w, z, w};
+    r.viewport = {0, 0, w, h};
+    r.texture = RasterTexture(tex, 64, 64);
+    if (patch)
+        r.patchTexture = RasterTexture(patch, 64, 64);
+    r.lightmapTexture = RasterTexture(lm, 8, 8);
+    r.shadetable = shade;
+    r.vertexs = quad.data();
+    r.numVertexs = static_cast<int>(quad.size());
+    r.drawMode = mode;
+    if (blocks)
+        r.openBlocks =
+            RasterOpenBlocks(r.texture, mode == RasterDrawMode::mode3_wallPatches ? r.patchTexture : RasterTexture());
+    r.drawPoly();
+}
+
 TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
 {
     // A sprite-like texture: holes but for a figure in the middle and a
@@ -758,20 +781,7 @@ TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
         std::vector<fixedpt> z(W * H);
         for (int i = 0; i < W * H; ++i)
             z[i] = (i * 7919) % 140000;  // actors are hidden in places
-        Raster r;
-        r.screen = {pix.data(), W, z.data(), W};
-        r.viewport = {0, 0, W, H};
-        r.texture = RasterTexture(tex.data(), 64, 64);
-        r.patchTexture = RasterTexture(patch.data(), 64, 64);
-        r.lightmapTexture = RasterTexture(lm.data(), 8, 8);
-        r.shadetable = shade;
-        r.vertexs = quad.data();
-        r.numVertexs = static_cast<int>(quad.size());
-        r.drawMode = mode;
-        if (blocks)
-            r.openBlocks = RasterOpenBlocks(r.texture, mode == RasterDrawMode::mode3_wallPatches ? r.patchTexture
-                                                                                               : RasterTexture());
-        r.drawPoly();
+        DrawQuadOverBlocks(pix.data(), z.data(), W, H, quad, mode, tex.data(), patch.data(), lm.data(), shade, blocks);
         return std::make_pair(pix, z);
     };
     struct Quad {
@@ -828,18 +838,7 @@ TEST(RasterBlocks, ARunWhoseValueHardlyFallsIsSkippedOnlyWhenItsLastPixelIsAHole
             const float v0 = 48 + (4 + y) * unit;
             const std::vector<RasterVertex> quad = {V(0, y, 2, v0), V(W, y, 40, v0 - 12 * unit),
                                                     V(W, y + 1, 40, v0 - 12 * unit), V(0, y + 1, 2, v0)};
-            Raster r;
-            r.screen = {pix.data(), W, z.data(), W};
-            r.viewport = {0, 0, W, H};
-            r.texture = RasterTexture(tex.data(), 64, 64);
-            r.lightmapTexture = RasterTexture(lm.data(), 8, 8);
-            r.shadetable = shade;
-            r.vertexs = quad.data();
-            r.numVertexs = static_cast<int>(quad.size());
-            r.drawMode = mode;
-            if (blocks)
-                r.openBlocks = RasterOpenBlocks(r.texture, RasterTexture());
-            r.drawPoly();
+            DrawQuadOverBlocks(pix.data(), z.data(), W, H, quad, mode, tex.data(), nullptr, lm.data(), shade, blocks);
         }
         return std::make_pair(pix, z);
     };
