@@ -76,6 +76,20 @@ RasterVertex V(int x, int y, float u = 0, float v = 0, float iz = 1)
     return RasterVertex(x, y, iz, u * iz, v * iz);
 }
 
+// Runs f(wide) with the span kernels' wide vectors on (where the processor
+// has them), then off, and leaves them on.
+template <typename F>
+void ForWideAndNarrow(F&& f)
+{
+    struct WideAgain {
+        ~WideAgain() { RasterUseWideVectors(true); }
+    } wideAgain;
+    for (bool wide : {true, false}) {
+        RasterUseWideVectors(wide);
+        f(wide);
+    }
+}
+
 // An 8 by 8 texture whose texel tells where it came from: 10 + u + 16 v.
 struct Tex8 {
     byte texels[64];
@@ -798,11 +812,7 @@ TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
     };
     // The runs of holes are found eight at a time where the processor has
     // the wide vectors, one by one without.
-    struct WideAgain {
-        ~WideAgain() { RasterUseWideVectors(true); }
-    } wideAgain;
-    for (bool wide : {true, false}) {
-        RasterUseWideVectors(wide);
+    ForWideAndNarrow([&](bool wide) {
         for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
                                        RasterDrawMode::mode4_actors})
             for (const Quad& q : quads) {
@@ -812,7 +822,7 @@ TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
                 EXPECT_EQ(all.first, skipping.first);
                 EXPECT_EQ(all.second, skipping.second);
             }
-    }
+    });
 }
 
 TEST(RasterBlocks, ARunWhoseValueHardlyFallsIsSkippedOnlyWhenItsLastPixelIsAHole)
@@ -842,11 +852,7 @@ TEST(RasterBlocks, ARunWhoseValueHardlyFallsIsSkippedOnlyWhenItsLastPixelIsAHole
         }
         return std::make_pair(pix, z);
     };
-    struct WideAgain {
-        ~WideAgain() { RasterUseWideVectors(true); }
-    } wideAgain;
-    for (bool wide : {true, false}) {
-        RasterUseWideVectors(wide);
+    ForWideAndNarrow([&](bool wide) {
         for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode4_actors,
                                        RasterDrawMode::mode6_wallsDoorsStatsShadeOnly}) {
             SCOPED_TRACE("mode " + std::to_string(mode) + (wide ? ", wide" : ""));
@@ -857,7 +863,7 @@ TEST(RasterBlocks, ARunWhoseValueHardlyFallsIsSkippedOnlyWhenItsLastPixelIsAHole
             EXPECT_EQ(all.first, skipping.first);
             EXPECT_EQ(all.second, skipping.second);
         }
-    }
+    });
 }
 
 // --- Wide spans against a pixel-by-pixel model of the stepping: the span's
@@ -1015,11 +1021,7 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
         {"512 by 256 texels, with holes", 512, 256, 64, 16, true},
     };
     // With the wide vectors where the processor has them, and without.
-    struct WideAgain {
-        ~WideAgain() { RasterUseWideVectors(true); }
-    } wideAgain;
-    for (bool wide : {true, false}) {
-        RasterUseWideVectors(wide);
+    ForWideAndNarrow([&](bool wide) {
         for (const Case& c : cases)
             for (RasterDrawMode::e mode : {RasterDrawMode::mode0_skyBox, RasterDrawMode::mode1_floorCeil,
                                            RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
@@ -1051,7 +1053,7 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
                         ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
                     }
             }
-    }
+    });
 }
 
 TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)

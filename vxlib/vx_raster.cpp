@@ -1619,20 +1619,18 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     const int end = start + nx;
     const int runs = RunAt(nx + kRun - 1);
     const int lastLen = nx - (runs - 1) * kRun;
+    // Each piece to draw; without a gate the whole span.
+    const CoverRun whole{start, end};
+    const CoverRun* const pieces = gate.pieces ? gate.pieces : &whole;
+    const int numPieces = gate.pieces ? gate.numPieces : 1;
     if constexpr (Mode >= 1 && Mode <= 3) {
         if (runs == 1) {
-            const CoverRun whole{start, end};
-            LitOneRunSpan<Holes>(s, row, zrow, start, nx, fr, gate.pieces ? gate.pieces : &whole,
-                                 gate.pieces ? gate.numPieces : 1, gate);
+            LitOneRunSpan<Holes>(s, row, zrow, start, nx, fr, pieces, numPieces, gate);
             return;
         }
     }
 
-    // Each piece to draw; without a gate the whole span. Only the runs from
-    // the first piece's to the last one's are worked out.
-    const CoverRun whole{start, end};
-    const CoverRun* const pieces = gate.pieces ? gate.pieces : &whole;
-    const int numPieces = gate.pieces ? gate.numPieces : 1;
+    // Only the runs from the first piece's to the last one's are worked out.
     int drawFrom = end, drawTo = start;
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
