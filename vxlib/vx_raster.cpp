@@ -294,6 +294,7 @@ struct SpanGate {
     const CoverRun* pieces = nullptr;
     int numPieces = 0;
     int zFrom = 0, zTo = INT_MAX;
+    int width = 0;  // the view's columns in the row (and in its depth row)
 };
 
 // Draws n pixels of the current run from dst on, pixel by pixel (the modes
@@ -800,89 +801,95 @@ inline void StoreLE(byte* dst, uint64_t pixels)
     }
 }
 
-// Eight pixels as StoreLE lays them.
-inline uint64_t LoadLE(const byte* src)
+#if defined(__SSE2__)
+// The shades of a run's eight words, shadeAt(i, word) each, as the low
+// eight bytes. Each is loaded as the low byte of four (DepthShade leaves
+// three bytes of the table after any pixel's place) straight into a vector
+// register, and the eight interleaved: fewer operations on the integer
+// ports, which the loads' addresses keep busy, than shifting and or-ing
+// them into one word.
+template <typename ShadeAt>
+VX_RUN_INLINE __m128i RunShades(const int (&run)[kRun], ShadeAt shadeAt)
 {
-    uint64_t pixels = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&pixels, src, sizeof pixels);
-    } else {
-        for (int i = 0; i < 8; ++i)
-            pixels |= uint64_t(src[i]) << (8 * i);
-    }
-    return pixels;
+    const auto at = [&](int i) {
+        uint32_t four;
+        std::memcpy(&four, shadeAt(i, run[i]), sizeof four);
+        return _mm_cvtsi32_si128(static_cast<int>(four));
+    };
+    const __m128i p01 = _mm_unpacklo_epi8(at(0), at(1)), p23 = _mm_unpacklo_epi8(at(2), at(3));
+    const __m128i p45 = _mm_unpacklo_epi8(at(4), at(5)), p67 = _mm_unpacklo_epi8(at(6), at(7));
+    return _mm_unpacklo_epi32(_mm_unpacklo_epi16(p01, p23), _mm_unpacklo_epi16(p45, p67));
 }
 
+// The low bytes of a run's eight words as 16-bit lanes.
+inline __m128i RunColours(const int (&run)[kRun])
+{
+    const auto lane = [&](int i) { return static_cast<int16_t>(run[i]); };
+    return _mm_and_si128(_mm_setr_epi16(lane(0), lane(1), lane(2), lane(3), lane(4), lane(5), lane(6), lane(7)),
+                         _mm_set1_epi16(0xFF));
+}
+
+// Pixels a..b - 1 of a run of eight words whose pixels (and depths) all
+// lie in the view's row: the whole run's shades merged into the pixels
+// there, without a loop of the piece's length, whose end the branch
+// predictor rarely knows. Holes: depth written where drawn, when z.
+template <bool Holes, typename ShadeAt>
+VX_RUN_INLINE void MergeRun(const int (&run)[kRun], int a, int b, byte* dst, fixedpt* z, int32_t w, int32_t dw,
+                            ShadeAt shadeAt)
+{
+    const uint64_t outside = ~((~uint64_t(0) << (8 * a)) & (~uint64_t(0) >> (8 * (kRun - b))));
+    __m128i keep = _mm_cvtsi64_si128(static_cast<long long>(outside));
+    if constexpr (Holes) {
+        // A run of a face with holes is nearly always all holes or all
+        // opaque: its colours tell which without a branch per pixel.
+        const __m128i holes = _mm_cmpeq_epi16(RunColours(run), _mm_set1_epi16(255));
+        keep = _mm_or_si128(keep, _mm_packs_epi16(holes, holes));
+    }
+    const unsigned kept = static_cast<unsigned>(_mm_movemask_epi8(keep)) & 0xFF;
+    if (kept == 0xFF)
+        return;
+    __m128i* const out = reinterpret_cast<__m128i*>(dst);
+    const __m128i pixels = RunShades(run, shadeAt);
+    if (kept == 0)
+        _mm_storel_epi64(out, pixels);
+    else
+        _mm_storel_epi64(out, _mm_or_si128(_mm_andnot_si128(keep, pixels), _mm_and_si128(keep, _mm_loadl_epi64(out))));
+    if (Holes && z) {
+        if (kept == 0) {
+            LitRunDepths(z, 0, kRun, w, dw);
+        } else {
+            for (int i = a; i < b; ++i)
+                if (!(kept >> i & 1))
+                    z[i] = Add(w, Mul(dw, i));
+        }
+    }
+}
+#endif
+
 // Pixels a..b - 1 of run j of a block (dst and z at its first pixel), each
-// word's shade at shadeAt(i, word); a whole run without holes is gathered
-// into one word and stored at once. PerPixel: the shades' rows differ from
-// pixel to pixel.
-template <bool Holes, bool PerPixel, typename Texel, typename ShadeAt>
-VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, byte* dst,
-                                fixedpt* z, int32_t w, int32_t dw, ShadeAt shadeAt)
+// word's shade at shadeAt(i, word). whole: all eight pixels of the run (and
+// their depths) lie in the view's row, so they may be read and written
+// back; its eight shades are then gathered into one word and stored at
+// once.
+template <bool Holes, typename Texel, typename ShadeAt>
+VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b,
+                                [[maybe_unused]] bool whole, byte* dst, fixedpt* z, int32_t w, int32_t dw,
+                                ShadeAt shadeAt)
 {
     const uint16_t* const words = s.words;
-    const auto shadeOf = [shadeAt](int i, int word) { return *shadeAt(i, word); };
 #if defined(__SSE2__)
-    if (!Holes && PerPixel && a == 0 && b == kRun) {
-        // Each shade loaded as the low byte of four (DepthShade leaves three
-        // bytes of the table after any pixel's place) straight into a vector
-        // register, and the eight low bytes interleaved: with a row offset
-        // to add at each pixel, fewer operations than shifting and or-ing
-        // them into one word. (With one row the shifts measured faster.)
-        const auto at = [&](int i) {
-            uint32_t four;
-            std::memcpy(&four, shadeAt(i, words[ix.texel[i][j]]), sizeof four);
-            return _mm_cvtsi32_si128(static_cast<int>(four));
-        };
-        const __m128i p01 = _mm_unpacklo_epi8(at(0), at(1)), p23 = _mm_unpacklo_epi8(at(2), at(3));
-        const __m128i p45 = _mm_unpacklo_epi8(at(4), at(5)), p67 = _mm_unpacklo_epi8(at(6), at(7));
-        const __m128i pixels =
-            _mm_unpacklo_epi32(_mm_unpacklo_epi16(p01, p23), _mm_unpacklo_epi16(p45, p67));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), pixels);
+    if (whole) {
+        int run[kRun];
+#pragma GCC unroll 8
+        for (int i = 0; i < kRun; ++i)
+            run[i] = words[ix.texel[i][j]];
+        if (!Holes && a == 0 && b == kRun)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), RunShades(run, shadeAt));
+        else
+            MergeRun<Holes>(run, a, b, dst, z, w, dw, shadeAt);
         return;
     }
 #endif
-    if (!Holes && a == 0 && b == kRun) {
-        uint64_t pixels = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < kRun; ++i)
-            pixels |= uint64_t(shadeOf(i, words[ix.texel[i][j]])) << (8 * i);
-        StoreLE(dst, pixels);
-        return;
-    }
-    if (Holes && a == 0 && b == kRun) {
-        // A whole run of a face with holes is nearly always all holes or
-        // all opaque: its colours tell which without a branch per pixel.
-        int run[kRun];
-        uint64_t colours = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < kRun; ++i) {
-            run[i] = words[ix.texel[i][j]];
-            colours |= uint64_t(run[i] & 0xFF) << (8 * i);
-        }
-        const uint64_t holes = BytesAre8(colours, 255);
-        if (holes == 0x8080808080808080u)
-            return;
-        uint64_t pixels = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < kRun; ++i)
-            pixels |= uint64_t(shadeOf(i, run[i])) << (8 * i);
-        if (holes == 0) {
-            StoreLE(dst, pixels);
-            if (z)
-                LitRunDepths(z, 0, kRun, w, dw);
-            return;
-        }
-        const uint64_t keep = (holes >> 7) * 0xFF;
-        StoreLE(dst, (pixels & ~keep) | (LoadLE(dst) & keep));
-        if (z) {
-            for (int i = 0; i < kRun; ++i)
-                if (!(holes >> (8 * i + 7) & 1))
-                    z[i] = Add(w, Mul(dw, i));
-        }
-        return;
-    }
     for (int i = a; i < b; ++i) {
         const int word = words[ix.texel[i][j]];
         if constexpr (Holes) {
@@ -891,14 +898,15 @@ VX_RUN_INLINE void LitRunPixels(const Sampler& s, const LitIndexes<Texel>& ix, i
             if (z)
                 z[i] = Add(w, Mul(dw, i));
         }
-        dst[i] = shadeOf(i, word);
+        dst[i] = *shadeAt(i, word);
     }
 }
 
-// Pixels a..b - 1 of run j of a block (dst and z at its first pixel).
+// Pixels a..b - 1 of run j of a block (dst and z at its first pixel), as
+// LitRunPixels draws them.
 template <bool Holes, typename Texel>
-VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, byte* dst, fixedpt* z,
-                              int32_t w, int32_t dw)
+VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes<Texel>& ix, int j, int a, int b, bool whole,
+                              byte* dst, fixedpt* z, int32_t w, int32_t dw)
 {
     if (z && !Holes)
         LitRunDepths(z, a, b, w, dw);
@@ -906,11 +914,11 @@ VX_RUN_INLINE void LitDrawRun(const Sampler& s, const LitIndexes<Texel>& ix, int
         // One depth shade: one row offset. (Pixels past the piece count
         // too: they only make it rarer.)
         const byte* const rows = s.shadeRows + DepthRow(ix.depthShade[0][j]);
-        LitRunPixels<Holes, false>(s, ix, j, a, b, dst, z, w, dw, [rows](int, int word) { return rows + word; });
+        LitRunPixels<Holes>(s, ix, j, a, b, whole, dst, z, w, dw, [rows](int, int word) { return rows + word; });
         return;
     }
     const byte* const rows = s.shadeRows;
-    LitRunPixels<Holes, true>(s, ix, j, a, b, dst, z, w, dw,
+    LitRunPixels<Holes>(s, ix, j, a, b, whole, dst, z, w, dw,
                               [rows, &ix, j](int i, int word) { return rows + word + DepthRow(ix.depthShade[i][j]); });
 }
 
@@ -1029,7 +1037,7 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
             const int k = k0 + j;
             const int col = c0 + j * kRun;
             fixedpt* z = Holes && j >= jz0 && j < jz1 ? zrow + col : nullptr;
-            LitDrawRun<Holes>(s, ix, j - lo, 0, kRun, row + col, z, pw[k], dw[k]);
+            LitDrawRun<Holes>(s, ix, j - lo, 0, kRun, true, row + col, z, pw[k], dw[k]);
         }
         // The cut runs are the ends, which the trim left for not all holes.
         for (int c = 0; c < cuts; ++c) {
@@ -1039,7 +1047,7 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
             // Runs past the span's end are not reached: x1 is within it.
             const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
             fixedpt* const z = RunDepths(zrow, gate, col, end);
-            LitDrawRun<Holes>(s, ix, j - lo, a, b, row + col, z, pw[k], dw[k]);
+            LitDrawRun<Holes>(s, ix, j - lo, a, b, col + kRun <= gate.width, row + col, z, pw[k], dw[k]);
         }
     }
 }
@@ -1054,8 +1062,8 @@ VX_RUN_INLINE void ActorRun(const Sampler& s, const LitIndexes<Texel>& ix, int j
     const uint16_t* const words = s.words;
     const byte* const rows = s.shadeRows;
     const bool oneShade = ix.differ[j] == 0;
-    const auto shadeOf = [&](int i, int word) {
-        return rows[word + DepthRow(oneShade ? ix.depthShade[0][j] : ix.depthShade[i][j])];
+    const auto shadeAt = [&](int i, int word) {
+        return rows + word + DepthRow(oneShade ? ix.depthShade[0][j] : ix.depthShade[i][j]);
     };
 #if defined(__SSE2__)
     if (a == 0 && b == kRun) {
@@ -1073,21 +1081,12 @@ VX_RUN_INLINE void ActorRun(const Sampler& s, const LitIndexes<Texel>& ix, int j
 #pragma GCC unroll 8
         for (int i = 0; i < kRun; ++i)
             run[i] = words[ix.texel[i][j]];
-        const __m128i colours = _mm_and_si128(
-            _mm_setr_epi16(static_cast<int16_t>(run[0]), static_cast<int16_t>(run[1]), static_cast<int16_t>(run[2]),
-                           static_cast<int16_t>(run[3]), static_cast<int16_t>(run[4]), static_cast<int16_t>(run[5]),
-                           static_cast<int16_t>(run[6]), static_cast<int16_t>(run[7])),
-            _mm_set1_epi16(0xFF));
-        const __m128i keep = _mm_andnot_si128(_mm_cmpeq_epi16(colours, _mm_set1_epi16(255)), nearer);
+        const __m128i keep = _mm_andnot_si128(_mm_cmpeq_epi16(RunColours(run), _mm_set1_epi16(255)), nearer);
         if (_mm_movemask_epi8(keep) == 0)
             return;
-        uint64_t pixels = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < kRun; ++i)
-            pixels |= uint64_t(shadeOf(i, run[i])) << (8 * i);
+        const __m128i drawn = RunShades(run, shadeAt);
         const __m128i keepBytes = _mm_packs_epi16(keep, keep);
         const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst));
-        const __m128i drawn = _mm_set_epi64x(0, static_cast<long long>(pixels));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst),
                          _mm_or_si128(_mm_and_si128(keepBytes, drawn), _mm_andnot_si128(keepBytes, old)));
         const __m128i k0 = _mm_unpacklo_epi16(keep, keep), k1 = _mm_unpackhi_epi16(keep, keep);
@@ -1104,7 +1103,7 @@ VX_RUN_INLINE void ActorRun(const Sampler& s, const LitIndexes<Texel>& ix, int j
         const int word = words[ix.texel[i][j]];
         if ((word & 0xFF) == 255)
             continue;
-        dst[i] = shadeOf(i, word);
+        dst[i] = *shadeAt(i, word);
         z[i] = wi;
     }
 }
@@ -2157,6 +2156,7 @@ void Raster::drawTexturedPoly() const
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
             fixedpt* zrow = StepsDepth(M) ? screen.zbuf + row * screen.zbufPitch + viewport.x : nullptr;
             SpanGate gate;
+            gate.width = width;
             const int x0 = lx > 0 ? lx : 0, x1 = rx < width ? rx : width;
             if (gated) {
                 // The front pass covers its row before drawing it: nothing
