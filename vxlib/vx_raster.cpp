@@ -838,7 +838,7 @@ VX_RUN_INLINE void MergeRun(const int (&run)[kRun], int a, int b, byte* dst, fix
                             ShadeAt shadeAt)
 {
     const uint64_t outside = ~((~uint64_t(0) << (8 * a)) & (~uint64_t(0) >> (8 * (kRun - b))));
-    __m128i keep = _mm_cvtsi64_si128(static_cast<long long>(outside));
+    __m128i keep = _mm_set_epi64x(0, static_cast<long long>(outside));
     if constexpr (Holes) {
         // A run of a face with holes is nearly always all holes or all
         // opaque: its colours tell which without a branch per pixel.
