@@ -937,40 +937,34 @@ VX_RUN_INLINE void SplitRuns(int c0, int lo, int hi, int x0, int x1, int& whole0
         cut[cuts++] = --whole1;
 }
 
-// Runs kFirst..kEnd - 1 of a lit span's (LitPiece's, or a span of one run),
-// pixel by pixel, with the texels, depth shades and depths the passes give.
-// In a corridor at 640x400 a fifth of the pieces are a single run (a short
-// span, or a gap between nearer faces): for one or two runs the passes'
-// set-up costs more than their pixels.
-constexpr int kFewRuns = 2;
+// Columns x0..x1 - 1 of a lit span of one run (columns start..end - 1, at
+// most eight) whose values are u, v and w and steps du, dv and dw, pixel by
+// pixel, with the texels, depth shades and depths the passes would give:
+// for so few pixels their set-up costs more than the pixels.
 template <bool Holes>
-VX_RUN_INLINE void LitFewRuns(const Sampler& s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1,
-                              int kFirst, int kEnd, const int32_t* pu, const int32_t* pv, const int32_t* pw,
-                              const int32_t* du, const int32_t* dv, const int32_t* dw, const SpanGate& gate)
+VX_RUN_INLINE void LitOneRun(const Sampler& s, byte* row, fixedpt* zrow, int start, int end, int x0, int x1,
+                             int32_t u0, int32_t v0, int32_t w0, int32_t du, int32_t dv, int32_t dw,
+                             const SpanGate& gate)
 {
     const uint16_t* const words = s.words;
     const byte* const rows = s.shadeRows;
     const int uMask = s.uMask, vMask = s.vMask, nvLog2 = s.nvLog2;
-    for (int k = kFirst; k < kEnd; ++k) {
-        const int col = start + k * kRun;
-        const int a = x0 > col ? x0 - col : 0, b = x1 < col + kRun ? x1 - col : kRun;
-        fixedpt* const z = RunDepths(zrow, gate, col, end);
-        // Stepped as the passes step, wrapping as 32-bit registers do.
-        const uint32_t su = static_cast<uint32_t>(du[k]), sv = static_cast<uint32_t>(dv[k]),
-                       sw = static_cast<uint32_t>(dw[k]);
-        uint32_t u = static_cast<uint32_t>(pu[k]) + su * static_cast<uint32_t>(a);
-        uint32_t v = static_cast<uint32_t>(pv[k]) + sv * static_cast<uint32_t>(a);
-        uint32_t w = static_cast<uint32_t>(pw[k]) + sw * static_cast<uint32_t>(a);
-        for (int i = a; i < b; ++i, u += su, v += sv, w += sw) {
-            const int word = words[LitTexel(u, v, uMask, vMask, nvLog2)];
-            if constexpr (Holes) {
-                if ((word & 0xFF) == 255)
-                    continue;
-            }
-            row[col + i] = rows[word + DepthRow(DepthShade(static_cast<int32_t>(w)))];
-            if (z)
-                z[i] = static_cast<fixedpt>(w);
+    const int a = x0 - start, b = x1 - start;
+    fixedpt* const z = RunDepths(zrow, gate, start, end);
+    // Stepped as the passes step, wrapping as 32-bit registers do.
+    const uint32_t su = static_cast<uint32_t>(du), sv = static_cast<uint32_t>(dv), sw = static_cast<uint32_t>(dw);
+    uint32_t u = static_cast<uint32_t>(u0) + su * static_cast<uint32_t>(a);
+    uint32_t v = static_cast<uint32_t>(v0) + sv * static_cast<uint32_t>(a);
+    uint32_t w = static_cast<uint32_t>(w0) + sw * static_cast<uint32_t>(a);
+    for (int i = a; i < b; ++i, u += su, v += sv, w += sw) {
+        const int word = words[LitTexel(u, v, uMask, vMask, nvLog2)];
+        if constexpr (Holes) {
+            if ((word & 0xFF) == 255)
+                continue;
         }
+        row[start + i] = rows[word + DepthRow(DepthShade(static_cast<int32_t>(w)))];
+        if (z)
+            z[i] = static_cast<fixedpt>(w);
     }
 }
 
@@ -986,10 +980,6 @@ void LitPiece(const Sampler& sampler, byte* row, fixedpt* zrow, int start, int e
     // record was copied at every call; this way only the fields used are.)
     const Sampler s = sampler;
     const int kFirst = RunAt(x0 - start), kEnd = RunAt(x1 - 1 - start) + 1;
-    if (kEnd - kFirst <= kFewRuns) {
-        LitFewRuns<Holes>(s, row, zrow, start, end, x0, x1, kFirst, kEnd, pu, pv, pw, du, dv, dw, gate);
-        return;
-    }
     // Kept from call to call, with what its depth shades are of: a span
     // whose values are held (heldId, not 0) has the shades worked out for
     // the same runs under the same id, as its depths are the same.
@@ -1593,7 +1583,7 @@ __attribute__((noinline)) void LitOneRunSpan(const Sampler& s, byte* row, fixedp
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
         if (x0 < x1)
-            LitFewRuns<Holes>(s, row, zrow, start, end, x0, x1, 0, 1, u, v, w, du, dv, dw, gate);
+            LitOneRun<Holes>(s, row, zrow, start, end, x0, x1, u[0], v[0], w[0], du[0], dv[0], dw[0], gate);
     }
 }
 
