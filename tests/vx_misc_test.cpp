@@ -61,25 +61,4 @@ TEST(BitHelpers, CountAndLog)
     EXPECT_NE(event.message.find("x > 0"), std::string::npos);
 }
 
-// Bytes next to a match, and bytes one bit off it, are where a carry or a
-// borrow from one byte into the next would show.
-TEST(BitHelpers, BytesAre8MarksExactlyTheMatchingBytes)
-{
-    struct Case {
-        uint64_t v;
-        uint8_t b;
-        uint64_t tops;
-    };
-    const Case cases[] = {
-        {0xFFFFFFFFFFFFFFFFu, 255, 0x8080808080808080u},
-        {0x00FF7FFEFF80FF01u, 255, 0x0080000080008000u},
-        {0x0000000000000000u, 0, 0x8080808080808080u},
-        {0x0100FF0001000100u, 0, 0x0080008000800080u},
-        {0x8081807F80008180u, 0x80, 0x8000800080000080u},
-        {0x1234567890ABCDEFu, 0x42, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(vxlib::BytesAre8(c.v, c.b), c.tops) << std::hex << c.v << " " << int(c.b);
-}
-
 } // namespace

@@ -39,15 +39,6 @@ inline bool AnyByteIs(uint64_t v, uint8_t b)
     return ((x - ones) & ~x & (ones << 7)) != 0;
 }
 
-// The top bit of each of the eight bytes of v that is b, the rest clear
-// (exact for every byte: no carry leaves a byte).
-inline uint64_t BytesAre8(uint64_t v, uint8_t b)
-{
-    constexpr uint64_t ones = 0x0101010101010101ull, low7 = ones * 0x7F;
-    const uint64_t same = ~(v ^ (ones * b));  // 0xFF where v has b
-    return ((same & low7) + ones) & same & (ones << 7);
-}
-
 // Bit i set where p[i] is b, for the 16 bytes at p.
 inline unsigned BytesAre16(const uint8_t* p, uint8_t b)
 {
