@@ -50,14 +50,15 @@ RasterCoverage coverage;
 
 // What the texels of a face's texture (with its patch, for modes 3 and 7) are:
 // whether every pixel the face covers is drawn (no texel of colour 255, or
-// with a patch none where both are), and otherwise which blocks hold a texel
-// drawn. Pages repeat from face to face and frame to frame, so the answers
+// with a patch none where both are), and otherwise which blocks and which
+// rows hold a texel drawn. Pages repeat from face to face and frame to frame, so the answers
 // for the last few textures are kept until the pages are loaded again.
 class TextureMemo {
 public:
     struct Texels {
         bool opaque = false;
         uint64_t openBlocks = ~uint64_t(0);
+        uint64_t drawnRows = ~uint64_t(0);
     };
 
     const Texels& of(const RasterTexture& tex, const RasterTexture& patch)
@@ -112,7 +113,8 @@ private:
         } else {
             hole = std::memchr(tex.tex, 255, static_cast<size_t>(n)) != nullptr;
         }
-        return hole ? Texels{false, RasterOpenBlocks(tex, patch)} : Texels{true, ~uint64_t(0)};
+        return hole ? Texels{false, RasterOpenBlocks(tex, patch), RasterDrawnRows(tex, patch)}
+                    : Texels{true, ~uint64_t(0), ~uint64_t(0)};
     }
 } texelMemo;
 
@@ -470,6 +472,7 @@ void Full3DMode::renderModel()
                              r.drawMode == RasterDrawMode::mode7_wallPatchesShadeOnly;
         const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
         r.openBlocks = texels.openBlocks;
+        r.drawnRows = texels.drawnRows;
         if (RasterDrawMode::shadesByWords(r.drawMode)) {
             r.shadeRows = wideShade.of(r.shadetable);
             r.wordMemo = &wordMemo;

@@ -688,6 +688,9 @@ TEST(RasterBlocks, OpenBlocksOfTextures)
     // Too small or not a power of two: every block.
     EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 4, 4), RasterTexture()), ~uint64_t(0));
     EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 48, 64), RasterTexture()), ~uint64_t(0));
+    // Rows are known of any power of two, not of other sizes.
+    EXPECT_EQ(RasterDrawnRows(RasterTexture(tex.data(), 4, 4), RasterTexture()), 0u);
+    EXPECT_EQ(RasterDrawnRows(RasterTexture(tex.data(), 48, 64), RasterTexture()), ~uint64_t(0));
 }
 
 // Every block of several sizes (a block one texel high, eight, sixteen),
@@ -702,18 +705,22 @@ TEST(RasterBlocks, OpenBlocksOfEverySizeMatchTheTexels)
             std::vector<byte> tex(nu * nv, 255), patch(nu * nv, 255);
             for (int i = 0; i < nu * nv; i += 37 + i % 101)
                 (patched && i % 2 ? patch : tex)[i] = static_cast<byte>(i % 250);
-            uint64_t want = 0;
+            // Rows in bands of nv / 64 where taller than 64.
+            uint64_t want = 0, wantRows = 0;
             for (int u = 0; u < nu; ++u)
                 for (int v = 0; v < nv; ++v) {
                     const int i = u * nv + v;
-                    if ((patched ? tex[i] & patch[i] : tex[i]) != 255)
+                    if ((patched ? tex[i] & patch[i] : tex[i]) != 255) {
                         want |= uint64_t(1) << ((u * 8 / nu) * 8 + v * 8 / nv);
+                        wantRows |= uint64_t(1) << (nv > 64 ? v * 64 / nv : v);
+                    }
                 }
             EXPECT_NE(want, 0u);
             EXPECT_NE(want, ~uint64_t(0));
-            EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), nu, nv),
-                                       patched ? RasterTexture(patch.data(), nu, nv) : RasterTexture()),
-                      want);
+            const RasterTexture texture(tex.data(), nu, nv);
+            const RasterTexture withPatch = patched ? RasterTexture(patch.data(), nu, nv) : RasterTexture();
+            EXPECT_EQ(RasterOpenBlocks(texture, withPatch), want);
+            EXPECT_EQ(RasterDrawnRows(texture, withPatch), wantRows);
         }
 }
 
@@ -749,7 +756,8 @@ TEST(RasterBlocks, BlocksOfATextureNotAPowerOfTwoAreNotSkipped)
 
 // Draws quad in mode into the w-wide frame and depth at pix and z, with a
 // 64 by 64 texture and patch and an 8 by 8 lightmap; with blocks, the
-// texture's open blocks known (the patch's too, for mode 3).
+// texture's open blocks and drawn rows known (the patch's too, for modes 3
+// and 7).
 void DrawQuadOverBlocks(byte* pix, fixedpt* z, int w, int h, const std::vector<RasterVertex>& quad,
                         RasterDrawMode::e mode, byte* tex, byte* patch, byte* lm, byte* shade, bool blocks)
 {
@@ -764,16 +772,20 @@ void DrawQuadOverBlocks(byte* pix, fixedpt* z, int w, int h, const std::vector<R
     r.vertexs = quad.data();
     r.numVertexs = static_cast<int>(quad.size());
     r.drawMode = mode;
-    if (blocks)
-        r.openBlocks =
-            RasterOpenBlocks(r.texture, mode == RasterDrawMode::mode3_wallPatches ? r.patchTexture : RasterTexture());
+    if (blocks) {
+        const bool patched =
+            mode == RasterDrawMode::mode3_wallPatches || mode == RasterDrawMode::mode7_wallPatchesShadeOnly;
+        r.openBlocks = RasterOpenBlocks(r.texture, patched ? r.patchTexture : RasterTexture());
+        r.drawnRows = RasterDrawnRows(r.texture, patched ? r.patchTexture : RasterTexture());
+    }
     r.drawPoly();
 }
 
-TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
+TEST(RasterBlocks, SkippingClosedBlocksAndRowsDrawsTheSame)
 {
     // A sprite-like texture: holes but for a figure in the middle and a
-    // speck at one corner, so that most runs lie over closed blocks.
+    // speck at one corner, so that most runs lie over closed blocks, and
+    // the rows of the quads seen square over rows without a texel drawn.
     std::vector<byte> tex(64 * 64, 255), patch(64 * 64, 255), lm(8 * 8);
     for (int u = 0; u < 64; ++u)
         for (int v = 0; v < 64; ++v) {
@@ -814,7 +826,7 @@ TEST(RasterBlocks, SkippingClosedBlocksDrawsTheSame)
     // the wide vectors, one by one without.
     ForWideAndNarrow([&](bool wide) {
         for (RasterDrawMode::e mode : {RasterDrawMode::mode2_wallsDoorsStats, RasterDrawMode::mode3_wallPatches,
-                                       RasterDrawMode::mode4_actors})
+                                       RasterDrawMode::mode4_actors, RasterDrawMode::mode7_wallPatchesShadeOnly})
             for (const Quad& q : quads) {
                 SCOPED_TRACE(std::string(q.name) + " in mode " + std::to_string(mode) + (wide ? ", wide" : ""));
                 const auto all = draw(mode, q.verts, false);

@@ -92,6 +92,26 @@ uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch)
     return open;
 }
 
+// The band of RasterDrawnRows a texel row is in: the row itself in a
+// texture up to 64 rows tall.
+inline int RowBandShift(int nvLog2) { return nvLog2 > 6 ? nvLog2 - 6 : 0; }
+
+uint64_t RasterDrawnRows(const RasterTexture& tex, const RasterTexture& patch)
+{
+    if (!tex.tex || tex.nu < 1 || tex.nu != 1 << tex.nuLog2 || tex.nv != 1 << tex.nvLog2)
+        return ~uint64_t(0);
+    const int shift = RowBandShift(tex.nvLog2);
+    uint64_t drawn = 0;
+    for (int u = 0; u < tex.nu; ++u) {
+        const byte* column = tex.tex + (u << tex.nvLog2);
+        const byte* patchColumn = patch.tex ? patch.tex + (u << tex.nvLog2) : nullptr;
+        for (int v = 0; v < tex.nv; ++v)
+            if ((patchColumn ? column[v] & patchColumn[v] : column[v]) != 255)
+                drawn |= uint64_t(1) << (v >> shift);
+    }
+    return drawn;
+}
+
 namespace {
 
 // The run kernels are inlined into the span loop: a call per run of 8
@@ -1587,6 +1607,21 @@ __attribute__((noinline)) void LitOneRunSpan(const Sampler& s, byte* row, fixedp
     }
 }
 
+// Whether every pixel of a span meets a texture row of no drawn texel, as
+// drawnRows (bands of 1 << bandShift rows) tells. A span whose v/z and 1/z
+// do not step along it (a sprite, or a face seen square, at roll 0) has at
+// every pixel the v of its first run, worked out here as the runs work it
+// out: the steps as the span divides them, one division for its z.
+inline bool SpanMeetsNoDrawnRow(const Sampler& s, uint64_t drawnRows, int bandShift, int lx, int rx,
+                                const RasterEdge& left, const RasterEdge& right)
+{
+    const float n = static_cast<float>(rx - lx);
+    if ((right.vizfrac.val - left.vizfrac.val) / n != 0.0f || (right.izfrac.val - left.izfrac.val) / n != 0.0f)
+        return false;
+    const uint32_t v = static_cast<uint32_t>(TruncQuick(left.vizfrac.val * (65536.0f / left.izfrac.val)));
+    return !(drawnRows >> (((v >> 16) & static_cast<uint32_t>(s.vMask)) >> bandShift) & 1);
+}
+
 // The lit modes take the sampler by reference: a copy per span had the
 // compiler store some of its fields again just before the pieces' call and
 // then copy them on with wider loads, which wait for those stores.
@@ -2137,11 +2172,19 @@ void Raster::drawTexturedPoly() const
     static thread_local std::vector<CoverRun> pieces;
     // The nearest-first pass draws only faces without holes.
     const bool opaque = gated && pass == RasterPass::front;
+    // The rows of a face with holes that draw nothing, where known.
+    const bool rowsKnown = !opaque && drawnRows != ~uint64_t(0) && texture.nu == 1 << texture.nuLog2 &&
+                           texture.nv == 1 << texture.nvLog2;
+    const int bandShift = RowBandShift(texture.nvLog2);
     auto draw = [&](auto modeTag) {
         constexpr int M = decltype(modeTag)::value;
         if constexpr (M == 0)
             LastUnlitRow().reset(screen.pitch);
         walkPoly<edgeXUVZ>([&](int y, int lx, int rx, const RasterEdge& l, const RasterEdge& r) {
+            if constexpr (M != 0) {
+                if (rowsKnown && SpanMeetsNoDrawnRow(s, drawnRows, bandShift, lx, rx, l, r))
+                    return;
+            }
             int row = y + viewport.y;
             byte* vrow = screen.vbuf + row * screen.pitch + viewport.x;
             fixedpt* zrow = StepsDepth(M) ? screen.zbuf + row * screen.zbufPitch + viewport.x : nullptr;

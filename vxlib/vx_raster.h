@@ -45,6 +45,12 @@ struct RasterTexture {
 // for textures not a power of two by a power of two of at least 8.
 uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch);
 
+// The drawnRows of a texture (with a patch for mode 3): bit i is set where a
+// texel of row i is not 255 (for the patch, where either is not); in a
+// texture taller than 64, of the i-th band of nv / 64 rows. All rows for
+// textures not a power of two by a power of two.
+uint64_t RasterDrawnRows(const RasterTexture& tex, const RasterTexture& patch);
+
 // Whether the span kernels use the processor's 256-bit integer vectors
 // where it has them (the default); off, they keep to the baseline's. The
 // picture is the same either way.
@@ -299,6 +305,11 @@ struct Raster {
     // a texel that is drawn (for mode 3 with its patch); runs that meet only
     // the others are skipped. All of them unless the caller knows better.
     uint64_t openBlocks = ~uint64_t(0);
+    // Which of the texture's rows (bands of rows, as RasterDrawnRows gives
+    // them) hold a texel that is drawn: a polygon row whose pixels all meet
+    // one of the others draws nothing and is skipped. All of them unless the
+    // caller knows better.
+    uint64_t drawnRows = ~uint64_t(0);
 
     void drawPoly() const;
     void drawTexturedPoly() const;
