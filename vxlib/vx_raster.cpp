@@ -599,25 +599,43 @@ __attribute__((target("avx2"))) unsigned HoleRunsWide(const Sampler& s, const in
 
 // TrimOpenRuns eight runs at a time. Lanes past the block's runs read the
 // span's arrays only as far as RunValuesWide may write them, and count for
-// nothing: no more than the n runs left are taken off.
+// nothing: no more than the n runs left are taken off. The first eight runs
+// and the last eight are looked at together: a look further in from either
+// end waits on the one before it, the two ends need not wait on each other.
 __attribute__((target("avx2"))) void TrimOpenRunsWide(const Sampler& s, const int32_t* pu, const int32_t* pv, int& lo,
                                                       int& hi)
 {
-    while (lo < hi) {
-        const int n = hi - lo < 8 ? hi - lo : 8;
+    if (hi - lo <= 8) {
+        if (lo == hi)
+            return;
+        const int n = hi - lo;
         const unsigned holes = HoleRunsWide(s, pu + lo, pv + lo);
         const int t = std::countr_one(holes);
-        if (t < n && n == hi - lo) {
-            // The last runs are among these eight: their holes are known.
-            hi -= std::countl_one(holes << (32 - n));
-            lo += t;
+        if (t >= n) {
+            lo = hi;
             return;
         }
+        hi -= std::countl_one(holes << (32 - n));
+        lo += t;
+        return;
+    }
+    const int front = std::countr_one(HoleRunsWide(s, pu + lo, pv + lo));
+    const int back = std::countl_one(HoleRunsWide(s, pu + hi - 8, pv + hi - 8) << 24);
+    if (front == 8 && back == 8 && hi - lo <= 16) {
+        lo = hi;  // the two looks met: all holes
+        return;
+    }
+    lo += front;
+    hi -= back;
+    // Further in from an end whose eight runs were all holes.
+    while (front == 8 && lo < hi) {
+        const int n = hi - lo < 8 ? hi - lo : 8;
+        const int t = std::countr_one(HoleRunsWide(s, pu + lo, pv + lo));
         lo += t < n ? t : n;
         if (t < n)
             break;
     }
-    while (hi > lo) {
+    while (back == 8 && hi > lo) {
         const int n = hi - lo < 8 ? hi - lo : 8;
         // Runs hi - n..hi - 1, the last one at the top bit.
         const int t = std::countl_one(HoleRunsWide(s, pu + hi - n, pv + hi - n) << (32 - n));
