@@ -801,7 +801,7 @@ TEST(RasterBlocks, SkippingClosedBlocksAndRowsDrawsTheSame)
     for (int i = 0; i < 256 * 256; ++i)
         shade[i] = static_cast<byte>(i ^ (i >> 8));
 
-    constexpr int W = 96, H = 64;
+    constexpr int W = 200, H = 64;
     auto draw = [&](RasterDrawMode::e mode, const std::vector<RasterVertex>& quad, bool blocks) {
         std::vector<byte> pix(W * H, 1);
         std::vector<fixedpt> z(W * H);
@@ -815,6 +815,9 @@ TEST(RasterBlocks, SkippingClosedBlocksAndRowsDrawsTheSame)
         std::vector<RasterVertex> verts;
     } quads[] = {
         {"facing", {V(10, 2, 0, 0), V(80, 2, 64, 0), V(80, 62, 64, 64), V(10, 62, 0, 64)}},
+        // Rows of 23 and 25 runs: the holes at both ends reach past eight.
+        {"facing wide", {V(0, 2, 0, 0), V(184, 2, 64, 0), V(184, 62, 64, 64), V(0, 62, 0, 64)}},
+        {"facing wider", {V(0, 2, 0, 0), V(200, 2, 64, 0), V(200, 62, 64, 64), V(0, 62, 0, 64)}},
         {"receding", {V(0, 0, 0, 0, 1), V(96, 10, 64, 0, 0.25f), V(96, 54, 64, 64, 0.25f), V(0, 64, 0, 64, 1)}},
         {"mirrored", {V(0, 0, 64, 0), V(96, 0, 0, 0), V(96, 64, 0, 64), V(0, 64, 64, 64)}},
         {"repeated across", {V(0, 0, -70, 5, 0.8f), V(96, 0, 150, 5, 0.3f), V(96, 64, 150, 90, 0.3f),
