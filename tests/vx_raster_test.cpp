@@ -1071,6 +1071,73 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
     });
 }
 
+TEST(RasterWideSpans, SpriteRowsMatchThePixelModel)
+{
+    // Rows whose v/z and 1/z do not step, as a sprite's at roll 0: one v
+    // and one depth along each, u stepping. Long rows over several blocks
+    // of runs, clipped at both sides, u repeating or mirrored, a row with
+    // the u/z and 1/z of the row above and another v, one pixel, one run,
+    // depth shades at both ends of the table. Each texture follows the last
+    // with the same rows, the last of them with the first one's u/z and
+    // 1/z, so that columns kept for one texture are not taken for another;
+    // drawn with and without the texture's blocks and rows known.
+    const std::pair<SpanEnd, SpanEnd> rows[WideView::H] = {
+        {{0, 0, 5.5f, 1.0f}, {1400, 64, 5.5f, 1.0f}},
+        {{-333, -10, 20.25f, 0.5f}, {1650, 90, 20.25f, 0.5f}},
+        {{515, 0, 3, 1.0f}, {526, 8, 3, 1.0f}},
+        {{700, 2, 2, 0.5f}, {701, 2, 2, 0.5f}},
+        {{10, 64, 40.75f, 2.0f}, {90, 0, 40.75f, 2.0f}},
+        {{10, 64, 41.75f, 2.0f}, {90, 0, 41.75f, 2.0f}},
+        {{600, 0, 63.9f, 0.25f}, {608, 64, 63.9f, 0.25f}},
+        {{3, 0, -7, 3.0f}, {1397, 640, -7, 3.0f}},
+        {{0, 4, 9, 0.001f}, {1400, 60, 9, 0.001f}},
+        {{0, 0, 60.5f, 1.0f}, {1400, 64, 60.5f, 1.0f}},  // the first row's u/z and 1/z
+    };
+    struct Case {
+        int nu, nv, lmNu, lmNv;
+    } cases[] = {{64, 64, 16, 16}, {16, 128, 4, 64}, {64, 64, 8, 8}, {512, 256, 64, 16}};
+    ForWideAndNarrow([&](bool wide) {
+        for (bool known : {false, true})
+            for (const Case& c : cases)
+                for (RasterDrawMode::e mode : {RasterDrawMode::mode1_floorCeil, RasterDrawMode::mode2_wallsDoorsStats,
+                                               RasterDrawMode::mode3_wallPatches, RasterDrawMode::mode4_actors}) {
+                    SCOPED_TRACE(std::to_string(c.nu) + "x" + std::to_string(c.nv) + " in mode " +
+                                 std::to_string(mode) + (known ? ", blocks known" : "") + (wide ? ", wide" : ""));
+                    WideView drawn(c.nu, c.nv, c.lmNu, c.lmNv, true), model(c.nu, c.nv, c.lmNu, c.lmNv, true);
+                    // Actors over depth nearer, farther, changing at every
+                    // pixel, and their own row's.
+                    if (mode == RasterDrawMode::mode4_actors)
+                        for (int i = 0; i < WideView::W * WideView::H; ++i) {
+                            const int stretch = (i / 13) % 4;
+                            const float iz = rows[i / WideView::W].first.iz;
+                            drawn.z[i] = model.z[i] = stretch == 0   ? INT32_MIN
+                                                      : stretch == 1 ? INT32_MAX
+                                                      : stretch == 2 ? static_cast<fixedpt>(uint32_t(i) * 2654435761u)
+                                                                     : ModelTrunc(iz * 65536.0f);
+                        }
+                    for (int y = 0; y < WideView::H; ++y) {
+                        const auto quad = RowQuad(y, rows[y].first, rows[y].second);
+                        Raster r = drawn.raster(mode, quad);
+                        if (known) {
+                            const RasterTexture patch =
+                                mode == RasterDrawMode::mode3_wallPatches ? r.patchTexture : RasterTexture();
+                            r.openBlocks = RasterOpenBlocks(r.texture, patch);
+                            r.drawnRows = RasterDrawnRows(r.texture, patch);
+                        }
+                        r.drawPoly();
+                        ModelSpan(model.raster(mode, quad), rows[y].first, rows[y].second,
+                                  model.pix.data() + y * WideView::W, model.z.data() + y * WideView::W);
+                    }
+                    for (int y = 0; y < WideView::H; ++y)
+                        for (int x = 0; x < WideView::W; ++x) {
+                            const int i = y * WideView::W + x;
+                            ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
+                            ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+                        }
+                }
+    });
+}
+
 TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)
 {
     // Each row's span is drawn after the row above's: the same u/z and 1/z

@@ -1640,6 +1640,117 @@ inline bool SpanMeetsNoDrawnRow(const Sampler& s, uint64_t drawnRows, int bandSh
     return !(drawnRows >> (((v >> 16) & static_cast<uint32_t>(s.vMask)) >> bandShift) & 1);
 }
 
+// A span of a face with holes (or of an actor) whose v/z and 1/z do not
+// step along it: a sprite, or a face seen square, at roll 0. Its 1/z, and
+// so its depth and shade, is the same at every pixel, and so is its v: only
+// u changes, and the span's u values depend on nothing but its u/z, 1/z and
+// length, which the next row of the sprite has again. Each pixel's texel
+// column is kept from row to row, worked out as the runs work it out, and
+// the pixels are drawn one by one, with the holes, depths and depth test
+// the passes give them (pixel by pixel: in vector lanes, with a mask of
+// each run's holes, it measured slower).
+template <int Mode>
+__attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* zrow, int start, int nx,
+                                         const FloatFrac (&fr)[3], const CoverRun* pieces, int numPieces,
+                                         const SpanGate& gate)
+{
+    static thread_local struct {
+        uint32_t bits[4];
+        int nx = 0;  // 0: none held
+        int uMask = 0, nvLog2 = 0;
+        float z = 0;
+        std::vector<int32_t> column;  // per pixel: its texel's column, << nvLog2
+        std::vector<uint8_t> blocks;  // per run: the column blocks its pixels meet, a bit each
+    } held;
+    uint32_t bits[4];
+    SpanRuns::Key(fr, bits);
+    if (held.nx != nx || held.uMask != s.uMask || held.nvLog2 != s.nvLog2 ||
+        std::memcmp(bits, held.bits, sizeof bits) != 0) {
+        // The sums, values and steps of u as the span and RunValues give
+        // them (the span's z being one division for all), stepped along
+        // each run as the index pass steps it.
+        const int runs = RunAt(nx + kRun - 1), lastLen = nx - (runs - 1) * kRun;
+        const float z = 65536.0f / fr[2].val;
+        FloatFrac uiz = fr[0];
+        const float uinc8 = uiz.inc * 8;
+        held.column.resize(static_cast<size_t>(runs) * kRun);
+        held.blocks.resize(static_cast<size_t>(runs));
+        int32_t* const column = held.column.data();
+        int32_t u0 = TruncQuick(uiz.val * z);
+        const int blockShift = s.blockShiftU > 0 ? s.blockShiftU : 0;  // any, when the blocks are not known
+        for (int k = 0; k < runs; ++k) {
+            const bool last = k == runs - 1;
+            if (!last || lastLen == kRun)
+                uiz.val += uinc8;
+            else
+                vxlib_FloatFracIncMany(uiz, lastLen);
+            const int32_t u1 = TruncQuick(uiz.val * z);
+            const int len = last ? lastLen : kRun;
+            const uint32_t du = static_cast<uint32_t>(len == kRun ? Sub(u1, u0) >> 3 : Sub(u1, u0) / len);
+            uint32_t u = static_cast<uint32_t>(u0);
+            unsigned blocks = 0;
+            for (int i = 0; i < len; ++i, u += du) {
+                const uint32_t c = (u >> 16) & static_cast<uint32_t>(s.uMask);
+                column[k * kRun + i] = static_cast<int32_t>(c << s.nvLog2);
+                blocks |= 1u << ((c >> blockShift) & 7);
+            }
+            held.blocks[k] = static_cast<uint8_t>(blocks);
+            u0 = u1;
+        }
+        held.nx = nx;
+        held.uMask = s.uMask;
+        held.nvLog2 = s.nvLog2;
+        held.z = z;
+        std::memcpy(held.bits, bits, sizeof bits);
+    }
+    const uint32_t v = static_cast<uint32_t>(TruncQuick(fr[1].val * held.z));
+    const uint32_t vc = (v >> 16) & static_cast<uint32_t>(s.vMask);
+    const uint16_t* const words = s.words + vc;
+    // The column blocks open in the row's block row, a bit each: a run that
+    // meets none of them is all holes.
+    unsigned open = 0xFF;
+    if (s.openBlocks != ~uint64_t(0)) {
+        const uint64_t inRow = (s.openBlocks >> (vc >> s.blockShiftV)) & 0x0101010101010101;
+        open = static_cast<unsigned>((inRow * 0x0102040810204080) >> 56);
+    }
+    const int32_t w = TruncQuick(fr[2].val * 65536.0f);
+    const byte* const rows = s.shadeRows + DepthRow(DepthShade(w));
+    const int32_t* const column = held.column.data();
+    const int end = start + nx;
+    // The faces write depth at the pixels they draw in the runs that meet
+    // the kept stretch: columns zFrom..zTo - 1 widened to whole runs.
+    int zA = end, zB = end;
+    if constexpr (Mode != 4) {
+        if (gate.zFrom < end && gate.zTo > start && gate.zFrom < gate.zTo) {
+            zA = start + (gate.zFrom > start ? (gate.zFrom - start) / kRun * kRun : 0);
+            const int64_t to = start + (int64_t{gate.zTo} - start + kRun - 1) / kRun * kRun;
+            zB = static_cast<int>(to < end ? to : end);
+        }
+    }
+    const uint8_t* const blocks = held.blocks.data();
+    for (int p = 0; p < numPieces; ++p) {
+        const auto [x0, x1] = WithinSpan(pieces[p], start, end);
+        for (int k = RunAt(x0 - start), col = start + k * kRun; col < x1; ++k, col += kRun) {
+            if (!(blocks[k] & open))
+                continue;
+            const int a = x0 > col ? x0 : col, b = x1 < col + kRun ? x1 : col + kRun;
+            for (int x = a; x < b; ++x) {
+                const int word = words[column[x - start]];
+                if ((word & 0xFF) == 255)
+                    continue;
+                if constexpr (Mode == 4) {
+                    if (zrow[x] >= w)
+                        continue;
+                    zrow[x] = w;
+                } else if (x >= zA && x < zB) {
+                    zrow[x] = w;
+                }
+                row[x] = rows[word];
+            }
+        }
+    }
+}
+
 // The lit modes take the sampler by reference: a copy per span had the
 // compiler store some of its fields again just before the pieces' call and
 // then copy them on with wider loads, which wait for those stores.
@@ -1668,6 +1779,12 @@ void TexturedSpan(SpanSampler<Mode> s, byte* row, fixedpt* zrow, int width, int 
     if constexpr (Mode >= 1 && Mode <= 3) {
         if (runs == 1) {
             LitOneRunSpan<Holes>(s, row, zrow, start, nx, fr, pieces, numPieces, gate);
+            return;
+        }
+    }
+    if constexpr (Holes && Mode >= 1 && Mode <= 4) {
+        if (fr[1].inc == 0.0f && fr[2].inc == 0.0f) {
+            SpriteRow<Mode>(s, row, zrow, start, nx, fr, pieces, numPieces, gate);
             return;
         }
     }
