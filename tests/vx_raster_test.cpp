@@ -1001,6 +1001,34 @@ struct WideView {
     }
 };
 
+// The pixels and depths drawn against the model's.
+void ExpectTheModelsView(const WideView& drawn, const WideView& model)
+{
+    for (int y = 0; y < WideView::H; ++y)
+        for (int x = 0; x < WideView::W; ++x) {
+            const int i = y * WideView::W + x;
+            ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
+            ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
+        }
+}
+
+// Draws each row's span in mode into drawn (its raster set up further by
+// prepare) and into the model, and expects the same pixels and depths.
+template <typename Prepare>
+void ExpectRowsMatchTheModel(WideView& drawn, WideView& model, RasterDrawMode::e mode,
+                             const std::pair<SpanEnd, SpanEnd> (&rows)[WideView::H], Prepare prepare)
+{
+    for (int y = 0; y < WideView::H; ++y) {
+        const auto quad = RowQuad(y, rows[y].first, rows[y].second);
+        Raster r = drawn.raster(mode, quad);
+        prepare(r);
+        r.drawPoly();
+        ModelSpan(model.raster(mode, quad), rows[y].first, rows[y].second, model.pix.data() + y * WideView::W,
+                  model.z.data() + y * WideView::W);
+    }
+    ExpectTheModelsView(drawn, model);
+}
+
 // One span per row: long, clipped at either side, ending inside a run, and
 // short; perspective that makes the depth shade change inside runs, depths
 // whose values wrap, and the texture repeated many times.
@@ -1054,19 +1082,7 @@ TEST(RasterWideSpans, EveryModeMatchesThePixelModel)
                         drawn.z[i] = model.z[i] = at;
                     }
                 }
-                for (int y = 0; y < WideView::H; ++y) {
-                    const auto quad = RowQuad(y, kWideSpans[y].first, kWideSpans[y].second);
-                    Raster r = drawn.raster(mode, quad);
-                    r.drawPoly();
-                    ModelSpan(model.raster(mode, quad), kWideSpans[y].first, kWideSpans[y].second,
-                              model.pix.data() + y * WideView::W, model.z.data() + y * WideView::W);
-                }
-                for (int y = 0; y < WideView::H; ++y)
-                    for (int x = 0; x < WideView::W; ++x) {
-                        const int i = y * WideView::W + x;
-                        ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
-                        ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
-                    }
+                ExpectRowsMatchTheModel(drawn, model, mode, kWideSpans, [](Raster&) {});
             }
     });
 }
@@ -1115,25 +1131,14 @@ TEST(RasterWideSpans, SpriteRowsMatchThePixelModel)
                                                       : stretch == 2 ? static_cast<fixedpt>(uint32_t(i) * 2654435761u)
                                                                      : ModelTrunc(iz * 65536.0f);
                         }
-                    for (int y = 0; y < WideView::H; ++y) {
-                        const auto quad = RowQuad(y, rows[y].first, rows[y].second);
-                        Raster r = drawn.raster(mode, quad);
+                    ExpectRowsMatchTheModel(drawn, model, mode, rows, [&](Raster& r) {
                         if (known) {
                             const RasterTexture patch =
                                 mode == RasterDrawMode::mode3_wallPatches ? r.patchTexture : RasterTexture();
                             r.openBlocks = RasterOpenBlocks(r.texture, patch);
                             r.drawnRows = RasterDrawnRows(r.texture, patch);
                         }
-                        r.drawPoly();
-                        ModelSpan(model.raster(mode, quad), rows[y].first, rows[y].second,
-                                  model.pix.data() + y * WideView::W, model.z.data() + y * WideView::W);
-                    }
-                    for (int y = 0; y < WideView::H; ++y)
-                        for (int x = 0; x < WideView::W; ++x) {
-                            const int i = y * WideView::W + x;
-                            ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
-                            ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
-                        }
+                    });
                 }
     });
 }
@@ -1194,12 +1199,7 @@ TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)
             ModelSpan(model.raster(rows[y].mode, quad), rows[y].l, rows[y].r, model.pix.data() + y * WideView::W,
                       model.z.data() + y * WideView::W);
         }
-        for (int y = 0; y < WideView::H; ++y)
-            for (int x = 0; x < WideView::W; ++x) {
-                const int i = y * WideView::W + x;
-                ASSERT_EQ(drawn.pix[i], model.pix[i]) << "pixel " << x << ", " << y;
-                ASSERT_EQ(drawn.z[i], model.z[i]) << "depth " << x << ", " << y;
-            }
+        ExpectTheModelsView(drawn, model);
     }
 }
 
