@@ -51,8 +51,9 @@ RasterCoverage coverage;
 // What the texels of a face's texture (with its patch, for modes 3 and 7) are:
 // whether every pixel the face covers is drawn (no texel of colour 255, or
 // with a patch none where both are), and otherwise which blocks and which
-// rows hold a texel drawn. Pages repeat from face to face and frame to frame, so the answers
-// for the last few textures are kept until the pages are loaded again.
+// rows hold a texel drawn. Pages repeat from face to face and frame to
+// frame, so the answers for the last few textures are kept until the pages
+// are loaded again.
 class TextureMemo {
 public:
     struct Texels {
