@@ -1717,16 +1717,6 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
     const byte* const rows = s.shadeRows + DepthRow(DepthShade(w));
     const int32_t* const column = held.column.data();
     const int end = start + nx;
-    // The faces write depth at the pixels they draw in the runs that meet
-    // the kept stretch: columns zFrom..zTo - 1 widened to whole runs.
-    int zA = end, zB = end;
-    if constexpr (Mode != 4) {
-        if (gate.zFrom < end && gate.zTo > start && gate.zFrom < gate.zTo) {
-            zA = start + (gate.zFrom > start ? (gate.zFrom - start) / kRun * kRun : 0);
-            const int64_t to = start + (int64_t{gate.zTo} - start + kRun - 1) / kRun * kRun;
-            zB = static_cast<int>(to < end ? to : end);
-        }
-    }
     const uint8_t* const blocks = held.blocks.data();
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
@@ -1734,6 +1724,9 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
             if (!(blocks[k] & open))
                 continue;
             const int a = x0 > col ? x0 : col, b = x1 < col + kRun ? x1 : col + kRun;
+            // The faces write depth at the pixels they draw where the run
+            // meets the kept stretch, as LitPiece does.
+            fixedpt* const z = Mode == 4 ? zrow + col : RunDepths(zrow, gate, col, end);
             for (int x = a; x < b; ++x) {
                 const int word = words[column[x - start]];
                 if ((word & 0xFF) == 255)
@@ -1741,10 +1734,9 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
                 if constexpr (Mode == 4) {
                     if (zrow[x] >= w)
                         continue;
-                    zrow[x] = w;
-                } else if (x >= zA && x < zB) {
-                    zrow[x] = w;
                 }
+                if (z)
+                    z[x - col] = w;
                 row[x] = rows[word];
             }
         }
