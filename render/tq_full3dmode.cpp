@@ -4,6 +4,7 @@
 #include "render/tq_full3dmode.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -60,6 +61,8 @@ public:
         bool opaque = false;
         uint64_t openBlocks = ~uint64_t(0);
         uint64_t drawnRows = ~uint64_t(0);
+        bool columnsKnown = false;
+        uint64_t drawnColumns[64] = {};
     };
 
     const Texels& of(const RasterTexture& tex, const RasterTexture& patch)
@@ -114,8 +117,11 @@ private:
         } else {
             hole = std::memchr(tex.tex, 255, static_cast<size_t>(n)) != nullptr;
         }
-        return hole ? Texels{false, RasterOpenBlocks(tex, patch), RasterDrawnRows(tex, patch)}
-                    : Texels{true, ~uint64_t(0), ~uint64_t(0)};
+        if (!hole)
+            return Texels{true};
+        Texels t{false, RasterOpenBlocks(tex, patch), RasterDrawnRows(tex, patch)};
+        t.columnsKnown = RasterDrawnColumns(tex, patch, t.drawnColumns);
+        return t;
     }
 } texelMemo;
 
@@ -463,6 +469,11 @@ void Full3DMode::renderModel()
     static RasterWideShades wideShade;
     wideShade.newFrame();
     RasterWordMemo& wordMemo = WordMemo();
+    // The faces' drawn columns, copied: a later face may take the memo's
+    // place of an earlier one's texture before that face is drawn.
+    static std::vector<std::array<uint64_t, 64>> drawnColumns;
+    if (drawnColumns.size() < prepared.size())
+        drawnColumns.resize(prepared.size());
     for (size_t i = 0; i < prepared.size(); i++) {
         Raster& r = prepared[i].raster;
         // A leading face the walk gives no row (off the view, or flat) draws
@@ -474,6 +485,11 @@ void Full3DMode::renderModel()
         const TextureMemo::Texels& texels = texelMemo.of(r.texture, patched ? r.patchTexture : RasterTexture());
         r.openBlocks = texels.openBlocks;
         r.drawnRows = texels.drawnRows;
+        r.drawnColumns = nullptr;
+        if (!texels.opaque && texels.columnsKnown) {
+            std::copy(std::begin(texels.drawnColumns), std::end(texels.drawnColumns), drawnColumns[i].begin());
+            r.drawnColumns = drawnColumns[i].data();
+        }
         if (RasterDrawMode::shadesByWords(r.drawMode)) {
             r.shadeRows = wideShade.of(r.shadetable);
             r.wordMemo = &wordMemo;

@@ -688,9 +688,16 @@ TEST(RasterBlocks, OpenBlocksOfTextures)
     // Too small or not a power of two: every block.
     EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 4, 4), RasterTexture()), ~uint64_t(0));
     EXPECT_EQ(RasterOpenBlocks(RasterTexture(tex.data(), 48, 64), RasterTexture()), ~uint64_t(0));
-    // Rows are known of any power of two, not of other sizes.
+    // Rows and columns are known of any power of two, not of other sizes.
     EXPECT_EQ(RasterDrawnRows(RasterTexture(tex.data(), 4, 4), RasterTexture()), 0u);
     EXPECT_EQ(RasterDrawnRows(RasterTexture(tex.data(), 48, 64), RasterTexture()), ~uint64_t(0));
+    uint64_t columns[64];
+    std::fill(std::begin(columns), std::end(columns), ~uint64_t(0));
+    EXPECT_TRUE(RasterDrawnColumns(RasterTexture(tex.data(), 4, 4), RasterTexture(), columns));
+    EXPECT_EQ(std::count(std::begin(columns), std::end(columns), 0u), 64);
+    std::fill(std::begin(columns), std::end(columns), ~uint64_t(0));
+    EXPECT_FALSE(RasterDrawnColumns(RasterTexture(tex.data(), 48, 64), RasterTexture(), columns));
+    EXPECT_EQ(std::count(std::begin(columns), std::end(columns), 0u), 64);
 }
 
 // Every block of several sizes (a block one texel high, eight, sixteen),
@@ -705,14 +712,16 @@ TEST(RasterBlocks, OpenBlocksOfEverySizeMatchTheTexels)
             std::vector<byte> tex(nu * nv, 255), patch(nu * nv, 255);
             for (int i = 0; i < nu * nv; i += 37 + i % 101)
                 (patched && i % 2 ? patch : tex)[i] = static_cast<byte>(i % 250);
-            // Rows in bands of nv / 64 where taller than 64.
-            uint64_t want = 0, wantRows = 0;
+            // Rows in bands of nv / 64 where taller than 64, columns in
+            // bands of nu / 64 where wider.
+            uint64_t want = 0, wantRows = 0, wantColumns[64] = {};
             for (int u = 0; u < nu; ++u)
                 for (int v = 0; v < nv; ++v) {
                     const int i = u * nv + v;
                     if ((patched ? tex[i] & patch[i] : tex[i]) != 255) {
                         want |= uint64_t(1) << ((u * 8 / nu) * 8 + v * 8 / nv);
                         wantRows |= uint64_t(1) << (nv > 64 ? v * 64 / nv : v);
+                        wantColumns[nv > 64 ? v * 64 / nv : v] |= uint64_t(1) << (nu > 64 ? u * 64 / nu : u);
                     }
                 }
             EXPECT_NE(want, 0u);
@@ -721,6 +730,10 @@ TEST(RasterBlocks, OpenBlocksOfEverySizeMatchTheTexels)
             const RasterTexture withPatch = patched ? RasterTexture(patch.data(), nu, nv) : RasterTexture();
             EXPECT_EQ(RasterOpenBlocks(texture, withPatch), want);
             EXPECT_EQ(RasterDrawnRows(texture, withPatch), wantRows);
+            uint64_t columns[64];
+            EXPECT_TRUE(RasterDrawnColumns(texture, withPatch, columns));
+            for (int band = 0; band < 64; ++band)
+                EXPECT_EQ(columns[band], wantColumns[band]) << "row band " << band;
         }
 }
 
@@ -756,8 +769,8 @@ TEST(RasterBlocks, BlocksOfATextureNotAPowerOfTwoAreNotSkipped)
 
 // Draws quad in mode into the w-wide frame and depth at pix and z, with a
 // 64 by 64 texture and patch and an 8 by 8 lightmap; with blocks, the
-// texture's open blocks and drawn rows known (the patch's too, for modes 3
-// and 7).
+// texture's open blocks, drawn rows and drawn columns known (the patch's
+// too, for modes 3 and 7).
 void DrawQuadOverBlocks(byte* pix, fixedpt* z, int w, int h, const std::vector<RasterVertex>& quad,
                         RasterDrawMode::e mode, byte* tex, byte* patch, byte* lm, byte* shade, bool blocks)
 {
@@ -772,11 +785,15 @@ void DrawQuadOverBlocks(byte* pix, fixedpt* z, int w, int h, const std::vector<R
     r.vertexs = quad.data();
     r.numVertexs = static_cast<int>(quad.size());
     r.drawMode = mode;
+    uint64_t columns[64];
     if (blocks) {
         const bool patched =
             mode == RasterDrawMode::mode3_wallPatches || mode == RasterDrawMode::mode7_wallPatchesShadeOnly;
-        r.openBlocks = RasterOpenBlocks(r.texture, patched ? r.patchTexture : RasterTexture());
-        r.drawnRows = RasterDrawnRows(r.texture, patched ? r.patchTexture : RasterTexture());
+        const RasterTexture withPatch = patched ? r.patchTexture : RasterTexture();
+        r.openBlocks = RasterOpenBlocks(r.texture, withPatch);
+        r.drawnRows = RasterDrawnRows(r.texture, withPatch);
+        if (RasterDrawnColumns(r.texture, withPatch, columns))
+            r.drawnColumns = columns;
     }
     r.drawPoly();
 }
@@ -1112,6 +1129,7 @@ TEST(RasterWideSpans, SpriteRowsMatchThePixelModel)
     struct Case {
         int nu, nv, lmNu, lmNv;
     } cases[] = {{64, 64, 16, 16}, {16, 128, 4, 64}, {64, 64, 8, 8}, {512, 256, 64, 16}};
+    uint64_t columns[64];
     ForWideAndNarrow([&](bool wide) {
         for (bool known : {false, true})
             for (const Case& c : cases)
@@ -1137,6 +1155,8 @@ TEST(RasterWideSpans, SpriteRowsMatchThePixelModel)
                                 mode == RasterDrawMode::mode3_wallPatches ? r.patchTexture : RasterTexture();
                             r.openBlocks = RasterOpenBlocks(r.texture, patch);
                             r.drawnRows = RasterDrawnRows(r.texture, patch);
+                            if (RasterDrawnColumns(r.texture, patch, columns))
+                                r.drawnColumns = columns;
                         }
                     });
                 }

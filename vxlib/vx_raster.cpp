@@ -112,6 +112,25 @@ uint64_t RasterDrawnRows(const RasterTexture& tex, const RasterTexture& patch)
     return drawn;
 }
 
+// The band of RasterDrawnColumns a texel column is in.
+inline int ColumnBandShift(int nuLog2) { return nuLog2 > 6 ? nuLog2 - 6 : 0; }
+
+bool RasterDrawnColumns(const RasterTexture& tex, const RasterTexture& patch, uint64_t (&columns)[64])
+{
+    std::fill(std::begin(columns), std::end(columns), uint64_t(0));
+    if (!tex.tex || tex.nu < 1 || tex.nu != 1 << tex.nuLog2 || tex.nv != 1 << tex.nvLog2)
+        return false;
+    const int rowShift = RowBandShift(tex.nvLog2), columnShift = ColumnBandShift(tex.nuLog2);
+    for (int u = 0; u < tex.nu; ++u) {
+        const byte* column = tex.tex + (u << tex.nvLog2);
+        const byte* patchColumn = patch.tex ? patch.tex + (u << tex.nvLog2) : nullptr;
+        for (int v = 0; v < tex.nv; ++v)
+            if ((patchColumn ? column[v] & patchColumn[v] : column[v]) != 255)
+                columns[v >> rowShift] |= uint64_t(1) << (u >> columnShift);
+    }
+    return true;
+}
+
 namespace {
 
 // The run kernels are inlined into the span loop: a call per run of 8
@@ -174,6 +193,8 @@ struct Sampler {
     int lmNv;
     int nvLog2;  // the run kernels shift: the vectorised index work has no 32-bit multiply
     uint64_t openBlocks;  // as the raster's; all when every run is drawn
+    const uint64_t* drawnColumns;    // as the raster's, or null
+    int rowBandShift, columnBandShift;  // from a texel to its row's, its column's band
     int tileShiftU, tileShiftV;    // from 16.16 to the texture's repeat
     int blockShiftU, blockShiftV;  // from a texel to its block
     bool smallTexture;  // every texel index fits 16 bits: at most 2^16 texels
@@ -1661,6 +1682,7 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
         float z = 0;
         std::vector<int32_t> column;  // per pixel: its texel's column, << nvLog2
         std::vector<uint8_t> blocks;  // per run: the column blocks its pixels meet, a bit each
+        std::vector<uint64_t> bands;  // per run: the bands of columns its pixels meet, a bit each
     } held;
     uint32_t bits[4];
     SpanRuns::Key(fr, bits);
@@ -1675,6 +1697,7 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
         const float uinc8 = uiz.inc * 8;
         held.column.resize(static_cast<size_t>(runs) * kRun);
         held.blocks.resize(static_cast<size_t>(runs));
+        held.bands.resize(static_cast<size_t>(runs));
         int32_t* const column = held.column.data();
         int32_t u0 = TruncQuick(uiz.val * z);
         const int blockShift = s.blockShiftU > 0 ? s.blockShiftU : 0;  // any, when the blocks are not known
@@ -1689,12 +1712,15 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
             const uint32_t du = static_cast<uint32_t>(len == kRun ? Sub(u1, u0) >> 3 : Sub(u1, u0) / len);
             uint32_t u = static_cast<uint32_t>(u0);
             unsigned blocks = 0;
+            uint64_t bands = 0;
             for (int i = 0; i < len; ++i, u += du) {
                 const uint32_t c = (u >> 16) & static_cast<uint32_t>(s.uMask);
                 column[k * kRun + i] = static_cast<int32_t>(c << s.nvLog2);
                 blocks |= 1u << ((c >> blockShift) & 7);
+                bands |= uint64_t(1) << ((c >> s.columnBandShift) & 63);
             }
             held.blocks[k] = static_cast<uint8_t>(blocks);
+            held.bands[k] = bands;
             u0 = u1;
         }
         held.nx = nx;
@@ -1706,10 +1732,14 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
     const uint32_t v = static_cast<uint32_t>(TruncQuick(fr[1].val * held.z));
     const uint32_t vc = (v >> 16) & static_cast<uint32_t>(s.vMask);
     const uint16_t* const words = s.words + vc;
-    // The column blocks open in the row's block row, a bit each: a run that
-    // meets none of them is all holes.
+    // The column blocks open in the row's block row, a bit each, or finer
+    // the bands of columns drawn in its texture row: a run that meets none
+    // of them is all holes.
     unsigned open = 0xFF;
-    if (s.openBlocks != ~uint64_t(0)) {
+    uint64_t drawnBands = ~uint64_t(0);
+    if (s.drawnColumns) {
+        drawnBands = s.drawnColumns[vc >> s.rowBandShift];
+    } else if (s.openBlocks != ~uint64_t(0)) {
         const uint64_t inRow = (s.openBlocks >> (vc >> s.blockShiftV)) & 0x0101010101010101;
         open = static_cast<unsigned>((inRow * 0x0102040810204080) >> 56);
     }
@@ -1718,10 +1748,11 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
     const int32_t* const column = held.column.data();
     const int end = start + nx;
     const uint8_t* const blocks = held.blocks.data();
+    const uint64_t* const bands = held.bands.data();
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
         for (int k = RunAt(x0 - start), col = start + k * kRun; col < x1; ++k, col += kRun) {
-            if (!(blocks[k] & open))
+            if (!(blocks[k] & open) || !(bands[k] & drawnBands))
                 continue;
             const int a = x0 > col ? x0 : col, b = x1 < col + kRun ? x1 : col + kRun;
             // The faces write depth at the pixels they draw where the run
@@ -2247,6 +2278,10 @@ void Raster::drawTexturedPoly() const
     s.tileShiftV = 16 + texture.nvLog2;
     s.blockShiftU = texture.nuLog2 - 3;
     s.blockShiftV = texture.nvLog2 - 3;
+    if (texture.nu == 1 << texture.nuLog2 && texture.nv == 1 << texture.nvLog2)
+        s.drawnColumns = drawnColumns;
+    s.rowBandShift = RowBandShift(texture.nvLog2);
+    s.columnBandShift = ColumnBandShift(texture.nuLog2);
     s.smallTexture = (int64_t{s.uMask} + 1) << s.nvLog2 <= 65536;
     if (mode != 0) {
         VX_ASSERT(lightmapTexture.tex != nullptr);

@@ -51,6 +51,13 @@ uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch);
 // textures not a power of two by a power of two.
 uint64_t RasterDrawnRows(const RasterTexture& tex, const RasterTexture& patch);
 
+// The drawnColumns of a texture (with a patch for mode 3): for each row
+// (band of rows, as in RasterDrawnRows), bit j set where a texel of column
+// j is not 255 (for the patch, where either is not); in a texture wider
+// than 64, of the j-th band of nu / 64 columns. False, and nothing set, for
+// textures not a power of two by a power of two.
+bool RasterDrawnColumns(const RasterTexture& tex, const RasterTexture& patch, uint64_t (&columns)[64]);
+
 // Whether the span kernels use the processor's 256-bit integer vectors
 // where it has them (the default); off, they keep to the baseline's. The
 // picture is the same either way.
@@ -310,6 +317,9 @@ struct Raster {
     // one of the others draws nothing and is skipped. All of them unless the
     // caller knows better.
     uint64_t drawnRows = ~uint64_t(0);
+    // The texture's drawnColumns, as RasterDrawnColumns gives them, or null
+    // (every column of every row); read only while the polygon is drawn.
+    const uint64_t* drawnColumns = nullptr;
 
     void drawPoly() const;
     void drawTexturedPoly() const;
