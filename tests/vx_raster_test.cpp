@@ -1108,7 +1108,8 @@ TEST(RasterWideSpans, SpriteRowsMatchThePixelModel)
 {
     // Rows whose v/z and 1/z do not step, as a sprite's at roll 0: one v
     // and one depth along each, u stepping. Long rows over several blocks
-    // of runs, clipped at both sides, u repeating or mirrored, a row with
+    // of runs (several pixels a texel, u rising or falling), clipped at both
+    // sides, u repeating or mirrored, a row with
     // the u/z and 1/z of the row above and another v, one pixel, one run,
     // depth shades at both ends of the table. Each texture follows the last
     // with the same rows, the last of them with the first one's u/z and
@@ -1122,8 +1123,8 @@ TEST(RasterWideSpans, SpriteRowsMatchThePixelModel)
         {{10, 64, 40.75f, 2.0f}, {90, 0, 40.75f, 2.0f}},
         {{10, 64, 41.75f, 2.0f}, {90, 0, 41.75f, 2.0f}},
         {{600, 0, 63.9f, 0.25f}, {608, 64, 63.9f, 0.25f}},
-        {{3, 0, -7, 3.0f}, {1397, 640, -7, 3.0f}},
-        {{0, 4, 9, 0.001f}, {1400, 60, 9, 0.001f}},
+        {{3, 0, -7, 3.0f}, {1397, 3220, -7, 3.0f}},
+        {{0, 60, 9, 0.001f}, {1400, 4, 9, 0.001f}},
         {{0, 0, 60.5f, 1.0f}, {1400, 64, 60.5f, 1.0f}},  // the first row's u/z and 1/z
     };
     struct Case {
@@ -1161,6 +1162,66 @@ TEST(RasterWideSpans, SpriteRowsMatchThePixelModel)
                     });
                 }
     });
+}
+
+// Sprites seen near, each texel over several pixels and rows, as whole
+// polygons: drawn with the wide vectors as without them, pixel for pixel
+// and depth for depth. The second sprite, over the first, has other texels
+// in the words of the same addresses, u falling and its first texture row
+// the first one's last. Then a grate seen straight ahead, its v/z and 1/z
+// steady along its rows, reaching past the view's right edge down to the
+// frame's last row (where the address checks see a run read too far): its
+// depth changes from row to row, its texture row only every few.
+TEST(RasterWideSpans, SpritesSeenNearDrawAsPixelByPixel)
+{
+    constexpr int W = 320, H = 240;
+    std::vector<byte> first(64 * 64), second(64 * 64), lm(8 * 8), shade(256 * 256);
+    for (int u = 0; u < 64; ++u)
+        for (int v = 0; v < 64; ++v) {
+            first[u * 64 + v] = (u * v + u) % 5 == 0 || u < 3 ? byte(255) : static_cast<byte>(u + v);
+            second[u * 64 + v] = (u + 2 * v) % 3 == 0 ? byte(255) : static_cast<byte>(100 + u);
+        }
+    for (int i = 0; i < 64; ++i)
+        lm[i] = static_cast<byte>(i * 4);
+    for (int i = 0; i < 256 * 256; ++i)
+        shade[i] = static_cast<byte>((i >> 8) ^ (i & 0xFF));
+    const float iz = 0.5f;
+    const std::vector<RasterVertex> near = {V(10, 4, 0, 0, iz), V(266, 4, 64, 0, iz), V(266, 204, 64, 64, iz),
+                                            V(10, 204, 0, 64, iz)};
+    const std::vector<RasterVertex> mirrored = {V(10, 30, 64, 63, iz), V(266, 30, 0, 63, iz),
+                                                V(266, 239, 0, 127, iz), V(10, 239, 64, 127, iz)};
+    const std::vector<RasterVertex> grate = {V(3, 100, 0, 0, 0.1f), V(333, 100, 64, 0, 0.1f),
+                                             V(333, 240, 64, 16, 1.0f), V(3, 240, 0, 16, 1.0f)};
+    for (RasterDrawMode::e mode : {RasterDrawMode::mode1_floorCeil, RasterDrawMode::mode4_actors}) {
+        std::vector<byte> pix[2];
+        std::vector<fixedpt> z[2];
+        ForWideAndNarrow([&](bool wide) {
+            std::vector<byte>& p = pix[wide] = std::vector<byte>(W * H);
+            std::vector<fixedpt>& d = z[wide] = std::vector<fixedpt>(W * H);
+            // The actors' depth test against nearer, farther and their own.
+            for (int i = 0; i < W * H; ++i) {
+                p[i] = static_cast<byte>(i % 251);
+                d[i] = i % 3 == 0 ? 0 : i % 3 == 1 ? INT32_MAX : ModelTrunc(iz * 65536.0f);
+            }
+            for (bool blocks : {false, true}) {
+                DrawQuadOverBlocks(p.data(), d.data(), W, H, near, mode, first.data(), nullptr, lm.data(),
+                                   shade.data(), blocks);
+                DrawQuadOverBlocks(p.data(), d.data(), W, H, mirrored, mode, second.data(), nullptr, lm.data(),
+                                   shade.data(), blocks);
+                DrawQuadOverBlocks(p.data(), d.data(), W, H, grate, mode, first.data(), nullptr, lm.data(),
+                                   shade.data(), blocks);
+            }
+        });
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        int drawn = 0;
+        for (int i = 0; i < W * H; ++i)
+            drawn += pix[true][i] != i % 251;
+        EXPECT_GT(drawn, W * H / 4);
+        for (int i = 0; i < W * H; ++i) {
+            ASSERT_EQ(pix[true][i], pix[false][i]) << "pixel " << i % W << ", " << i / W;
+            ASSERT_EQ(z[true][i], z[false][i]) << "depth at " << i % W << ", " << i / W;
+        }
+    }
 }
 
 TEST(RasterWideSpans, SpansAfterOnesThatStartAlikeMatchThePixelModel)

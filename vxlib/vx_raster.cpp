@@ -198,6 +198,7 @@ struct Sampler {
     int tileShiftU, tileShiftV;    // from 16.16 to the texture's repeat
     int blockShiftU, blockShiftV;  // from a texel to its block
     bool smallTexture;  // every texel index fits 16 bits: at most 2^16 texels
+    uint64_t polygon;   // a number of its own for each polygon drawn
 
     int texelIndex(int32_t u, int32_t v, int& uc, int& vc) const
     {
@@ -1661,29 +1662,151 @@ inline bool SpanMeetsNoDrawnRow(const Sampler& s, uint64_t drawnRows, int bandSh
     return !(drawnRows >> (((v >> 16) & static_cast<uint32_t>(s.vMask)) >> bandShift) & 1);
 }
 
+// What SpriteRow keeps of a sprite's span from row to row: each pixel's
+// texel column, and each run's column blocks and bands of columns. For a
+// sprite seen near (two pixels a texel or more on the whole) in a texture
+// at most 256 wide, also each run's first column, or -1 where its pixels'
+// columns lie 16 or more apart, and each pixel's column counted from it.
+struct SpriteColumns {
+    uint32_t bits[4];
+    int nx = 0;  // 0: none held
+    int uMask = 0, nvLog2 = 0;
+    float z = 0;
+    std::vector<int32_t> column;  // per pixel: its texel's column, << nvLog2
+    std::vector<uint8_t> blocks;  // per run: the column blocks its pixels meet, a bit each
+    std::vector<uint64_t> bands;  // per run: the bands of columns its pixels meet, a bit each
+    bool byTable = false;
+    int first = 0, last = 0;  // the columns the span meets, first to last
+    std::vector<int16_t> base;
+    std::vector<uint8_t> offset;
+};
+
+// What a sprite's row draws with: its texture row's words, its depth
+// shade's rows, its depth, and the blocks (a bit each in the row's block
+// row) and bands of columns its texture row has drawn.
+struct SpriteRowTexels {
+    const uint16_t* words;
+    const byte* rows;
+    int32_t w;
+    unsigned open;
+    uint64_t drawnBands;
+};
+
+// Whether run k of a sprite row meets no texel drawn.
+VX_RUN_INLINE bool SpriteRunIsOpen(const SpriteColumns& c, const SpriteRowTexels& t, int k)
+{
+    return !(c.blocks[k] & t.open) || !(c.bands[k] & t.drawnBands);
+}
+
+// Pixels a..b - 1 of a sprite row (the span from start, its run at col),
+// one by one, with the holes, depths and depth test the passes give them.
+template <int Mode>
+VX_RUN_INLINE void SpritePixels(const SpriteColumns& c, const SpriteRowTexels& t, byte* row, fixedpt* zrow,
+                                fixedpt* z, int start, int col, int a, int b)
+{
+    const int32_t* const column = c.column.data();
+    for (int x = a; x < b; ++x) {
+        const int word = t.words[column[x - start]];
+        if ((word & 0xFF) == 255)
+            continue;
+        if constexpr (Mode == 4) {
+            if (zrow[x] >= t.w)
+                continue;
+        }
+        if (z)
+            z[x - col] = t.w;
+        row[x] = t.rows[word];
+    }
+}
+
+#if defined(VX_WIDE_VECTORS)
+// A sprite row as SpriteRow draws it, for a sprite seen near: each texel
+// column's colour and hole worked out once for the row, and each run whose
+// columns lie within 16 of its first drawn at once, its eight pixels
+// looked up among those 16 in vector lanes. Other runs go pixel by pixel.
+template <int Mode>
+__attribute__((noinline, target("avx2"))) void SpriteRowByTable(const SpriteColumns& c, const SpriteRowTexels& t,
+                                                                 byte* row, fixedpt* zrow, int start, int nx,
+                                                                 const CoverRun* pieces, int numPieces,
+                                                                 const SpanGate& gate, int nvLog2, uint64_t polygon)
+{
+    // Past the last column, 16 for the lanes' loads (never chosen). Kept
+    // for the next row of the same polygon over the same texture row, depth
+    // shade and columns: a sprite seen near has each several times.
+    static thread_local byte colourOf[256 + 16], holeOf[256 + 16];
+    static thread_local struct {
+        uint64_t polygon = 0;
+        const uint16_t* words = nullptr;
+        const byte* rows = nullptr;
+        int first = 0, last = -1;
+    } tableOf;
+    if (tableOf.polygon != polygon || tableOf.words != t.words || tableOf.rows != t.rows || tableOf.first != c.first ||
+        tableOf.last != c.last) {
+        for (int u = c.first; u <= c.last; ++u) {
+            const int word = t.words[u << nvLog2];
+            colourOf[u] = t.rows[word];
+            holeOf[u] = (word & 0xFF) == 255 ? 0xFF : 0;
+        }
+        tableOf = {polygon, t.words, t.rows, c.first, c.last};
+    }
+    const __m128i w = _mm_set1_epi32(t.w);
+    const int end = start + nx;
+    for (int p = 0; p < numPieces; ++p) {
+        const auto [x0, x1] = WithinSpan(pieces[p], start, end);
+        for (int k = RunAt(x0 - start), col = start + k * kRun; col < x1; ++k, col += kRun) {
+            if (SpriteRunIsOpen(c, t, k))
+                continue;
+            const int a = x0 > col ? x0 : col, b = x1 < col + kRun ? x1 : col + kRun;
+            fixedpt* const z = Mode == 4 ? zrow + col : RunDepths(zrow, gate, col, end);
+            const int base = c.base[k];
+            if (base < 0 || col + kRun > gate.width) {
+                SpritePixels<Mode>(c, t, row, zrow, z, start, col, a, b);
+                continue;
+            }
+            const __m128i offsets = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&c.offset[k * kRun]));
+            const __m128i colours =
+                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colourOf + base)), offsets);
+            // Kept as they are: holes, pixels outside a..b - 1 and, for an
+            // actor, where it is not nearer than the depth there.
+            const uint64_t outside = ~((~uint64_t(0) << (8 * (a - col))) & (~uint64_t(0) >> (8 * (col + kRun - b))));
+            __m128i keep = _mm_or_si128(
+                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(holeOf + base)), offsets),
+                _mm_set_epi64x(0, static_cast<long long>(outside)));
+            __m128i* const zs = reinterpret_cast<__m128i*>(z);
+            if constexpr (Mode == 4) {
+                const __m128i nearer0 = _mm_cmplt_epi32(_mm_loadu_si128(zs), w);
+                const __m128i nearer1 = _mm_cmplt_epi32(_mm_loadu_si128(zs + 1), w);
+                const __m128i nearer = _mm_packs_epi16(_mm_packs_epi32(nearer0, nearer1), _mm_setzero_si128());
+                keep = _mm_or_si128(keep, _mm_andnot_si128(nearer, _mm_set1_epi8(-1)));
+            }
+            __m128i* const out = reinterpret_cast<__m128i*>(row + col);
+            _mm_storel_epi64(out, _mm_blendv_epi8(colours, _mm_loadl_epi64(out), keep));
+            if (z) {
+                const __m128i keep16 = _mm_unpacklo_epi8(keep, keep);
+                const __m128i keep0 = _mm_unpacklo_epi16(keep16, keep16), keep1 = _mm_unpackhi_epi16(keep16, keep16);
+                _mm_storeu_si128(zs, _mm_blendv_epi8(w, _mm_loadu_si128(zs), keep0));
+                _mm_storeu_si128(zs + 1, _mm_blendv_epi8(w, _mm_loadu_si128(zs + 1), keep1));
+            }
+        }
+    }
+}
+#endif
+
 // A span of a face with holes (or of an actor) whose v/z and 1/z do not
 // step along it: a sprite, or a face seen square, at roll 0. Its 1/z, and
 // so its depth and shade, is the same at every pixel, and so is its v: only
 // u changes, and the span's u values depend on nothing but its u/z, 1/z and
 // length, which the next row of the sprite has again. Each pixel's texel
 // column is kept from row to row, worked out as the runs work it out, and
-// the pixels are drawn one by one, with the holes, depths and depth test
-// the passes give them (pixel by pixel: in vector lanes, with a mask of
-// each run's holes, it measured slower).
+// the pixels are drawn one by one or, for a sprite seen near, a run at a
+// time from a table of the row's texel columns. (Each run's eight texels
+// gathered into vector lanes, its holes masked, measured slower.)
 template <int Mode>
 __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* zrow, int start, int nx,
                                          const FloatFrac (&fr)[3], const CoverRun* pieces, int numPieces,
                                          const SpanGate& gate)
 {
-    static thread_local struct {
-        uint32_t bits[4];
-        int nx = 0;  // 0: none held
-        int uMask = 0, nvLog2 = 0;
-        float z = 0;
-        std::vector<int32_t> column;  // per pixel: its texel's column, << nvLog2
-        std::vector<uint8_t> blocks;  // per run: the column blocks its pixels meet, a bit each
-        std::vector<uint64_t> bands;  // per run: the bands of columns its pixels meet, a bit each
-    } held;
+    static thread_local SpriteColumns held;
     uint32_t bits[4];
     SpanRuns::Key(fr, bits);
     if (held.nx != nx || held.uMask != s.uMask || held.nvLog2 != s.nvLog2 ||
@@ -1698,31 +1821,46 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
         held.column.resize(static_cast<size_t>(runs) * kRun);
         held.blocks.resize(static_cast<size_t>(runs));
         held.bands.resize(static_cast<size_t>(runs));
+        held.base.resize(static_cast<size_t>(runs));
+        held.offset.assign(static_cast<size_t>(runs) * kRun, 0);
         int32_t* const column = held.column.data();
         int32_t u0 = TruncQuick(uiz.val * z);
         const int blockShift = s.blockShiftU > 0 ? s.blockShiftU : 0;  // any, when the blocks are not known
+        int first = s.uMask, last = 0;
         for (int k = 0; k < runs; ++k) {
-            const bool last = k == runs - 1;
-            if (!last || lastLen == kRun)
+            const bool lastRun = k == runs - 1;
+            if (!lastRun || lastLen == kRun)
                 uiz.val += uinc8;
             else
                 vxlib_FloatFracIncMany(uiz, lastLen);
             const int32_t u1 = TruncQuick(uiz.val * z);
-            const int len = last ? lastLen : kRun;
+            const int len = lastRun ? lastLen : kRun;
             const uint32_t du = static_cast<uint32_t>(len == kRun ? Sub(u1, u0) >> 3 : Sub(u1, u0) / len);
             uint32_t u = static_cast<uint32_t>(u0);
             unsigned blocks = 0;
             uint64_t bands = 0;
+            int runFirst = s.uMask, runLast = 0;
             for (int i = 0; i < len; ++i, u += du) {
                 const uint32_t c = (u >> 16) & static_cast<uint32_t>(s.uMask);
                 column[k * kRun + i] = static_cast<int32_t>(c << s.nvLog2);
                 blocks |= 1u << ((c >> blockShift) & 7);
                 bands |= uint64_t(1) << ((c >> s.columnBandShift) & 63);
+                runFirst = std::min(runFirst, static_cast<int>(c));
+                runLast = std::max(runLast, static_cast<int>(c));
             }
             held.blocks[k] = static_cast<uint8_t>(blocks);
             held.bands[k] = bands;
+            held.base[k] = static_cast<int16_t>(runLast - runFirst < 16 ? runFirst : -1);
+            if (runLast - runFirst < 16)
+                for (int i = 0; i < len; ++i)
+                    held.offset[k * kRun + i] = static_cast<uint8_t>((column[k * kRun + i] >> s.nvLog2) - runFirst);
+            first = std::min(first, runFirst);
+            last = std::max(last, runLast);
             u0 = u1;
         }
+        held.first = first;
+        held.last = last;
+        held.byTable = s.uMask < 256 && (last - first + 1) * 2 <= nx;
         held.nx = nx;
         held.uMask = s.uMask;
         held.nvLog2 = s.nvLog2;
@@ -1731,45 +1869,38 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
     }
     const uint32_t v = static_cast<uint32_t>(TruncQuick(fr[1].val * held.z));
     const uint32_t vc = (v >> 16) & static_cast<uint32_t>(s.vMask);
-    const uint16_t* const words = s.words + vc;
+    SpriteRowTexels t;
+    t.words = s.words + vc;
+    t.w = TruncQuick(fr[2].val * 65536.0f);
+    t.rows = s.shadeRows + DepthRow(DepthShade(t.w));
     // The column blocks open in the row's block row, a bit each, or finer
     // the bands of columns drawn in its texture row: a run that meets none
     // of them is all holes.
-    unsigned open = 0xFF;
-    uint64_t drawnBands = ~uint64_t(0);
+    t.open = 0xFF;
+    t.drawnBands = ~uint64_t(0);
     if (s.drawnColumns) {
-        drawnBands = s.drawnColumns[vc >> s.rowBandShift];
+        t.drawnBands = s.drawnColumns[vc >> s.rowBandShift];
     } else if (s.openBlocks != ~uint64_t(0)) {
         const uint64_t inRow = (s.openBlocks >> (vc >> s.blockShiftV)) & 0x0101010101010101;
-        open = static_cast<unsigned>((inRow * 0x0102040810204080) >> 56);
+        t.open = static_cast<unsigned>((inRow * 0x0102040810204080) >> 56);
     }
-    const int32_t w = TruncQuick(fr[2].val * 65536.0f);
-    const byte* const rows = s.shadeRows + DepthRow(DepthShade(w));
-    const int32_t* const column = held.column.data();
+#if defined(VX_WIDE_VECTORS)
+    if (held.byTable && gWideVectors) {
+        SpriteRowByTable<Mode>(held, t, row, zrow, start, nx, pieces, numPieces, gate, s.nvLog2, s.polygon);
+        return;
+    }
+#endif
     const int end = start + nx;
-    const uint8_t* const blocks = held.blocks.data();
-    const uint64_t* const bands = held.bands.data();
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
         for (int k = RunAt(x0 - start), col = start + k * kRun; col < x1; ++k, col += kRun) {
-            if (!(blocks[k] & open) || !(bands[k] & drawnBands))
+            if (SpriteRunIsOpen(held, t, k))
                 continue;
             const int a = x0 > col ? x0 : col, b = x1 < col + kRun ? x1 : col + kRun;
             // The faces write depth at the pixels they draw where the run
             // meets the kept stretch, as LitPiece does.
             fixedpt* const z = Mode == 4 ? zrow + col : RunDepths(zrow, gate, col, end);
-            for (int x = a; x < b; ++x) {
-                const int word = words[column[x - start]];
-                if ((word & 0xFF) == 255)
-                    continue;
-                if constexpr (Mode == 4) {
-                    if (zrow[x] >= w)
-                        continue;
-                }
-                if (z)
-                    z[x - col] = w;
-                row[x] = rows[word];
-            }
+            SpritePixels<Mode>(held, t, row, zrow, z, start, col, a, b);
         }
     }
 }
@@ -2283,6 +2414,8 @@ void Raster::drawTexturedPoly() const
     s.rowBandShift = RowBandShift(texture.nvLog2);
     s.columnBandShift = ColumnBandShift(texture.nuLog2);
     s.smallTexture = (int64_t{s.uMask} + 1) << s.nvLog2 <= 65536;
+    static thread_local uint64_t polygons = 0;
+    s.polygon = ++polygons;
     if (mode != 0) {
         VX_ASSERT(lightmapTexture.tex != nullptr);
         VX_ASSERT(lightmapTexture.nuLog2 <= texture.nuLog2 && lightmapTexture.nvLog2 <= texture.nvLog2);
