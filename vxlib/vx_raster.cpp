@@ -1679,17 +1679,27 @@ struct SpriteColumns {
     int first = 0, last = 0;  // the columns the span meets, first to last
     std::vector<int16_t> base;
     std::vector<uint8_t> offset;
+    // The bands of columns the span meets, and per band the first and last
+    // run that meets it. Where u goes one way along the span, never
+    // wrapping, the runs that meet a stretch of bands are the ones from the
+    // first of its ends' runs to the last.
+    uint64_t spanBands = 0;
+    bool oneWay = false;
+    int16_t firstRun[64], lastRun[64];
 };
 
 // What a sprite's row draws with: its texture row's words, its depth
 // shade's rows, its depth, and the blocks (a bit each in the row's block
-// row) and bands of columns its texture row has drawn.
+// row) and bands of columns its texture row has drawn; the runs that can
+// draw (runFrom..runTo - 1) and the columns that can be drawn.
 struct SpriteRowTexels {
     const uint16_t* words;
     const byte* rows;
     int32_t w;
     unsigned open;
     uint64_t drawnBands;
+    int runFrom, runTo;
+    int columnFrom, columnTo;
 };
 
 // Whether run k of a sprite row meets no texel drawn.
@@ -1742,7 +1752,11 @@ __attribute__((noinline, target("avx2"))) void SpriteRowByTable(const SpriteColu
     } tableOf;
     if (tableOf.polygon != polygon || tableOf.words != t.words || tableOf.rows != t.rows || tableOf.first != c.first ||
         tableOf.last != c.last) {
-        for (int u = c.first; u <= c.last; ++u) {
+        // Columns the texture row has no texel drawn in are holes.
+        const int from = std::max(c.first, t.columnFrom), to = std::min(c.last, t.columnTo);
+        if (from > c.first || to < c.last)
+            std::memset(holeOf + c.first, 0xFF, static_cast<size_t>(c.last - c.first + 1));
+        for (int u = from; u <= to; ++u) {
             const int word = t.words[u << nvLog2];
             colourOf[u] = t.rows[word];
             holeOf[u] = (word & 0xFF) == 255 ? 0xFF : 0;
@@ -1753,7 +1767,8 @@ __attribute__((noinline, target("avx2"))) void SpriteRowByTable(const SpriteColu
     const int end = start + nx;
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
-        for (int k = RunAt(x0 - start), col = start + k * kRun; col < x1; ++k, col += kRun) {
+        const int k0 = std::max(RunAt(x0 - start), t.runFrom);
+        for (int k = k0, col = start + k * kRun; col < x1 && k < t.runTo; ++k, col += kRun) {
             if (SpriteRunIsOpen(c, t, k))
                 continue;
             const int a = x0 > col ? x0 : col, b = x1 < col + kRun ? x1 : col + kRun;
@@ -1827,6 +1842,9 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
         int32_t u0 = TruncQuick(uiz.val * z);
         const int blockShift = s.blockShiftU > 0 ? s.blockShiftU : 0;  // any, when the blocks are not known
         int first = s.uMask, last = 0;
+        std::fill(std::begin(held.firstRun), std::end(held.firstRun), int16_t(-1));
+        held.spanBands = 0;
+        int way = 0;  // the way columns went so far: -1, 0 or 1; 2 both ways
         for (int k = 0; k < runs; ++k) {
             const bool lastRun = k == runs - 1;
             if (!lastRun || lastLen == kRun)
@@ -1847,7 +1865,20 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
                 bands |= uint64_t(1) << ((c >> s.columnBandShift) & 63);
                 runFirst = std::min(runFirst, static_cast<int>(c));
                 runLast = std::max(runLast, static_cast<int>(c));
+                if (k > 0 || i > 0) {
+                    const int32_t now = column[k * kRun + i], before = column[k * kRun + i - 1];
+                    const int step = now > before ? 1 : now < before ? -1 : 0;
+                    if (step != 0)
+                        way = way == 0 || way == step ? step : 2;
+                }
             }
+            for (uint64_t b = bands; b; b &= b - 1) {
+                const int band = std::countr_zero(b);
+                if (held.firstRun[band] < 0)
+                    held.firstRun[band] = static_cast<int16_t>(k);
+                held.lastRun[band] = static_cast<int16_t>(k);
+            }
+            held.spanBands |= bands;
             held.blocks[k] = static_cast<uint8_t>(blocks);
             held.bands[k] = bands;
             held.base[k] = static_cast<int16_t>(runLast - runFirst < 16 ? runFirst : -1);
@@ -1860,6 +1891,7 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
         }
         held.first = first;
         held.last = last;
+        held.oneWay = way != 2;
         held.byTable = s.uMask < 256 && (last - first + 1) * 2 <= nx;
         held.nx = nx;
         held.uMask = s.uMask;
@@ -1878,8 +1910,22 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
     // of them is all holes.
     t.open = 0xFF;
     t.drawnBands = ~uint64_t(0);
+    t.runFrom = 0;
+    t.runTo = INT_MAX;
+    t.columnFrom = 0;
+    t.columnTo = INT_MAX;
     if (s.drawnColumns) {
         t.drawnBands = s.drawnColumns[vc >> s.rowBandShift];
+        const uint64_t drawn = t.drawnBands & held.spanBands;
+        if (!drawn)
+            return;
+        const int lo = std::countr_zero(drawn), hi = 63 - std::countl_zero(drawn);
+        t.columnFrom = lo << s.columnBandShift;
+        t.columnTo = ((hi + 1) << s.columnBandShift) - 1;
+        if (held.oneWay) {
+            t.runFrom = std::min(held.firstRun[lo], held.firstRun[hi]);
+            t.runTo = std::max(held.lastRun[lo], held.lastRun[hi]) + 1;
+        }
     } else if (s.openBlocks != ~uint64_t(0)) {
         const uint64_t inRow = (s.openBlocks >> (vc >> s.blockShiftV)) & 0x0101010101010101;
         t.open = static_cast<unsigned>((inRow * 0x0102040810204080) >> 56);
@@ -1893,7 +1939,8 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
     const int end = start + nx;
     for (int p = 0; p < numPieces; ++p) {
         const auto [x0, x1] = WithinSpan(pieces[p], start, end);
-        for (int k = RunAt(x0 - start), col = start + k * kRun; col < x1; ++k, col += kRun) {
+        const int k0 = std::max(RunAt(x0 - start), t.runFrom);
+        for (int k = k0, col = start + k * kRun; col < x1 && k < t.runTo; ++k, col += kRun) {
             if (SpriteRunIsOpen(held, t, k))
                 continue;
             const int a = x0 > col ? x0 : col, b = x1 < col + kRun ? x1 : col + kRun;
