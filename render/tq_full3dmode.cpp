@@ -61,8 +61,9 @@ public:
         bool opaque = false;
         uint64_t openBlocks = ~uint64_t(0);
         uint64_t drawnRows = ~uint64_t(0);
-        bool columnsKnown = false;
-        uint64_t drawnColumns[64] = {};
+        // Null where not known; the memo's own, until another texture
+        // takes its place.
+        const uint64_t* drawnColumns = nullptr;
     };
 
     const Texels& of(const RasterTexture& tex, const RasterTexture& patch)
@@ -87,7 +88,7 @@ public:
             if (k.used < victim->used)
                 victim = &k;
         }
-        *victim = Key{tex.tex, patch.tex, size, Scan(tex, patch), clock_};
+        *victim = Key{tex.tex, patch.tex, size, Scan(tex, patch, columns_[victim - keys_]), clock_};
         return victim->texels;
     }
 
@@ -99,13 +100,16 @@ private:
         Texels texels;
         uint64_t used = 0;  // clock of its last use; the least recent goes
     };
-    // 64 sets (the hash's top 6 bits) of a few keys.
+    // 64 sets (the hash's top 6 bits) of a few keys. What each lookup reads
+    // and writes lies together, the keys' drawn columns apart after it: a
+    // frame looks up a texture for every face.
     static constexpr size_t kSets = 64, kWays = 4;
-    Key keys_[kSets * kWays];
     uint32_t generation_ = PMGeneration - 1;
     uint64_t clock_ = 0;
+    Key keys_[kSets * kWays];
+    uint64_t columns_[kSets * kWays][64];
 
-    static Texels Scan(const RasterTexture& tex, const RasterTexture& patch)
+    static Texels Scan(const RasterTexture& tex, const RasterTexture& patch, uint64_t (&columns)[64])
     {
         const int n = tex.nu * tex.nv;
         if (!tex.tex || n <= 0)
@@ -120,7 +124,8 @@ private:
         if (!hole)
             return Texels{true};
         Texels t{false, RasterOpenBlocks(tex, patch), RasterDrawnRows(tex, patch)};
-        t.columnsKnown = RasterDrawnColumns(tex, patch, t.drawnColumns);
+        if (RasterDrawnColumns(tex, patch, columns))
+            t.drawnColumns = columns;
         return t;
     }
 } texelMemo;
@@ -486,8 +491,8 @@ void Full3DMode::renderModel()
         r.openBlocks = texels.openBlocks;
         r.drawnRows = texels.drawnRows;
         r.drawnColumns = nullptr;
-        if (!texels.opaque && texels.columnsKnown) {
-            std::copy(std::begin(texels.drawnColumns), std::end(texels.drawnColumns), drawnColumns[i].begin());
+        if (!texels.opaque && texels.drawnColumns) {
+            std::copy(texels.drawnColumns, texels.drawnColumns + 64, drawnColumns[i].begin());
             r.drawnColumns = drawnColumns[i].data();
         }
         if (RasterDrawMode::shadesByWords(r.drawMode)) {
