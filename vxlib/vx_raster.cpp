@@ -2291,13 +2291,29 @@ void Raster::walkPoly(SpanFn&& span) const
 
     // Rows below the viewport are never drawn, so the walk stops there.
     const int lastRow = maxY < height ? maxY : height;
+    const auto drawn = [width](int y, const RasterEdge& l, const RasterEdge& r) {
+        const int lx = vxlib_FixedFracToInt(l.xfrac), rx = vxlib_FixedFracToInt(r.xfrac);
+        return y >= 0 && rx > 0 && lx < width && lx < rx;
+    };
     for (int y = minY; y < lastRow; ++y) {
-        int lx = vxlib_FixedFracToInt(left.xfrac);
-        int rx = vxlib_FixedFracToInt(right.xfrac);
-        if (y >= 0 && rx > 0 && lx < width && lx < rx)
-            span(y, lx, rx, left, right);
-        StepEdge<Fields>(left);
-        StepEdge<Fields>(right);
+        if (!drawn(y, left, right)) {
+            // Rows above or beside the view, stepped on copies of the edges
+            // whose address nothing takes: their sums stay in registers.
+            RasterEdge l = left, r = right;
+            for (;;) {
+                StepEdge<Fields>(l);
+                StepEdge<Fields>(r);
+                if (l.count == 0 || r.count == 0 || y + 1 >= lastRow || drawn(y + 1, l, r))
+                    break;
+                ++y;
+            }
+            left = l;
+            right = r;
+        } else {
+            span(y, vxlib_FixedFracToInt(left.xfrac), vxlib_FixedFracToInt(right.xfrac), left, right);
+            StepEdge<Fields>(left);
+            StepEdge<Fields>(right);
+        }
         while (left.count == 0) {
             li = lnext;
             lnext = prev(li);
