@@ -2297,8 +2297,9 @@ void Raster::walkPoly(SpanFn&& span) const
     };
     for (int y = minY; y < lastRow; ++y) {
         if (!drawn(y, left, right)) {
-            // Rows above or beside the view, stepped on copies of the edges
-            // whose address nothing takes: their sums stay in registers.
+            // Rows that draw nothing (above or beside the view, or empty),
+            // stepped on copies of the edges whose address nothing takes:
+            // their sums stay in registers.
             RasterEdge l = left, r = right;
             for (;;) {
                 StepEdge<Fields>(l);
