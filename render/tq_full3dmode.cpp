@@ -123,9 +123,11 @@ private:
         }
         if (!hole)
             return Texels{true};
-        Texels t{false, RasterOpenBlocks(tex, patch), RasterDrawnRows(tex, patch)};
-        if (RasterDrawnColumns(tex, patch, columns))
+        Texels t{false, RasterOpenBlocks(tex, patch)};
+        if (RasterDrawnColumns(tex, patch, columns)) {
             t.drawnColumns = columns;
+            t.drawnRows = RasterDrawnRows(columns);
+        }
         return t;
     }
 } texelMemo;

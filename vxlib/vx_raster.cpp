@@ -98,17 +98,15 @@ inline int RowBandShift(int nvLog2) { return nvLog2 > 6 ? nvLog2 - 6 : 0; }
 
 uint64_t RasterDrawnRows(const RasterTexture& tex, const RasterTexture& patch)
 {
-    if (!tex.tex || tex.nu < 1 || tex.nu != 1 << tex.nuLog2 || tex.nv != 1 << tex.nvLog2)
-        return ~uint64_t(0);
-    const int shift = RowBandShift(tex.nvLog2);
+    uint64_t columns[64];
+    return RasterDrawnColumns(tex, patch, columns) ? RasterDrawnRows(columns) : ~uint64_t(0);
+}
+
+uint64_t RasterDrawnRows(const uint64_t (&columns)[64])
+{
     uint64_t drawn = 0;
-    for (int u = 0; u < tex.nu; ++u) {
-        const byte* column = tex.tex + (u << tex.nvLog2);
-        const byte* patchColumn = patch.tex ? patch.tex + (u << tex.nvLog2) : nullptr;
-        for (int v = 0; v < tex.nv; ++v)
-            if ((patchColumn ? column[v] & patchColumn[v] : column[v]) != 255)
-                drawn |= uint64_t(1) << (v >> shift);
-    }
+    for (int band = 0; band < 64; ++band)
+        drawn |= uint64_t(columns[band] != 0) << band;
     return drawn;
 }
 
@@ -196,7 +194,6 @@ struct Sampler {
     const uint64_t* drawnColumns;    // as the raster's, or null
     int rowBandShift, columnBandShift;  // from a texel to its row's, its column's band
     int tileShiftU, tileShiftV;    // from 16.16 to the texture's repeat
-    int blockShiftU, blockShiftV;  // from a texel to its block
     bool smallTexture;  // every texel index fits 16 bits: at most 2^16 texels
     uint64_t polygon;   // a number of its own for each polygon drawn
 
@@ -1663,7 +1660,7 @@ inline bool SpanMeetsNoDrawnRow(const Sampler& s, uint64_t drawnRows, int bandSh
 }
 
 // What SpriteRow keeps of a sprite's span from row to row: each pixel's
-// texel column, and each run's column blocks and bands of columns. For a
+// texel column, and each run's bands of columns. For a
 // sprite seen near (two pixels a texel or more on the whole) in a texture
 // at most 256 wide, also each run's first column, or -1 where its pixels'
 // columns lie 16 or more apart, and each pixel's column counted from it.
@@ -1673,7 +1670,6 @@ struct SpriteColumns {
     int uMask = 0, nvLog2 = 0;
     float z = 0;
     std::vector<int32_t> column;  // per pixel: its texel's column, << nvLog2
-    std::vector<uint8_t> blocks;  // per run: the column blocks its pixels meet, a bit each
     std::vector<uint64_t> bands;  // per run: the bands of columns its pixels meet, a bit each
     bool byTable = false;
     int first = 0, last = 0;  // the columns the span meets, first to last
@@ -1689,14 +1685,13 @@ struct SpriteColumns {
 };
 
 // What a sprite's row draws with: its texture row's words, its depth
-// shade's rows, its depth, and the blocks (a bit each in the row's block
-// row) and bands of columns its texture row has drawn; the runs that can
-// draw (runFrom..runTo - 1) and the columns that can be drawn.
+// shade's rows, its depth, and the bands of columns its texture row has
+// drawn; the runs that can draw (runFrom..runTo - 1) and the columns that
+// can be drawn.
 struct SpriteRowTexels {
     const uint16_t* words;
     const byte* rows;
     int32_t w;
-    unsigned open;
     uint64_t drawnBands;
     int runFrom, runTo;
     int columnFrom, columnTo;
@@ -1705,7 +1700,7 @@ struct SpriteRowTexels {
 // Whether run k of a sprite row meets no texel drawn.
 VX_RUN_INLINE bool SpriteRunIsOpen(const SpriteColumns& c, const SpriteRowTexels& t, int k)
 {
-    return !(c.blocks[k] & t.open) || !(c.bands[k] & t.drawnBands);
+    return !(c.bands[k] & t.drawnBands);
 }
 
 // Pixels a..b - 1 of a sprite row (the span from start, its run at col),
@@ -1834,13 +1829,11 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
         FloatFrac uiz = fr[0];
         const float uinc8 = uiz.inc * 8;
         held.column.resize(static_cast<size_t>(runs) * kRun);
-        held.blocks.resize(static_cast<size_t>(runs));
         held.bands.resize(static_cast<size_t>(runs));
         held.base.resize(static_cast<size_t>(runs));
         held.offset.assign(static_cast<size_t>(runs) * kRun, 0);
         int32_t* const column = held.column.data();
         int32_t u0 = TruncQuick(uiz.val * z);
-        const int blockShift = s.blockShiftU > 0 ? s.blockShiftU : 0;  // any, when the blocks are not known
         int first = s.uMask, last = 0;
         std::fill(std::begin(held.firstRun), std::end(held.firstRun), int16_t(-1));
         held.spanBands = 0;
@@ -1855,13 +1848,11 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
             const int len = lastRun ? lastLen : kRun;
             const uint32_t du = static_cast<uint32_t>(len == kRun ? Sub(u1, u0) >> 3 : Sub(u1, u0) / len);
             uint32_t u = static_cast<uint32_t>(u0);
-            unsigned blocks = 0;
             uint64_t bands = 0;
             int runFirst = s.uMask, runLast = 0;
             for (int i = 0; i < len; ++i, u += du) {
                 const uint32_t c = (u >> 16) & static_cast<uint32_t>(s.uMask);
                 column[k * kRun + i] = static_cast<int32_t>(c << s.nvLog2);
-                blocks |= 1u << ((c >> blockShift) & 7);
                 bands |= uint64_t(1) << ((c >> s.columnBandShift) & 63);
                 runFirst = std::min(runFirst, static_cast<int>(c));
                 runLast = std::max(runLast, static_cast<int>(c));
@@ -1879,7 +1870,6 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
                 held.lastRun[band] = static_cast<int16_t>(k);
             }
             held.spanBands |= bands;
-            held.blocks[k] = static_cast<uint8_t>(blocks);
             held.bands[k] = bands;
             held.base[k] = static_cast<int16_t>(runLast - runFirst < 16 ? runFirst : -1);
             if (runLast - runFirst < 16)
@@ -1905,10 +1895,9 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
     t.words = s.words + vc;
     t.w = TruncQuick(fr[2].val * 65536.0f);
     t.rows = s.shadeRows + DepthRow(DepthShade(t.w));
-    // The column blocks open in the row's block row, a bit each, or finer
-    // the bands of columns drawn in its texture row: a run that meets none
-    // of them is all holes.
-    t.open = 0xFF;
+    // The bands of columns drawn in its texture row (where known, finer
+    // than the texture's blocks, which any texture they are known of has):
+    // a run that meets none of them is all holes.
     t.drawnBands = ~uint64_t(0);
     t.runFrom = 0;
     t.runTo = INT_MAX;
@@ -1926,9 +1915,6 @@ __attribute__((noinline)) void SpriteRow(const Sampler& s, byte* row, fixedpt* z
             t.runFrom = std::min(held.firstRun[lo], held.firstRun[hi]);
             t.runTo = std::max(held.lastRun[lo], held.lastRun[hi]) + 1;
         }
-    } else if (s.openBlocks != ~uint64_t(0)) {
-        const uint64_t inRow = (s.openBlocks >> (vc >> s.blockShiftV)) & 0x0101010101010101;
-        t.open = static_cast<unsigned>((inRow * 0x0102040810204080) >> 56);
     }
 #if defined(VX_WIDE_VECTORS)
     if (held.byTable && gWideVectors) {
@@ -2471,8 +2457,6 @@ void Raster::drawTexturedPoly() const
         s.openBlocks = ~uint64_t(0);  // blocks of at least a texel, in a power-of-two texture
     s.tileShiftU = 16 + texture.nuLog2;
     s.tileShiftV = 16 + texture.nvLog2;
-    s.blockShiftU = texture.nuLog2 - 3;
-    s.blockShiftV = texture.nvLog2 - 3;
     if (texture.nu == 1 << texture.nuLog2 && texture.nv == 1 << texture.nvLog2)
         s.drawnColumns = drawnColumns;
     s.rowBandShift = RowBandShift(texture.nvLog2);

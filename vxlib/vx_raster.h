@@ -50,6 +50,8 @@ uint64_t RasterOpenBlocks(const RasterTexture& tex, const RasterTexture& patch);
 // texture taller than 64, of the i-th band of nv / 64 rows. All rows for
 // textures not a power of two by a power of two.
 uint64_t RasterDrawnRows(const RasterTexture& tex, const RasterTexture& patch);
+// The same, of the texture's drawnColumns (a row is drawn where any column is).
+uint64_t RasterDrawnRows(const uint64_t (&columns)[64]);
 
 // The drawnColumns of a texture (with a patch for mode 3): for each row
 // (band of rows, as in RasterDrawnRows), bit j set where a texel of column
