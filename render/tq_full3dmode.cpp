@@ -446,10 +446,11 @@ void Full3DMode::renderModel()
     prepared.clear();
     polygons.clear();
     for (ModelFace& face : model.faceVec) {
-        // Filled in place: copied whole once prepared, the record was read
-        // back in wide pieces just after its fields' narrow stores.
+        // Made and filled in place: copied whole from a temporary or once
+        // prepared, the record was read back in wide pieces just after its
+        // fields' narrow stores.
         const size_t first = polygons.size();
-        Prepared& p = prepared.emplace_back(Prepared{raster, first, 0});
+        Prepared& p = prepared.emplace_back(raster, first, 0);
         if (model.prepareFace(face, p.raster, polygons))
             p.count = static_cast<int>(polygons.size() - first);
         else
