@@ -494,7 +494,7 @@ void Full3DMode::renderModel()
         r.openBlocks = texels.openBlocks;
         r.drawnRows = texels.drawnRows;
         r.drawnColumns = nullptr;
-        if (!texels.opaque && texels.drawnColumns) {
+        if (texels.drawnColumns) {  // known only for textures with holes
             std::copy(texels.drawnColumns, texels.drawnColumns + 64, drawnColumns[i].begin());
             r.drawnColumns = drawnColumns[i].data();
         }
